@@ -1,0 +1,182 @@
+// Handles, records and constants of the software graphics layer, in the
+// Windows spelling the drawing code was designed with. Only what the code
+// uses is declared; every on-disk field has a fixed width.
+#pragma once
+
+#include "platform/ScreenMetrics.h"
+#include "platform/WinTypes.h"
+
+using HANDLE = void*;
+using HWND = void*;
+using HINSTANCE = void*;
+using HGDIOBJ = void*;
+using HDC = void*;
+using HBITMAP = void*;
+using HPALETTE = void*;
+using HPEN = void*;
+using HBRUSH = void*;
+using HFONT = void*;
+using HRGN = void*;
+using HENHMETAFILE = void*;
+
+#pragma pack(push, 1)
+// The 14-byte header of a .bmp file; read and written field by field.
+struct BITMAPFILEHEADER {
+    WORD bfType;
+    DWORD bfSize;
+    WORD bfReserved1;
+    WORD bfReserved2;
+    DWORD bfOffBits;
+};
+#pragma pack(pop)
+
+struct BITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+static_assert(sizeof(BITMAPINFOHEADER) == 40, "the header is 40 bytes in every DIB");
+
+// The 12-byte header of old-style DIBs, with 3-byte colour entries.
+struct BITMAPCOREHEADER {
+    DWORD bcSize;
+    WORD bcWidth;
+    WORD bcHeight;
+    WORD bcPlanes;
+    WORD bcBitCount;
+};
+static_assert(sizeof(BITMAPCOREHEADER) == 12, "core header size");
+
+struct RGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
+
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+};
+
+// What GetObjectA reports of a bitmap.
+struct BITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    void* bmBits;
+};
+
+struct PALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+};
+
+struct LOGPALETTE {
+    WORD palVersion;
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[1];
+};
+
+constexpr int LF_FACESIZE = 32;
+
+struct LOGFONTA {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    char lfFaceName[LF_FACESIZE];
+};
+
+constexpr DWORD BI_RGB = 0;
+constexpr DWORD BI_RLE8 = 1;
+constexpr DWORD BI_RLE4 = 2;
+constexpr DWORD BI_BITFIELDS = 3;
+
+constexpr UINT DIB_RGB_COLORS = 0;
+constexpr DWORD CBM_INIT = 4;
+
+constexpr BYTE DEFAULT_CHARSET = 1;
+
+// Raster operations of the blits.
+constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD SRCAND = 0x008800C6;
+constexpr DWORD SRCPAINT = 0x00EE0086;
+constexpr DWORD NOTSRCCOPY = 0x00330008;
+
+// Stretch modes; this layer stretches every mode by the nearest pixel.
+constexpr int BLACKONWHITE = 1;
+constexpr int COLORONCOLOR = 3;
+constexpr int HALFTONE = 4;
+
+constexpr int MM_TEXT = 1;
+
+// Region combine modes and results.
+constexpr int RGN_AND = 1;
+constexpr int RGN_COPY = 5;
+constexpr int ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+
+// GetDeviceCaps indexes.
+constexpr int TECHNOLOGY = 2;
+constexpr int HORZRES = 8;
+constexpr int VERTRES = 10;
+constexpr int BITSPIXEL = 12;
+constexpr int PLANES = 14;
+constexpr int NUMCOLORS = 24;
+constexpr int RASTERCAPS = 38;
+// LOGPIXELSX (88) and LOGPIXELSY (90) come with the screen metrics.
+constexpr int SIZEPALETTE = 104;
+
+// TECHNOLOGY values.
+constexpr int DT_RASDISPLAY = 1;
+constexpr int DT_RASPRINTER = 2;
+constexpr int DT_METAFILE = 5;
+
+// RASTERCAPS bits.
+constexpr int RC_BITBLT = 0x0001;
+constexpr int RC_BITMAP64 = 0x0008;
+constexpr int RC_DI_BITMAP = 0x0080;
+constexpr int RC_PALETTE = 0x0100;
+constexpr int RC_STRETCHBLT = 0x0800;
+constexpr int RC_STRETCHDIB = 0x2000;
+
+// GetCurrentObject kinds.
+constexpr UINT OBJ_PEN = 1;
+constexpr UINT OBJ_BRUSH = 2;
+constexpr UINT OBJ_PAL = 5;
+constexpr UINT OBJ_FONT = 6;
+constexpr UINT OBJ_BITMAP = 7;
+
+// Stock objects.
+constexpr int DEFAULT_PALETTE = 15;
+
+// Pen styles.
+constexpr int PS_SOLID = 0;
+constexpr int PS_NULL = 5;
+
+// DrawTextA formats.
+constexpr UINT DT_SINGLELINE = 0x0020;
