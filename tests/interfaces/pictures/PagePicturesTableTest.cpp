@@ -83,6 +83,12 @@ Bytes Lookup(int entries, int components)
     return table;
 }
 
+Bytes BlackPadded(Bytes table, size_t size)
+{
+    table.resize(size, 0);
+    return table;
+}
+
 // A picture in an ICC-based space of n components; the profile is no
 // profile, so every reader falls back to the device space of n components.
 PdfMaker IccBased(int components, const std::string& indexedLookup, const Bytes& data, const std::string& more = "")
@@ -309,6 +315,26 @@ std::vector<PictureCase> ColorCases()
         {"IccBasedRgb", IccBased(3, "", SampleRows(W, H, 3))},
         {"IccBasedCmyk", IccBased(4, "", SampleRows(W, H, 4)), "-tiff"},
         {"IndexedIccBased", IccBased(3, Hex(Lookup(256, 3)), IndexRows())},
+        // Lookups shorter than hival + 1 entries: the entries they lack are
+        // black. Poppler refuses a short string, so the reference is the
+        // lookup made whole with black.
+        {"IndexedRgbShortLookup",
+         Single(ImageEntries(W, H, 8, "[/Indexed /DeviceRGB 255 " + Hex(Lookup(100, 3)) + "]", flate),
+                [] { return Deflated(IndexRows()); }),
+         "-png", "pixels", 1,
+         Single(ImageEntries(W, H, 8, "[/Indexed /DeviceRGB 255 " + Hex(BlackPadded(Lookup(100, 3), 256 * 3)) + "]",
+                             flate),
+                [] { return Deflated(IndexRows()); })},
+        {"IndexedGrayShortLookupStream",
+         [] {
+             PicturePdf pdf;
+             const Bytes lookup = Lookup(37, 1);
+             const int table = pdf.Stream("/Filter /FlateDecode", Deflated(lookup));
+             pdf.Image(ImageEntries(W, H, 8, "[/Indexed /DeviceGray 255 " + std::to_string(table) + " 0 R]",
+                                    "/Filter /FlateDecode"),
+                       Deflated(IndexRows()));
+             return pdf.Build();
+         }},
         {"IndexedCmyk",
          Single(ImageEntries(W, H, 8, "[/Indexed /DeviceCMYK 255 " + Hex(Lookup(256, 4)) + "]", flate),
                 [] { return Deflated(IndexRows()); }),
