@@ -18,10 +18,6 @@ namespace {
 constexpr char kTextNoLayerFacts[] = "The image holds no facts of PSD layer %d!";
 constexpr char kTextFrameMismatch[] = "The image of PSD layer %d does not have the layer's size!";
 constexpr int kOpaque = 255;
-// Frames in colours become 24 bits as every colour conversion of the image
-// does (method 2, palette flag 1).
-constexpr int kTrueColourMethod = 2;
-constexpr int kTrueColourPalette = 1;
 
 [[noreturn]] void ThrowForLayer(const char* format, int index)
 {
@@ -83,7 +79,7 @@ const BYTE* PixelsAtDepth(const CZAVImg& frame, int depth, CZAVImg& converted)
     if (depth == 8)
         converted.ConvertToGray8();
     else
-        converted.ConvertBitDepth(depth, kTrueColourMethod, kTrueColourPalette);
+        converted.ConvertBitDepth(depth, kConvertMethodFloydSteinberg, kConvertPaletteTwoPass);
     return static_cast<const BYTE*>(converted.GetImageData());
 }
 

@@ -46,6 +46,11 @@ struct CExrSettings {
     int32_t flag = 1;
 };
 
+// How the image's own colour conversions reduce 24 bits with
+// ConvertBitDepth: Floyd-Steinberg dithering over a two-pass palette.
+constexpr int kConvertMethodFloydSteinberg = 2;
+constexpr int kConvertPaletteTwoPass = 1;
+
 class CZAVImg : public CZAVImgBase {
 public:
     explicit CZAVImg(IProgressNotification* sink = nullptr);

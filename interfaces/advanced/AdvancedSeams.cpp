@@ -79,7 +79,7 @@ public:
         m_object->GetFilter()->Filter(kAntialiasFilterKind, Object(source));
     }
 
-    void Logic() override { m_object->GetLogic()->Scale(kStretchLow, kStretchHigh, 0, kSampleLargest); }
+    void StretchContrast() override { m_object->GetLogic()->Scale(kStretchLow, kStretchHigh, 0, kSampleLargest); }
 
     void Clear() override
     {
