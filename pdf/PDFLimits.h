@@ -53,4 +53,14 @@ constexpr int kPDFMaxFieldTreeDepth = 64;
 // it; a longer page object is parsed when the tree is read.
 constexpr int64_t kPDFPageSkimWindow = 4096;
 
+// Page dictionaries are flat: the look leaves deeper nesting to the
+// parser's own limit and message.
+constexpr int kPDFMaxSkimNesting = 32;
+
+// The look leaves longer numbers to the parser, which knows about overflow.
+constexpr size_t kPDFMaxSkimNumberLength = 32;
+
+// More digits may not fit an object number or generation.
+constexpr size_t kPDFMaxSkimIntegerDigits = 9;
+
 }  // namespace ZAVPDF

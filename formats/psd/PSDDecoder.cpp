@@ -211,6 +211,8 @@ int CPSDDecoder::DoLoadPicture(IDataSource* source, int* depth)
     CFileBytes cursor(m_file);
     CFileFacts facts(image);
     const PsdDocument document = ReadPsdStructure(cursor, facts, image.m_psdOptionA != 0);
+    // Every frame keeps the facts of all the layers, for their compositing.
+    image.SetPsdLayerFacts({document.layers.begin(), document.layers.end()});
     const int count = static_cast<int>(document.layers.size());
     const int frame = GetFrameIndex();
     if (frame < 0 || frame > count)

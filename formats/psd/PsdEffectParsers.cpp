@@ -28,13 +28,13 @@ int32_t HighWord(uint32_t value)
     return static_cast<int16_t>(value >> 16);
 }
 
-std::unique_ptr<CPSDEffectParser> MakeLayerInfoParser(const String& key)
+std::unique_ptr<CPSDEffectParser> MakeLayerInfoParser(const String& key, uint8_t& fillOpacity)
 {
     const std::string name = key.ToStdString();
     if (name == "lrFX")
         return std::make_unique<CPSDlyFXParser>();
     if (name == "iOpa")
-        return std::make_unique<CPSDiOpaParser>();
+        return std::make_unique<CPSDiOpaParser>(fillOpacity);
     if (name == "lyid")
         return std::make_unique<CPSDlyidParser>();
     if (name == "lnsr")
@@ -117,7 +117,7 @@ void CPSDAdjustmentLayerParser::Parse(CFileFacts& facts, const std::string& pref
     uint32_t length = 0;
     while (TakeBlockHeader(key, length)) {
         if (length != 0)
-            RunChild(*MakeLayerInfoParser(key), facts, prefix, key, length);
+            RunChild(*MakeLayerInfoParser(key, m_fillOpacity), facts, prefix, key, length);
     }
 }
 
@@ -138,7 +138,8 @@ void CPSDiOpaParser::Parse(CFileFacts& facts, const std::string& prefix)
 {
     if (m_length != kShortValueBytes)
         return;
-    m_value = *Take(1);
+    m_fillOpacity = *Take(1);
+    m_value = m_fillOpacity;
     facts.SetInt((prefix + "iOpa").c_str(), m_value);
 }
 

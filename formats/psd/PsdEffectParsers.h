@@ -43,10 +43,18 @@ protected:
     int32_t m_consumed = 0;
 };
 
-// All the additional information of one layer record.
+// All the additional information of one layer record; the fill opacity of
+// an "iOpa" block also goes into the given byte, which keeps its value
+// without one.
 class CPSDAdjustmentLayerParser : public CPSDEffectParser {
+public:
+    explicit CPSDAdjustmentLayerParser(uint8_t& fillOpacity) : m_fillOpacity(fillOpacity) {}
+
 protected:
     void Parse(CFileFacts& facts, const std::string& prefix) override;
+
+private:
+    uint8_t& m_fillOpacity;
 };
 
 // The "lrFX" effects block.
@@ -58,10 +66,17 @@ protected:
     void Parse(CFileFacts& facts, const std::string& prefix) override;
 };
 
+// The fill opacity, reported and written into the given byte.
 class CPSDiOpaParser : public CPSDEffectParser {
+public:
+    explicit CPSDiOpaParser(uint8_t& fillOpacity) : m_fillOpacity(fillOpacity) {}
+
 protected:
     void Parse(CFileFacts& facts, const std::string& prefix) override;
     int32_t m_value = 0;
+
+private:
+    uint8_t& m_fillOpacity;
 };
 
 class CPSDlyidParser : public CPSDEffectParser {

@@ -6,7 +6,6 @@
 #include "formats/psd/PsdStructure.h"
 #include "image/core/ImageLimits.h"
 
-#include <cstring>
 #include <string>
 
 namespace ZAV {
@@ -19,6 +18,9 @@ constexpr uint32_t kMaskRectangleBytes = 16;
 constexpr uint32_t kMaskColourAndFlagsBytes = kMaskRectangleBytes + 2;
 // CMYK layers hold four bytes a pixel while they are read.
 constexpr int64_t kPsdMaxPlaneBytes = 4;
+constexpr uint8_t kOpaque = 255;
+constexpr uint8_t kHiddenFlag = 2;        // layer record flags: bit 1 set hides the layer
+constexpr uint8_t kMaskDisabledFlag = 2;  // user mask flags: bit 1 set switches the mask off
 
 struct Rectangle {
     int32_t left = 0;
@@ -67,14 +69,15 @@ void ReadChannels(CFileBytes& cursor, CFileFacts& facts, const std::string& pref
 void ReadBlendFields(CFileBytes& cursor, CFileFacts& facts, const std::string& prefix, PsdLayerInfo& layer)
 {
     ReadPsdBlockSignature(cursor);
-    std::memcpy(layer.blendKey, cursor.Take(4), 4);
-    layer.opacity = 255 - cursor.U8();
+    layer.blendKey.assign(reinterpret_cast<const char*>(cursor.Take(4)), 4);
+    layer.opacity = cursor.U8();
     layer.clipping = cursor.U8();
     layer.flags = cursor.U8();
-    layer.visible = (layer.flags & 2) ? 0 : 1;
+    layer.visible = (layer.flags & kHiddenFlag) == 0;
     cursor.U8();  // filler
-    facts.SetInt((prefix + "Opacity").c_str(), layer.opacity);
-    facts.SetText((prefix + "Blendkey").c_str(), std::string(layer.blendKey, 4));
+    // Callers read the opacity property as 255 minus the record's byte.
+    facts.SetInt((prefix + "Opacity").c_str(), kOpaque - layer.opacity);
+    facts.SetText((prefix + "Blendkey").c_str(), layer.blendKey);
     facts.SetInt((prefix + "Clipping").c_str(), layer.clipping);
     facts.SetInt((prefix + "Flags").c_str(), layer.flags);
 }
@@ -97,8 +100,11 @@ void ReadMaskAndRanges(CFileBytes& cursor, CFileFacts& facts, const std::string&
     if (maskLength >= kMaskColourAndFlagsBytes) {
         // What the user mask is outside its rectangle, and its flags (bit 1:
         // the mask is switched off), for the compositing of the layers.
-        facts.SetInt((prefix + "MaskColor").c_str(), cursor.U8());
-        facts.SetInt((prefix + "MaskFlags").c_str(), cursor.U8());
+        layer.maskColour = cursor.U8();
+        const uint8_t maskFlags = cursor.U8();
+        layer.maskEnabled = (maskFlags & kMaskDisabledFlag) == 0;
+        facts.SetInt((prefix + "MaskColor").c_str(), layer.maskColour);
+        facts.SetInt((prefix + "MaskFlags").c_str(), maskFlags);
         read = kMaskColourAndFlagsBytes;
     }
     const uint32_t rest = read ? maskLength - read : maskLength;
@@ -134,7 +140,7 @@ void ReadExtraData(CFileBytes& cursor, CFileFacts& facts, const std::string& pre
     ReadMaskAndRanges(cursor, facts, prefix, layer);
     ReadLayerName(cursor, facts, prefix, layer);
     if (cursor.Position() < end) {
-        CPSDAdjustmentLayerParser parser;
+        CPSDAdjustmentLayerParser parser(layer.fillOpacity);
         parser.Run(facts, prefix, cursor, String(), static_cast<int32_t>(end - cursor.Position()));
     }
     cursor.Seek(end);

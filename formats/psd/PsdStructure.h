@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "image/blend/PsdLayerFacts.h"
+
 namespace ZAV {
 
 class CFileFacts;
@@ -30,21 +32,12 @@ struct PsdChannelEntry {
     uint32_t length = 0;  // compression word and data
 };
 
-struct PsdLayerInfo {
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t maskWidth = 0;
-    int32_t maskHeight = 0;
-    int32_t maskLeft = 0;
-    int32_t maskTop = 0;
+// A layer record: the facts the compositing of the layers reads, and what
+// only the decoder needs to find the layer's channels.
+struct PsdLayerInfo : CPsdLayerFacts {
     uint16_t channelCount = 0;
     PsdChannelEntry channels[kPsdMaxLayerChannels];
-    char blendKey[5] = {};
-    int32_t opacity = 0;
     uint8_t clipping = 0;
-    uint8_t visible = 0;
     uint8_t flags = 0;
     std::string name;
 };

@@ -7,6 +7,7 @@
 #include "Afx/BitmapCache.h"
 #include "foundation/text/String.h"
 #include "image/core/SystemVersionRecord.h"
+#include "image/drawer/DrawModes.h"
 #include "image/dib/ByteBuffer.h"
 #include "image/kernels/SystemColor.h"
 #include "platform/gdi/DrawDib.h"
@@ -23,12 +24,11 @@ public:
     virtual void Pop(HDC dc) = 0;
 };
 
-// Size modes and the draw mode that leaves the transparent colour out.
+// Size modes.
 constexpr int kSizeNatural = 0;
 constexpr int kSizeFitWidth = 1;
 constexpr int kSizeFitHeight = 2;
 constexpr int kSizeFitBoth = 3;
-constexpr int kDrawModeTransparent = 5;
 
 class CZAVImgDrawer {
 public:

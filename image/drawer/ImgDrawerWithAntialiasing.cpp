@@ -1,5 +1,8 @@
 #include "image/drawer/ImgDrawerWithAntialiasing.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Afx/DeviceContext.h"
 #include "Afx/DeviceTests.h"
 #include "image/drawer/DrawerExtent.h"
@@ -19,11 +22,9 @@ constexpr char kInitialisationFailure[] = "Error initializing AdvancedImgProc dl
 
 // The resampling of the first stage: area averaging in the advanced library.
 constexpr int kResampleMethod = 4;
-// An 8-bit section in colours becomes 24 bits (the conversion's method 2,
-// palette flag 1) so that resampling mixes colours, not indices.
+// An 8-bit section in colours becomes 24 bits so that resampling mixes
+// colours, not indices.
 constexpr int kTrueColourDepth = 24;
-constexpr int kTrueColourMethod = 2;
-constexpr int kTrueColourPalette = 1;
 
 AdvancedImgProcFactory g_factory = nullptr;
 
@@ -50,8 +51,8 @@ void CopySectionInto(const CZAVImgBase& from, const RECT& inclusive, CZAVImg& in
     into.GetPalette() = from.GetPalette();
 }
 
-// Work images 1 to 3 and the pixels lent to the objects go when the render
-// ends, however it ends; work image 0 stays for the next paint.
+// The work images of a render and the pixels lent to the objects go when
+// the render ends, however it ends; the grey copy stays for the next paint.
 class WorkImagesScope {
 public:
     explicit WorkImagesScope(CAntialiasHelpers& helpers) : m_helpers(helpers) {}
@@ -59,8 +60,9 @@ public:
     {
         for (std::unique_ptr<IAntialiasProcessor>& object : m_helpers.objects)
             object->Clear();
-        for (int i = 1; i < 4; ++i)
-            m_helpers.images[i]->Clear();
+        for (const CAntialiasHelpers::WorkImage role :
+             {CAntialiasHelpers::kSection, CAntialiasHelpers::kResampled, CAntialiasHelpers::kFiltered})
+            m_helpers.Image(role).Clear();
     }
     WorkImagesScope(const WorkImagesScope&) = delete;
     WorkImagesScope& operator=(const WorkImagesScope&) = delete;
@@ -71,12 +73,13 @@ private:
 
 bool IsAntialiasMode(int mode)
 {
-    return mode == kDrawModeAntialiasFiltered || mode == kDrawModeAntialiasLogic || mode == kDrawModeAntialiasResample;
+    return mode == kDrawModeAntialiasFiltered || mode == kDrawModeAntialiasStretched ||
+           mode == kDrawModeAntialiasResample;
 }
 
 bool IsPlainMode(int mode)
 {
-    return mode == 0 || mode == kDrawModeTransparent || mode == 6;
+    return mode == kDrawModePlain || mode == kDrawModeTransparent || mode == kDrawModeNoBackground;
 }
 
 }  // namespace
@@ -112,7 +115,7 @@ int CZAVImgDrawerWithAntialiasing::Paint(HDC dc, int x, int y, int w, int h, int
         if (!PrepareSource(sourceX, sourceY, sourceW, sourceH) || !CheckDrawable(target))
             return 0;
         if (IsAntialiasMode(m_drawMode) && !IsDCDeeperThan16Bits(dc))
-            m_drawMode = 0;  // for good: the device cannot show the result
+            m_drawMode = kDrawModePlain;  // for good: the device cannot show the result
         const RECT source = RectFromExtent(sourceX, sourceY, sourceW, sourceH);
         if (IsAntialiasMode(m_drawMode) && RenderAntialiased(dc, target, source))
             return 1;
@@ -136,7 +139,9 @@ bool CZAVImgDrawerWithAntialiasing::Initialise()
     for (std::unique_ptr<IAntialiasProcessor>& object : m_antialias.objects)
         if (!object && g_factory)
             object = g_factory();
-    m_antialias.initialised = m_antialias.objects[0] && m_antialias.objects[1] && m_antialias.objects[2];
+    m_antialias.initialised =
+        std::all_of(std::begin(m_antialias.objects), std::end(m_antialias.objects),
+                    [](const std::unique_ptr<IAntialiasProcessor>& object) { return object != nullptr; });
     return m_antialias.initialised;
 }
 
@@ -153,11 +158,11 @@ void CZAVImgDrawerWithAntialiasing::DrawErrorBox(HDC dc, const RECT& target)
 
 void CZAVImgDrawerWithAntialiasing::CopySection(const RECT& source)
 {
-    CZAVImg& section = *m_antialias.images[1];
+    CZAVImg& section = m_antialias.Image(CAntialiasHelpers::kSection);
     const RECT inclusive{source.left, source.top, source.right - 1, source.bottom - 1};
     if (m_image->GetBitsPerPixel() == 1) {
         // The grey copy is made once and kept until the image changes.
-        CZAVImg& grey = *m_antialias.images[0];
+        CZAVImg& grey = m_antialias.Image(CAntialiasHelpers::kGreyCopy);
         if (!grey.HasImage()) {
             CopySectionInto(*m_image, RECT{0, 0, m_image->GetWidth() - 1, m_image->GetHeight() - 1}, grey);
             grey.ConvertToGray8();
@@ -167,16 +172,23 @@ void CZAVImgDrawerWithAntialiasing::CopySection(const RECT& source)
     }
     CopySectionInto(*m_image, inclusive, section);
     if (section.GetBitsPerPixel() == 8 && !section.IsGrayScale())
-        section.ConvertBitDepth(kTrueColourDepth, kTrueColourMethod, kTrueColourPalette);
+        section.ConvertBitDepth(kTrueColourDepth, kConvertMethodFloydSteinberg, kConvertPaletteTwoPass);
 }
 
-CZAVImg& CZAVImgDrawerWithAntialiasing::MakeStage(int index, int width, int height, int depth)
+void CZAVImgDrawerWithAntialiasing::Lend(CZAVImg& image, CAntialiasHelpers::Stage stage)
 {
-    CZAVImg& stage = *m_antialias.images[index];
-    if (!stage.Create(width, height, depth))
-        ThrowTextException(stage.GetErrorText().GetLength() ? stage.GetErrorText().GetText() : "Error");
-    m_antialias.objects[index - 1]->AttachNoFree(stage.GetImageData(), stage.GetImageSize(), width, height, depth);
-    return stage;
+    m_antialias.Object(stage).AttachNoFree(image.GetImageData(), image.GetImageSize(), image.GetWidth(),
+                                           image.GetHeight(), image.GetBitsPerPixel());
+}
+
+CZAVImg& CZAVImgDrawerWithAntialiasing::MakeStage(CAntialiasHelpers::WorkImage role, CAntialiasHelpers::Stage stage,
+                                                  int width, int height, int depth)
+{
+    CZAVImg& image = m_antialias.Image(role);
+    if (!image.Create(width, height, depth))
+        ThrowTextException(image.GetErrorText().GetLength() ? image.GetErrorText().GetText() : "Error");
+    Lend(image, stage);
+    return image;
 }
 
 void CZAVImgDrawerWithAntialiasing::PaintResult(HDC dc, CZAVImg& result, const RECT& target)
@@ -207,22 +219,25 @@ bool CZAVImgDrawerWithAntialiasing::RenderAntialiased(HDC dc, const RECT& target
         return false;  // the section copy and the library take these depths only
     WorkImagesScope scope(m_antialias);
     CopySection(source);
-    CZAVImg& section = *m_antialias.images[1];
+    using Helpers = CAntialiasHelpers;
+    CZAVImg& section = m_antialias.Image(Helpers::kSection);
     const int workDepth = section.GetBitsPerPixel();
-    m_antialias.objects[0]->AttachNoFree(section.GetImageData(), section.GetImageSize(), section.GetWidth(),
-                                         section.GetHeight(), workDepth);
-    CZAVImg& resampled = MakeStage(2, Width(target), Height(target), workDepth);
-    m_antialias.objects[1]->Resample(*m_antialias.objects[0], Width(target), Height(target), kResampleMethod);
+    Lend(section, Helpers::kSectionStage);
+    CZAVImg& resampled =
+        MakeStage(Helpers::kResampled, Helpers::kResampleStage, Width(target), Height(target), workDepth);
+    m_antialias.Object(Helpers::kResampleStage)
+        .Resample(m_antialias.Object(Helpers::kSectionStage), Width(target), Height(target), kResampleMethod);
     resampled.GetPalette() = section.GetPalette();
-    m_antialias.objects[0]->Clear();
+    m_antialias.Object(Helpers::kSectionStage).Clear();
     section.Clear();
     CZAVImg* result = &resampled;
     if (m_drawMode != kDrawModeAntialiasResample) {
-        CZAVImg& filtered = MakeStage(3, Width(target), Height(target), workDepth);
-        m_antialias.objects[2]->Filter(*m_antialias.objects[1]);
+        CZAVImg& filtered =
+            MakeStage(Helpers::kFiltered, Helpers::kFilterStage, Width(target), Height(target), workDepth);
+        m_antialias.Object(Helpers::kFilterStage).Filter(m_antialias.Object(Helpers::kResampleStage));
         filtered.GetPalette() = resampled.GetPalette();
-        if (m_drawMode == kDrawModeAntialiasLogic && depth == 1)
-            m_antialias.objects[2]->Logic();
+        if (m_drawMode == kDrawModeAntialiasStretched && depth == 1)
+            m_antialias.Object(Helpers::kFilterStage).StretchContrast();
         result = &filtered;
     }
     PaintResult(dc, *result, target);

@@ -1,5 +1,5 @@
 // The drawer every image owns: the base drawer plus a resampling path for
-// draw modes 1, 3 and 4, done by advanced image-processing objects.
+// the antialiased draw modes, done by advanced image-processing objects.
 #pragma once
 
 #include <memory>
@@ -11,13 +11,13 @@ namespace ZAV {
 
 class CZAVImg;
 
-constexpr int kDrawModeAntialiasFiltered = 1;
-constexpr int kDrawModeAntialiasLogic = 3;
-constexpr int kDrawModeAntialiasResample = 4;
-
-// Work image 0 holds the 8-bit grey copy of a 1-bit image (kept between
-// paints), 1 the section, 2 the resampled picture, 3 the filtered one.
 struct CAntialiasHelpers {
+    // The work images: the 8-bit grey copy of a 1-bit image (kept between
+    // paints), the section, the resampled picture and the filtered one.
+    enum WorkImage { kGreyCopy, kSection, kResampled, kFiltered, kWorkImageCount };
+    // The advanced objects, one a stage, each lent its stage's work image.
+    enum Stage { kSectionStage, kResampleStage, kFilterStage, kStageCount };
+
     CAntialiasHelpers();
     ~CAntialiasHelpers();
     CAntialiasHelpers(const CAntialiasHelpers&) = delete;
@@ -25,9 +25,12 @@ struct CAntialiasHelpers {
     // Lets the pixels of every work image go.
     void ClearWorkImages();
 
+    CZAVImg& Image(WorkImage role) { return *images[role]; }
+    IAntialiasProcessor& Object(Stage stage) { return *objects[stage]; }
+
     bool initialised = false;
-    std::unique_ptr<CZAVImg> images[4];
-    std::unique_ptr<IAntialiasProcessor> objects[3];
+    std::unique_ptr<CZAVImg> images[kWorkImageCount];
+    std::unique_ptr<IAntialiasProcessor> objects[kStageCount];
 };
 
 class CZAVImgDrawerWithAntialiasing : public CZAVImgDrawer {
@@ -47,11 +50,15 @@ private:
     bool RenderAntialiased(HDC dc, const RECT& target, const RECT& source);
     bool Initialise();
     void DrawErrorBox(HDC dc, const RECT& target);
-    // Work image 1 from the source rectangle, in 8-bit grey or 24 bits.
+    // The section work image from the source rectangle, in 8-bit grey or
+    // 24 bits.
     void CopySection(const RECT& source);
-    // Work image index created at the size with work image 1's depth and
-    // lent to the object of the same index less one.
-    CZAVImg& MakeStage(int index, int width, int height, int depth);
+    // The work image lent to the stage's object.
+    void Lend(CZAVImg& image, CAntialiasHelpers::Stage stage);
+    // The work image created at the size and depth and lent to the stage's
+    // object.
+    CZAVImg& MakeStage(CAntialiasHelpers::WorkImage role, CAntialiasHelpers::Stage stage, int width, int height,
+                       int depth);
     void PaintResult(HDC dc, CZAVImg& result, const RECT& target);
 
     CAntialiasHelpers m_antialias;

@@ -143,6 +143,7 @@ void CZAVImg::LoadFromFile(const char* path, int format, int64_t offset)
     Clear();
     SetImageInfo(nullptr);
     m_ownImageInfo.RemoveAll();
+    m_psdLayerFacts.clear();
     m_ownImageInfo.SetString("FILENAME", path);
     m_loadMilliseconds = 0;
     const uint32_t start = GetTickCount();
@@ -177,6 +178,7 @@ void CZAVImg::LoadFromMemory(const void* data, int64_t size, int format)
     Clear();
     SetImageInfo(nullptr);
     m_ownImageInfo.RemoveAll();
+    m_psdLayerFacts.clear();
     m_loadMilliseconds = 0;
     const uint32_t start = GetTickCount();
     if (IsDetectRequest(format))

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/containers/ArraySimple.h"
 #include "image/blend/BlendModes.h"
+#include "image/blend/PsdLayerFacts.h"
 #include "image/core/ZAVImgBase.h"
 #include "image/drawer/ImgDrawerWithAntialiasing.h"
 #include "image/regions/RegionRecord.h"
@@ -43,6 +45,11 @@ struct CExrSettings {
     double gamma = 2.2;
     int32_t flag = 1;
 };
+
+// How the image's own colour conversions reduce 24 bits with
+// ConvertBitDepth: Floyd-Steinberg dithering over a two-pass palette.
+constexpr int kConvertMethodFloydSteinberg = 2;
+constexpr int kConvertPaletteTwoPass = 1;
 
 class CZAVImg : public CZAVImgBase {
 public:
@@ -258,12 +265,16 @@ public:
     // Lays the decoded layer frames of a PSD document over the image, bottom
     // first: element i is layer i, and its placement, blend key, opacity,
     // fill opacity, visibility and user-mask rectangle, colour and flags come
-    // from the facts "Layer<i>..." of the frame's information list; its
-    // transparency is the frame's mask and its user mask the second mask
+    // from the PSD layer facts the frame was decoded with (element i of
+    // GetPsdLayerFacts()); its transparency is the frame's mask and its user mask the second mask
     // (outside its rectangle, the mask's colour). Hidden and empty layers
     // are skipped; frames of another depth are converted first. 8 and 24
     // bits, as OverlayWithMask; any refusal leaves the image as it was.
     void CompositePsdLayers(const std::vector<const CZAVImg*>& layers);
+    // The layer records of the PSD document the image was last decoded from,
+    // one per layer; empty when it came from anything else.
+    const std::vector<CPsdLayerFacts>& GetPsdLayerFacts() const { return m_psdLayerFacts; }
+    void SetPsdLayerFacts(std::vector<CPsdLayerFacts> facts) { m_psdLayerFacts = std::move(facts); }
 
     // ---- settings, in declared order ----
     BYTE* m_blendTables[kBlendTableCount] = {};
@@ -323,6 +334,7 @@ protected:
 
 private:
     IPicture* m_olePicture = nullptr;
+    std::vector<CPsdLayerFacts> m_psdLayerFacts;
 
 public:
     int32_t m_fastThumb[3] = {0, 0, 0};

@@ -120,17 +120,17 @@ void CZAVImg::ConvertToAllowedBitDepth(const std::set<int>& allowed)
     const auto has = [&](int depth) { return allowed.count(depth) != 0; };
     const int depth = m_bitsPerPixel;
     if (depth == 32 && !has(32))
-        ConvertBitDepth(24, 2, 1);
+        ConvertBitDepth(24, kConvertMethodFloydSteinberg, kConvertPaletteTwoPass);
     switch (m_bitsPerPixel) {
     case 1:
         if (has(1))
             return;
         if (has(8))
-            return ConvertBitDepth(8, 2, 1);
+            return ConvertBitDepth(8, kConvertMethodFloydSteinberg, kConvertPaletteTwoPass);
         if (has(9))
             return ConvertToGray8();
         if (has(24) || has(32))
-            return ConvertBitDepth(24, 2, 1);
+            return ConvertBitDepth(24, kConvertMethodFloydSteinberg, kConvertPaletteTwoPass);
         break;
     case 8:
         if (has(8) || (has(9) && m_palette.IsGrayScale()))
@@ -138,19 +138,19 @@ void CZAVImg::ConvertToAllowedBitDepth(const std::set<int>& allowed)
         if (has(9))
             return ConvertToGray8();
         if (has(24))
-            return ConvertBitDepth(24, 2, 1);
+            return ConvertBitDepth(24, kConvertMethodFloydSteinberg, kConvertPaletteTwoPass);
         if (has(1))
-            return ConvertBitDepth(1, 2, 1);
+            return ConvertBitDepth(1, kConvertMethodFloydSteinberg, kConvertPaletteTwoPass);
         break;
     case 24:
         if (has(24))
             return;
         if (has(8))
-            return ConvertBitDepth(8, 2, 1);
+            return ConvertBitDepth(8, kConvertMethodFloydSteinberg, kConvertPaletteTwoPass);
         if (has(9))
             return ConvertToGray8();
         if (has(1))
-            return ConvertBitDepth(1, 2, 1);
+            return ConvertBitDepth(1, kConvertMethodFloydSteinberg, kConvertPaletteTwoPass);
         break;
     case 32:
         return;

@@ -23,16 +23,50 @@ constexpr int32_t kStretchLow = 32;
 constexpr int32_t kStretchHigh = 223;
 constexpr int32_t kSampleLargest = 255;
 
-// A stand-alone advanced object working on the drawer's work images.
-class CAdvancedAntialiasProcessor final : public IAntialiasProcessor {
-public:
-    CAdvancedAntialiasProcessor() : m_object(CreateAdvancedImgProcSp()) {}
+// One stand-alone advanced object, what each seam below holds: it works on
+// pixels lent to it, and other seams of its kind hand it theirs.
+class CAdvancedObjectHolder {
+protected:
+    CAdvancedObjectHolder() : m_object(CreateAdvancedImgProcSp()) {}
 
-    void AttachNoFree(void* pixels, int64_t size, int width, int height, int bitsPerPixel) override
+    // The library counts a picture's bytes in 32 bits.
+    void AttachObject(void* pixels, int64_t size, int width, int height, int bitsPerPixel)
     {
         if (size < 0 || size > std::numeric_limits<int32_t>::max())
             ThrowTextException("Image too large for the AdvancedImgProc library!");
         m_object->AttachNoFree(pixels, static_cast<int32_t>(size), width, height, bitsPerPixel);
+    }
+
+    // The object of another seam, which must be of the same kind.
+    template <class Seam, class Interface>
+    static IZAVAdvancedImgProcSp* ObjectOf(Interface& other)
+    {
+        auto* seam = dynamic_cast<Seam*>(&other);
+        if (!seam)
+            ThrowTextException("Invalid Parameter!");
+        return static_cast<CAdvancedObjectHolder*>(seam)->m_object.Get();
+    }
+
+    CZAVPtr<IZAVAdvancedImgProcSp> m_object;
+};
+
+// Null when the library cannot be had, which the seam's user reports itself.
+template <class Seam, class Interface>
+std::unique_ptr<Interface> MakeSeam()
+{
+    try {
+        return std::make_unique<Seam>();
+    } catch (const CTextException&) {
+        return nullptr;
+    }
+}
+
+// The drawer's work images.
+class CAdvancedAntialiasProcessor final : public IAntialiasProcessor, public CAdvancedObjectHolder {
+public:
+    void AttachNoFree(void* pixels, int64_t size, int width, int height, int bitsPerPixel) override
+    {
+        AttachObject(pixels, size, width, height, bitsPerPixel);
     }
 
     void Resample(IAntialiasProcessor& source, int width, int height, int method) override
@@ -45,7 +79,7 @@ public:
         m_object->GetFilter()->Filter(kAntialiasFilterKind, Object(source));
     }
 
-    void Logic() override { m_object->GetLogic()->Scale(kStretchLow, kStretchHigh, 0, kSampleLargest); }
+    void StretchContrast() override { m_object->GetLogic()->Scale(kStretchLow, kStretchHigh, 0, kSampleLargest); }
 
     void Clear() override
     {
@@ -59,37 +93,18 @@ public:
 private:
     static IZAVAdvancedImgProcSp* Object(IAntialiasProcessor& processor)
     {
-        auto* advanced = dynamic_cast<CAdvancedAntialiasProcessor*>(&processor);
-        if (!advanced)
-            ThrowTextException("Invalid Parameter!");
-        return advanced->m_object.Get();
+        return ObjectOf<CAdvancedAntialiasProcessor>(processor);
     }
-
-    CZAVPtr<IZAVAdvancedImgProcSp> m_object;
 };
-
-// Null when the library cannot be had, which the drawer reports itself.
-std::unique_ptr<IAntialiasProcessor> MakeAntialiasProcessor()
-{
-    try {
-        return std::make_unique<CAdvancedAntialiasProcessor>();
-    } catch (const CTextException&) {
-        return nullptr;
-    }
-}
 
 constexpr int kSampleBits = 16;
 
-// A stand-alone advanced object working on the reduction's own buffers.
-class CAdvancedHdrProcessor final : public IHdrProcessor {
+// The high-dynamic-range reduction's own buffers.
+class CAdvancedHdrProcessor final : public IHdrProcessor, public CAdvancedObjectHolder {
 public:
-    CAdvancedHdrProcessor() : m_object(CreateAdvancedImgProcSp()) {}
-
     void AttachNoFree(void* pixels, int64_t size, int width, int height, int bitsPerPixel) override
     {
-        if (size < 0 || size > std::numeric_limits<int32_t>::max())
-            ThrowTextException("Image too large for the AdvancedImgProc library!");
-        m_object->AttachNoFree(pixels, static_cast<int32_t>(size), width, height, bitsPerPixel);
+        AttachObject(pixels, size, width, height, bitsPerPixel);
     }
 
     // The reduction asks for every sample shifted up by the channels' bit
@@ -107,26 +122,9 @@ public:
 
     void HDRScaleDown(IHdrProcessor& source) override
     {
-        auto* advanced = dynamic_cast<CAdvancedHdrProcessor*>(&source);
-        if (!advanced)
-            ThrowTextException("Invalid Parameter!");
-        m_object->GetColorConversion()->HDRScaleDown(advanced->m_object.Get());
+        m_object->GetColorConversion()->HDRScaleDown(ObjectOf<CAdvancedHdrProcessor>(source));
     }
-
-private:
-    CZAVPtr<IZAVAdvancedImgProcSp> m_object;
 };
-
-// Null when the library cannot be had: the reduction then fails with its
-// initialisation text.
-std::unique_ptr<IHdrProcessor> MakeHdrProcessor()
-{
-    try {
-        return std::make_unique<CAdvancedHdrProcessor>();
-    } catch (const CTextException&) {
-        return nullptr;
-    }
-}
 
 }  // namespace
 
@@ -134,8 +132,10 @@ void RegisterAdvancedImgProcSeams()
 {
     static std::once_flag registered;
     std::call_once(registered, [] {
-        CZAVImgDrawerWithAntialiasing::SetAdvancedImgProcFactory(&MakeAntialiasProcessor);
-        SetHdrProcessorFactory(&MakeHdrProcessor);
+        CZAVImgDrawerWithAntialiasing::SetAdvancedImgProcFactory(
+            &MakeSeam<CAdvancedAntialiasProcessor, IAntialiasProcessor>);
+        // Without the library the reduction fails with its initialisation text.
+        SetHdrProcessorFactory(&MakeSeam<CAdvancedHdrProcessor, IHdrProcessor>);
     });
 }
 

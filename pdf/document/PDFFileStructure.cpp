@@ -313,7 +313,7 @@ bool CPDFParser::IsXrefStreamAt(int64_t offset)
     return xrefStream;
 }
 
-bool CPDFParser::IsUnreadPlainPage(const CPDFRef& reference)
+bool CPDFParser::IsUnreadPlainPage(const CPDFRef& reference, std::set<std::pair<int, int>>& knownPlain)
 {
     // Only an object that nothing has read yet: one already read is the
     // object every other use of the number meets.
@@ -328,12 +328,17 @@ bool CPDFParser::IsUnreadPlainPage(const CPDFRef& reference)
     const int64_t position = m_headerOffset + entry.offset;
     if (position >= SourceLength())
         return false;
+    const std::pair<int, int> key(objectNumber, reference.GetGenerationNumber());
+    if (knownPlain.count(key) != 0)
+        return true;
     ParserPosition mark = SavePosition();
     SourceSeek(position);
     size_t count = static_cast<size_t>(std::min<int64_t>(kPDFPageSkimWindow, SourceLength() - position));
     const unsigned char* data = GetSource()->ReadAvailable(count);
     const bool plain = IsPlainPageObject(data, count, objectNumber, reference.GetGenerationNumber());
     RestorePosition(mark);
+    if (plain)
+        knownPlain.insert(key);
     return plain;
 }
 
@@ -376,15 +381,6 @@ void CPDFParser::ReadPageTree(CPDFDocument* document)
     // /Kids array of a few bytes a listing would otherwise have its bytes
     // skimmed once per listing.
     std::set<std::pair<int, int>> plainPages;
-    auto isPlainPage = [&](const CPDFRef& reference) {
-        const std::pair<int, int> key(reference.GetObjectNumber(), reference.GetGenerationNumber());
-        if (plainPages.count(key) != 0 && !reference.HasCachedObject() && reference.GetDocument() == m_document)
-            return true;
-        if (!IsUnreadPlainPage(reference))
-            return false;
-        plainPages.insert(key);
-        return true;
-    };
     bool firstNode = true;
     while (!pending.empty()) {
         const boost::shared_ptr<CPDFRef> reference = pending.back().reference;
@@ -394,7 +390,7 @@ void CPDFParser::ReadPageTree(CPDFDocument* document)
             continue;
         // A plain page is listed by its reference and read when it is used:
         // what the parser would make of it is known without building it.
-        if (!firstNode && document == m_document && isPlainPage(*reference)) {
+        if (!firstNode && document == m_document && IsUnreadPlainPage(*reference, plainPages)) {
             document->AddPage()->SetPageReference(reference);
             continue;
         }

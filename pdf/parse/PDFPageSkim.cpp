@@ -4,22 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "pdf/PDFLimits.h"
+#include "pdf/parse/PDFParser.h"
+
 namespace ZAVPDF {
 
 namespace {
-
-// Page dictionaries are flat; deeper nesting is left to the parser's own
-// limit and message.
-const int kMaxSkimNesting = 32;
-// Longer numbers are left to the parser, which knows about overflow.
-const size_t kMaxSkimNumberLength = 32;
-// More digits may not fit an object number or generation.
-const size_t kMaxSkimIntegerDigits = 9;
-
-bool IsWhite(unsigned char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 bool IsDigit(unsigned char c)
 {
@@ -29,12 +19,6 @@ bool IsDigit(unsigned char c)
 bool IsHexDigit(unsigned char c)
 {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// The parser's delimiters: white space, NUL, form feed and ( ) < > { } [ ] / %.
-bool IsDelimiter(unsigned char c)
-{
-    return IsWhite(c) || c == 0 || c == 12 || std::strchr("()<>{}[]/%", c) != nullptr;
 }
 
 class Skimmer {
@@ -68,12 +52,12 @@ private:
     bool Has(size_t count) const { return static_cast<size_t>(m_end - m_at) >= count; }
 
     // The byte after a token must be there and end it.
-    bool EndsToken() const { return !AtEnd() && IsDelimiter(*m_at); }
+    bool EndsToken() const { return !AtEnd() && CPDFParser::IsDelimiter(*m_at); }
 
     bool SkipWhite()
     {
         const unsigned char* start = m_at;
-        while (!AtEnd() && IsWhite(*m_at))
+        while (!AtEnd() && ParserBase::IsWhitespace(*m_at))
             ++m_at;
         return m_at > start;
     }
@@ -93,7 +77,7 @@ private:
         size_t digits = 0;
         value = 0;
         while (!AtEnd() && IsDigit(*m_at)) {
-            if (++digits > kMaxSkimIntegerDigits)
+            if (++digits > kPDFMaxSkimIntegerDigits)
                 return false;
             value = value * 10 + (*m_at - '0');
             ++m_at;
@@ -105,7 +89,7 @@ private:
     {
         const unsigned char* start = m_at;
         ++m_at;  // the slash
-        while (!AtEnd() && !IsDelimiter(*m_at)) {
+        while (!AtEnd() && !CPDFParser::IsDelimiter(*m_at)) {
             if (*m_at == '#')
                 return false;
             ++m_at;
@@ -146,7 +130,7 @@ private:
                 ++m_at;
                 return true;
             }
-            if (!IsHexDigit(*m_at) && !IsWhite(*m_at))
+            if (!IsHexDigit(*m_at) && !ParserBase::IsWhitespace(*m_at))
                 return false;
         }
         return false;
@@ -169,9 +153,9 @@ private:
         if (real)
             for (++m_at; !AtEnd() && IsDigit(*m_at); ++m_at)
                 ++fractionDigits;
-        if (integerDigits + fractionDigits == 0 || static_cast<size_t>(m_at - start) > kMaxSkimNumberLength)
+        if (integerDigits + fractionDigits == 0 || static_cast<size_t>(m_at - start) > kPDFMaxSkimNumberLength)
             return false;
-        isReferenceStart = !negative && !real && nonZero && integerDigits <= kMaxSkimIntegerDigits;
+        isReferenceStart = !negative && !real && nonZero && integerDigits <= kPDFMaxSkimIntegerDigits;
         return EndsToken();
     }
 
@@ -213,7 +197,7 @@ private:
 
     bool Array(int depth)
     {
-        if (depth >= kMaxSkimNesting)
+        if (depth >= kPDFMaxSkimNesting)
             return false;
         ++m_at;  // [
         for (;;) {
@@ -231,7 +215,7 @@ private:
 
     bool Dictionary(int depth)
     {
-        if (depth >= kMaxSkimNesting || !Literal("<<"))
+        if (depth >= kPDFMaxSkimNesting || !Literal("<<"))
             return false;
         for (;;) {
             SkipWhite();

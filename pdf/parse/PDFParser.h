@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "pdf/parse/ParserBase.h"
 
@@ -72,8 +73,10 @@ private:
     void ReadXrefSections(int startXref);
     void ReadXrefRow(CPDFCrt& table, int objectNumber);
     // True when the object reference names is not read yet and its bytes
-    // hold a plain page object (PDFPageSkim.h).
-    bool IsUnreadPlainPage(const CPDFRef& reference);
+    // hold a plain page object (PDFPageSkim.h). The (object, generation)
+    // pairs of knownPlain were found plain before; their bytes are not
+    // looked at again, and a page found plain now joins them.
+    bool IsUnreadPlainPage(const CPDFRef& reference, std::set<std::pair<int, int>>& knownPlain);
 
     boost::shared_ptr<CPDFCrt> m_crt;
     CPDFDocument* m_document;

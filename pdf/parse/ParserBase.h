@@ -75,6 +75,10 @@ public:
     ParserPosition SavePosition();
     void RestorePosition(const ParserPosition& mark);
 
+    // Space, tab, carriage return and line feed; NUL and form feed only
+    // end tokens (CPDFParser::IsDelimiter).
+    static bool IsWhitespace(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 protected:
     ZAV::CDataSource* GetSource() const { return m_source; }
 
@@ -86,8 +90,6 @@ protected:
     int64_t SourceTell() { return m_source ? static_cast<int64_t>(m_source->GetPosition()) : 0; }
     bool SourceSeek(int64_t position);
     int64_t SourceLength();
-
-    static bool IsWhitespace(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 private:
     typedef char (ParserBase::*GetCharFn)(bool*);

@@ -8,11 +8,6 @@ namespace ZAV {
 
 namespace {
 
-// The draw modes that paint through the transparent colour: they need the
-// drawer's own blits, without DrawDib and without a background fill.
-constexpr int kDrawModeTransparentA = 5;
-constexpr int kDrawModeTransparentB = 6;
-
 // Fit modes of GetPlacementRect.
 constexpr int kFitWidth = 1;
 constexpr int kFitHeight = 2;
@@ -162,7 +157,9 @@ void CZAVImageEdit::SetDrawMode(int mode)
 {
     CZAVImgDrawer& drawer = m_image.GetDrawer();
     drawer.m_drawMode = mode;
-    if (mode == kDrawModeTransparentA || mode == kDrawModeTransparentB) {
+    // The modes that paint through the transparent colour need the
+    // drawer's own blits, without DrawDib and without a background fill.
+    if (mode == kDrawModeTransparent || mode == kDrawModeNoBackground) {
         drawer.m_useDrawDib = false;
         drawer.m_useBitmapCache = true;
         drawer.m_backgroundFill = false;

@@ -283,6 +283,8 @@ TEST(PsdDecode, LayerInformationProperties)
         Concat({KeyedBlock("lrFX", effects), KeyedBlock("iOpa", {128, 0, 0, 0}), KeyedBlock("lyid", {0, 0, 1, 2}),
                 KeyedBlock("lnsr", {'c', 'o', 'n', 't'}), KeyedBlock("zzzz", {1, 2, 3, 4})});
     document.layers[1].additional = Concat({KeyedBlock("lrFX", secondEffects), KeyedBlock("iOpa", {1, 2, 3, 4, 5})});
+    document.layers[1].opacity = 200;
+    document.layers[1].flags = 2;  // hidden
     CZAVImg image;
     LoadFrame(image, BuildPsd(document), 0);
     const CNameVariantPairs& info = image.GetOwnImageInfo();
@@ -306,6 +308,8 @@ TEST(PsdDecode, LayerInformationProperties)
         {"Layer0lyid", 258},
         {"Layer1iglwEnabled", 1},
         {"Layer0Opacity", 0},
+        {"Layer1Opacity", 55},
+        {"Layer1Flags", 2},
     };
     for (const auto& [key, value] : ints) {
         ASSERT_TRUE(info.HasKey(key)) << key;
@@ -319,6 +323,17 @@ TEST(PsdDecode, LayerInformationProperties)
     EXPECT_FALSE(info.HasKey("Layer1dsdwBlur"));
     EXPECT_FALSE(info.HasKey("Layer1iOpa"));
     EXPECT_EQ("layer", info.GetValue("Layer1LayerName").GetAsText());
+    // The layer facts kept for compositing hold the record's own opacity
+    // byte (the property is 255 minus it), the fill opacity, opaque where
+    // no block gave one, and the hidden flag.
+    const std::vector<CPsdLayerFacts>& layers = image.GetPsdLayerFacts();
+    ASSERT_EQ(3u, layers.size());
+    EXPECT_EQ(255, layers[0].opacity);
+    EXPECT_EQ(128, layers[0].fillOpacity);
+    EXPECT_TRUE(layers[0].visible);
+    EXPECT_EQ(200, layers[1].opacity);
+    EXPECT_EQ(255, layers[1].fillOpacity);
+    EXPECT_FALSE(layers[1].visible);
     // A version 2 shadow record (51 bytes) gives what the 41-byte one gives.
     for (const char* field : {"Blur", "Intensity", "Angle", "Dist", "Color", "Enabled", "Opa", "GlobLight", "Blend"})
         EXPECT_EQ(info.GetValue(std::string("Layer0dsdw") + field).GetAsText(),

@@ -130,7 +130,7 @@ TEST_F(AdvancedSeams, TheAntialiasedModesResampleFilterAndStretchThroughTheThree
     // Section, resampled picture and filtered picture, each lent to its
     // object at 8 bits (the 1-bit picture's grey copy); the section goes
     // once resampled, and every lent image is let go at the end.
-    const std::vector<std::string> full = AntialiasCalls(kDrawModeAntialiasLogic, fake);
+    const std::vector<std::string> full = AntialiasCalls(kDrawModeAntialiasStretched, fake);
     ASSERT_EQ(10u, full.size());
     const std::string first = HandleOf(full[0]);
     const std::string second = HandleOf(full[1]);

@@ -205,7 +205,7 @@ TEST_F(AntialiasedDrawing, AQuarterSizePageShowsGreyEdgesAsPillowsBoxDownscaleDo
         const char* reference;
     } cases[] = {{kDrawModeAntialiasResample, "box"},
                  {kDrawModeAntialiasFiltered, "gauss"},
-                 {kDrawModeAntialiasLogic, "stretch"}};
+                 {kDrawModeAntialiasStretched, "stretch"}};
     std::vector<uint8_t> resampledOnly;
     std::vector<uint8_t> filtered;
     for (const auto& c : cases) {
