@@ -9,25 +9,29 @@ namespace ZAV {
 
 namespace {
 
-// Bit of the context that each AT pixel occupies.
-const uint8_t kATBit[4][4] = {{4, 10, 11, 15}, {3, 0, 0, 0}, {2, 0, 0, 0}, {4, 0, 0, 0}};
-// Typical-prediction contexts of the templates.
-const uint32_t kTPContext[4] = {0x9B25, 0x0795, 0x00E5, 0x0195};
-
-// n (at most 8) pixels of a ring line from pixel start on, the first the highest bit.
-inline uint32_t Bits(const uint8_t* line, int64_t start, uint32_t n)
+// The context bit of each AT pixel: the bit of its nominal place.
+struct ATBits {
+    uint8_t bit[4][4];
+};
+constexpr ATBits MakeATBits()
 {
-    const uint64_t position = uint64_t(start + 8 * int64_t(kJB2ContextMarginBytes));
-    const uint8_t* p = line + position / 8;
-    const uint32_t window = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    return (window >> (24 - position % 8 - n)) & ((1u << n) - 1);
+    ATBits bits{};
+    for (uint32_t t = 0; t < 4; ++t) {
+        const JB2TemplateShape& shape = kJB2TemplateShapes[t];
+        for (uint32_t i = 0; i < shape.atCount; ++i)
+            bits.bit[t][i] = uint8_t(JB2TemplateBit(shape, shape.atX[i], shape.atY[i]));
+    }
+    return bits;
 }
+constexpr ATBits kATBits = MakeATBits();
 
+// Pixel x of a line, 0 outside the bitmap: an A1 on the current line may lie
+// further left than the margins reach.
 inline uint32_t Pixel(const JB2ContextBuffer* b, const uint8_t* line, int64_t x)
 {
     if (x < 0 || x >= int64_t(b->width))
         return 0;
-    return (line[kJB2ContextMarginBytes + x / 8] >> (7 - x % 8)) & 1;
+    return JB2RingPixel(line, x);
 }
 
 inline uint8_t* RingLine(const JB2ContextBuffer* b, uint64_t index)
@@ -35,19 +39,27 @@ inline uint8_t* RingLine(const JB2ContextBuffer* b, uint64_t index)
     return b->ring + (index % b->ringLines) * b->stride;
 }
 
-// The context with every AT pixel at its nominal place.
+// The context with every AT pixel at its nominal place (T.88 6.2.5.3).
+template <uint8_t Template>
+inline uint32_t NominalContextOf(const JB2ContextBuffer* b, uint32_t x)
+{
+    const uint8_t* const lines[3] = {b->above2, b->above, b->current};
+    return JB2TemplateContext(kJB2TemplateShapes[Template], [&](int32_t dy, int32_t first, uint32_t count) {
+        return JB2RingPixels(lines[dy + 2], int64_t(x) + first, count);
+    });
+}
+
 inline uint32_t NominalContext(const JB2ContextBuffer* b, uint32_t x)
 {
-    const int64_t px = x;
     switch (b->gbTemplate) {
     case 0:
-        return (Bits(b->above2, px - 2, 5) << 11) | (Bits(b->above, px - 3, 7) << 4) | Bits(b->current, px - 4, 4);
+        return NominalContextOf<0>(b, x);
     case 1:
-        return (Bits(b->above2, px - 1, 4) << 9) | (Bits(b->above, px - 2, 6) << 3) | Bits(b->current, px - 3, 3);
+        return NominalContextOf<1>(b, x);
     case 2:
-        return (Bits(b->above2, px - 1, 3) << 7) | (Bits(b->above, px - 2, 5) << 2) | Bits(b->current, px - 2, 2);
+        return NominalContextOf<2>(b, x);
     default:
-        return (Bits(b->above, px - 3, 6) << 4) | Bits(b->current, px - 4, 4);
+        return NominalContextOf<3>(b, x);
     }
 }
 
@@ -55,7 +67,7 @@ inline uint32_t NominalContext(const JB2ContextBuffer* b, uint32_t x)
 
 uint32_t JB2GenericATCount(uint8_t gbTemplate)
 {
-    return gbTemplate == 0 ? 4 : 1;
+    return kJB2TemplateShapes[gbTemplate & 3].atCount;
 }
 
 JB2_Error JB2GenericCheckAT(uint8_t gbTemplate, const int8_t* atX, const int8_t* atY, JB2Message* message)
@@ -160,7 +172,7 @@ uint32_t Context_Buffer_Apply_AT(const JB2ContextBuffer* b, uint32_t x, uint32_t
 {
     for (uint32_t i = 0; i < JB2GenericATCount(b->gbTemplate); ++i) {
         const uint8_t* line = RingLine(b, uint64_t(b->line) + b->ringLines + b->atY[i]);
-        const uint32_t bit = kATBit[b->gbTemplate][i];
+        const uint32_t bit = kATBits.bit[b->gbTemplate][i];
         context = (context & ~(1u << bit)) | (Pixel(b, line, int64_t(x) + b->atX[i]) << bit);
     }
     return context;
@@ -168,13 +180,13 @@ uint32_t Context_Buffer_Apply_AT(const JB2ContextBuffer* b, uint32_t x, uint32_t
 
 uint32_t Context_Buffer_Context_Current_AT(const JB2ContextBuffer* b, uint32_t x, int32_t offset)
 {
-    const uint32_t bit = kATBit[b->gbTemplate][0];
+    const uint32_t bit = kATBits.bit[b->gbTemplate][0];
     return (NominalContext(b, x) & ~(1u << bit)) | (Pixel(b, b->current, int64_t(x) + offset) << bit);
 }
 
 uint32_t Context_Buffer_TP_Context(const JB2ContextBuffer* b)
 {
-    return kTPContext[b->gbTemplate];
+    return kJB2TemplateShapes[b->gbTemplate].tpContext;
 }
 
 void Context_Buffer_Clear_Line(JB2ContextBuffer* b)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "jbig2codec/generic/JB2GenericTemplates.h"
 #include "jbig2codec/support/JB2Memory.h"
 #include "jbig2codec/support/JB2Message.h"
 #include "jbig2codec/support/JB2Status.h"
@@ -36,29 +37,40 @@ struct JB2ContextBuffer {
     int8_t atY[4];
 };
 
-// How the nominal context of a template is cut from windows over the lines
-// above (T.88 6.2.5.3, Figures 3 to 6): for pixel j (0 to 7) of a byte, the
-// three bytes (before, this, after) of a line above, shifted right by
-// shift - j and masked, give that line's template pixels, placed at `place`
-// in the context; the pixels of the current line left of x fill the low bits.
-struct JB2TemplateWindows {
-    uint8_t shift2, mask2, place2;  // line y - 2 (mask 0: not in the template)
-    uint8_t shift1, mask1, place1;  // line y - 1, nominal A1 included
-    uint8_t currentMask;            // line y, pixels x - 4 to x - 1 at most
-};
-constexpr JB2TemplateWindows kJB2TemplateWindows[4] = {
-    {13, 0x1F, 11, 12, 0x7F, 4, 0xF},  // x-2..x+2 of y-2; x-3..x+3 of y-1 (A2, A1 nominal)
-    {13, 0x0F, 9, 12, 0x3F, 3, 0x7},   // x-1..x+2 of y-2; x-2..x+3 of y-1
-    {14, 0x07, 7, 13, 0x1F, 2, 0x3},   // x-1..x+1 of y-2; x-2..x+2 of y-1
-    {13, 0x00, 0, 13, 0x3F, 4, 0xF},   // x-3..x+2 of y-1
-};
+// Reading a ring line, given by its first margin byte, at pixel x of the
+// bitmap: the margins let x run from -8 * kJB2ContextMarginBytes to as far
+// past the line's last byte, and every pixel there reads 0.
+inline uint64_t JB2RingPosition(int64_t x)
+{
+    return uint64_t(x + 8 * int64_t(kJB2ContextMarginBytes));
+}
+
+// Pixel x of a ring line.
+inline uint32_t JB2RingPixel(const uint8_t* line, int64_t x)
+{
+    const uint64_t position = JB2RingPosition(x);
+    return (line[position / 8] >> (7 - position % 8)) & 1;
+}
+
+// Pixels x to x + n - 1 of a ring line (n at most 24), pixel x in the
+// highest bit. Reads the four bytes from the one holding pixel x, so that
+// byte may lie at most 13 bytes past the line's last byte.
+inline uint32_t JB2RingPixels(const uint8_t* line, int64_t x, uint32_t n)
+{
+    const uint64_t position = JB2RingPosition(x);
+    const uint8_t* p = line + position / 8;
+    const uint64_t bytes = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    return uint32_t(((bytes << (position % 8)) >> (32 - n)) & ((1u << n) - 1));
+}
 
 // Number of AT pixels of a template (4 for template 0, else 1).
 uint32_t JB2GenericATCount(uint8_t gbTemplate);
-// 0 when the AT pixels of a template all lie above the current pixel or left
-// of it on its line; -19 (with a message) for one at or after it.
+// cJB2_Error_OK when the AT pixels of a template all lie above the current
+// pixel or left of it on its line; cJB2_Error_Invalid_Segment_Data (with a
+// message) for one at or after it.
 JB2_Error JB2GenericCheckAT(uint8_t gbTemplate, const int8_t* atX, const int8_t* atY, JB2Message* message);
-// 0 when a bitmap of this size can be coded; -22 (with a message) beyond the ceilings.
+// cJB2_Error_OK when a bitmap of this size can be coded;
+// cJB2_Error_Not_Yet_Supported (with a message) beyond the ceilings.
 JB2_Error JB2GenericCheckSize(uint32_t width, uint32_t height, JB2Message* message);
 
 // With nominal set the AT offsets may be null. AT offsets equal to the
@@ -66,7 +78,8 @@ JB2_Error JB2GenericCheckSize(uint32_t width, uint32_t height, JB2Message* messa
 JB2_Error Context_Buffer_Create(JB2ContextBuffer** out, JB2Memory* memory, uint32_t width, uint32_t height,
                                 uint8_t gbTemplate, uint8_t nominal, const int8_t* atX, const int8_t* atY,
                                 JB2Message* message);
-// Moves on one line; refused (-500) when the next line would reach the height.
+// Moves on one line; refused (cJB2_Error_Internal) when the next line would
+// reach the height.
 JB2_Error Context_Buffer_Next_Line(JB2ContextBuffer* buffer);
 // Copies a packed line into the current ring line, the bits past the width cleared.
 void Context_Buffer_Put_Line(JB2ContextBuffer* buffer, const uint8_t* line);

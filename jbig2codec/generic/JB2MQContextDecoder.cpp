@@ -47,6 +47,84 @@ JB2_Error FinishLine(JB2MQContextDecoder* d, uint8_t* line)
     return d->linesDone < d->height ? Context_Buffer_Next_Line(d->buffer) : cJB2_Error_OK;
 }
 
+// How the line decoder cuts the nominal context of a template from windows
+// over the lines above, derived from the template's shape: for pixel j (0 to
+// 7) of a byte, the three bytes (before, this, after) of a line above,
+// shifted right by shift - j and masked, give that line's template pixels,
+// placed at `place` in the context; the pixels of the current line left of
+// x fill the low bits.
+struct TemplateWindows {
+    uint8_t shift2, mask2, place2;  // line y - 2 (mask 0: not in the template)
+    uint8_t shift1, mask1, place1;  // line y - 1
+    uint8_t currentMask;            // line y
+};
+
+// In a window, column c relative to pixel j of the byte is bit 15 - c - j:
+// a line's last pixel, at column first + count - 1, comes to bit 0 after a
+// shift of 16 - first - count - j.
+constexpr uint8_t WindowShift(const JB2TemplateLine& line)
+{
+    return uint8_t(16 - line.first - line.count);
+}
+
+constexpr TemplateWindows WindowsOf(const JB2TemplateShape& shape)
+{
+    return {WindowShift(shape.above2),
+            uint8_t(JB2TemplateLineMask(shape.above2)),
+            shape.above2.place,
+            WindowShift(shape.above1),
+            uint8_t(JB2TemplateLineMask(shape.above1)),
+            shape.above1.place,
+            uint8_t(JB2TemplateLineMask(shape.current))};
+}
+
+constexpr TemplateWindows kTemplateWindows[4] = {WindowsOf(kJB2TemplateShapes[0]), WindowsOf(kJB2TemplateShapes[1]),
+                                                 WindowsOf(kJB2TemplateShapes[2]), WindowsOf(kJB2TemplateShapes[3])};
+
+// The nominal context of pixel j of a byte from the windows over bytes
+// k - 1 to k + 1 of the lines above and the pixels of this line left of
+// it, the last in bit 0.
+template <uint8_t Template>
+constexpr uint32_t WindowsContext(uint32_t window2, uint32_t window1, uint32_t left, uint32_t j)
+{
+    constexpr TemplateWindows w = kTemplateWindows[Template];
+    return (((window2 >> (w.shift2 - j)) & w.mask2) << w.place2) |
+           (((window1 >> (w.shift1 - j)) & w.mask1) << w.place1) | (left & w.currentMask);
+}
+
+// The windows and the pixels left of pixel j as the line decoder holds them
+// over a unit pattern: a window holds columns -8 - j to 15 - j, the pixels
+// left of it columns -32 to -1, the last column of each in bit 0.
+constexpr uint32_t UnitWindow(const JB2UnitPattern& pattern, int32_t dy, uint32_t j)
+{
+    return pattern.Pixels(dy, -8 - int32_t(j), 24);
+}
+
+constexpr uint32_t UnitLeft(const JB2UnitPattern& pattern)
+{
+    return pattern.Pixels(0, -32, 32);
+}
+
+// The windows give every pixel of a byte the context the slow path gives it.
+template <uint8_t Template>
+constexpr bool WindowsAgreeWithSlowPath()
+{
+    for (int32_t dy = -2; dy <= 0; ++dy)
+        for (int32_t dx = kJB2UnitPatternFirstX; dx <= kJB2UnitPatternLastX; ++dx)
+            for (uint32_t j = 0; j < 8; ++j) {
+                const JB2UnitPattern pattern{dx, dy};
+                const uint32_t context = WindowsContext<Template>(UnitWindow(pattern, -2, j),
+                                                                  UnitWindow(pattern, -1, j), UnitLeft(pattern), j);
+                if (context != pattern.Context(kJB2TemplateShapes[Template]))
+                    return false;
+            }
+    return true;
+}
+static_assert(WindowsAgreeWithSlowPath<0>(), "the decoder's windows form other contexts than template 0");
+static_assert(WindowsAgreeWithSlowPath<1>(), "the decoder's windows form other contexts than template 1");
+static_assert(WindowsAgreeWithSlowPath<2>(), "the decoder's windows form other contexts than template 2");
+static_assert(WindowsAgreeWithSlowPath<3>(), "the decoder's windows form other contexts than template 3");
+
 // The pixels of one byte of the current line: the short last one, and every
 // byte when AT pixels are moved. `pixels` is 8 for every byte but a short
 // last one, so the full bytes get their own copy of the loop, unrolled:
@@ -56,12 +134,10 @@ template <uint8_t Template, bool Nominal>
 inline uint32_t DecodeByte(JB2MQLocal& r, uint8_t* contexts, const JB2ContextBuffer* b, uint32_t window2,
                            uint32_t window1, uint32_t& left, uint32_t pixels, uint32_t x, uint8_t* out)
 {
-    constexpr JB2TemplateWindows w = kJB2TemplateWindows[Template];
     uint32_t byte = 0;
 #pragma GCC unroll 8
     for (uint32_t j = 0; j < pixels; ++j) {
-        uint32_t context = (((window2 >> (w.shift2 - j)) & w.mask2) << w.place2) |
-                           (((window1 >> (w.shift1 - j)) & w.mask1) << w.place1) | (left & w.currentMask);
+        uint32_t context = WindowsContext<Template>(window2, window1, left, j);
         if (!Nominal)
             context = Context_Buffer_Apply_AT(b, x + j, context);
         const uint32_t bit = r.Decode(contexts[context]);
@@ -92,7 +168,7 @@ constexpr uint32_t ByteWindowMask(uint8_t shift, uint8_t mask)
 template <uint8_t Template>
 inline bool SkipWhiteByte(JB2MQLocal& r, const uint8_t* contexts, uint32_t window2, uint32_t window1, uint32_t left)
 {
-    constexpr JB2TemplateWindows w = kJB2TemplateWindows[Template];
+    constexpr TemplateWindows w = kTemplateWindows[Template];
     constexpr uint32_t mask2 = ByteWindowMask(w.shift2, w.mask2);
     constexpr uint32_t mask1 = ByteWindowMask(w.shift1, w.mask1);
     if ((window2 & mask2) | (window1 & mask1) | (left & w.currentMask))
@@ -110,20 +186,15 @@ inline bool SkipWhiteByte(JB2MQLocal& r, const uint8_t* contexts, uint32_t windo
 template <uint8_t Template>
 inline uint32_t DecodeNominalByte(JB2MQLocal& r, uint8_t* contexts, uint32_t window2, uint32_t window1, uint32_t& left)
 {
-    constexpr JB2TemplateWindows w = kJB2TemplateWindows[Template];
-    auto above = [&](uint32_t j) {
-        return (((window2 >> (w.shift2 - j)) & w.mask2) << w.place2) |
-               (((window1 >> (w.shift1 - j)) & w.mask1) << w.place1);
-    };
     uint32_t byte = 0;
-    uint32_t context = above(0) | (left & w.currentMask);
+    uint32_t context = WindowsContext<Template>(window2, window1, left, 0);
     uint8_t entry = contexts[context];
 #pragma GCC unroll 8
     for (uint32_t j = 0; j < 8; ++j) {
         uint32_t high = 0;
         uint8_t entry0 = 0, entry1 = 0;
         if (j < 7) {
-            high = above(j + 1) | ((left << 1) & w.currentMask);
+            high = WindowsContext<Template>(window2, window1, left << 1, j + 1);
             entry0 = contexts[high];
             entry1 = contexts[high | 1];
         }

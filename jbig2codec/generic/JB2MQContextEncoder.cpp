@@ -40,49 +40,56 @@ JB2_Error Start(JB2MQContextEncoder** out, JB2Memory* memory, uint32_t width, ui
     return cJB2_Error_OK;
 }
 
-// Where the nominal template of each template number takes its pixels
-// (T.88 6.2.5.3, Figures 3 to 6): from line y - 2, line y - 1 and line y,
-// the first column relative to x, the number of pixels and the place of
-// the first one's bit in the context (line y's pixels take the low bits).
-struct TemplateLines {
-    int8_t first2;
-    uint8_t count2, place2;
-    int8_t first1;
-    uint8_t count1, place1;
-    uint8_t count0;
-};
-constexpr TemplateLines kTemplateLines[4] = {
-    {-2, 5, 11, -3, 7, 4, 4},
-    {-1, 4, 9, -2, 6, 3, 3},
-    {-1, 3, 7, -2, 5, 2, 2},
-    {0, 0, 0, -3, 6, 4, 4},
-};
-
-// Pixel x of a context buffer line (at its first margin byte); the
-// margins read as 0.
-inline uint32_t At(const uint8_t* line, int64_t x)
+// A line's window of the template moved on one pixel: the pixel entering
+// is pixel j of the 24 read ahead (`ahead`, the first in bit 23).
+constexpr uint32_t Slide(uint32_t window, uint32_t ahead, uint32_t j, uint32_t mask)
 {
-    const uint64_t position = uint64_t(x + 8 * int64_t(kJB2ContextMarginBytes));
-    return (line[position / 8] >> (7 - position % 8)) & 1;
+    return ((window << 1) | ((ahead >> (23 - j)) & 1)) & mask;
 }
 
-// Pixels x to x + 23 of a line, pixel x in bit 23.
-inline uint32_t Window24(const uint8_t* line, int64_t x)
+// The context from the three lines' windows, each holding its line's
+// template pixels, the last in bit 0; line y's take the lowest bits.
+constexpr uint32_t SlidingContext(const JB2TemplateShape& t, uint32_t slide2, uint32_t slide1, uint32_t left)
 {
-    const uint64_t position = uint64_t(x + 8 * int64_t(kJB2ContextMarginBytes));
-    const uint8_t* p = line + position / 8;
-    const uint32_t bytes = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-    return (bytes << (position % 8)) >> 8;
+    return (slide2 << t.above2.place) | (slide1 << t.above1.place) | left;
 }
 
-// The first n pixels from x, the first in the top bit.
-inline uint32_t Window(const uint8_t* line, int64_t x, uint32_t n)
+// The encoder's windows, started at pixel 0 and slid along the first two
+// bytes of a line as EncodeNominal slides them, give every pixel the
+// context the slow path gives it. Here the pattern's pixel is at column
+// blackX of the bitmap, which is white left of column 0 on line y.
+constexpr bool SlidingAgreesWithSlowPath(const JB2TemplateShape& t)
 {
-    uint32_t bits = 0;
-    for (uint32_t i = 0; i < n; ++i)
-        bits = (bits << 1) | At(line, x + i);
-    return bits;
+    for (int32_t dy = -2; dy <= 0; ++dy)
+        for (int32_t blackX = dy == 0 ? 0 : kJB2UnitPatternFirstX; blackX <= kJB2UnitPatternLastX; ++blackX) {
+            const JB2UnitPattern bitmap{blackX, dy};
+            uint32_t slide2 = bitmap.Pixels(-2, t.above2.first, t.above2.count);
+            uint32_t slide1 = bitmap.Pixels(-1, t.above1.first, t.above1.count);
+            uint32_t left = 0;
+            for (int32_t base = 0; base < 16; base += 8) {
+                const uint32_t ahead2 = bitmap.Pixels(-2, base + t.above2.first + t.above2.count, 24);
+                const uint32_t ahead1 = bitmap.Pixels(-1, base + t.above1.first + t.above1.count, 24);
+                const uint32_t pixels = bitmap.Pixels(0, base, 8);
+                for (uint32_t j = 0; j < 8; ++j) {
+                    const JB2UnitPattern seen{blackX - base - int32_t(j), dy};
+                    if (SlidingContext(t, slide2, slide1, left) != seen.Context(t))
+                        return false;
+                    slide2 = Slide(slide2, ahead2, j, JB2TemplateLineMask(t.above2));
+                    slide1 = Slide(slide1, ahead1, j, JB2TemplateLineMask(t.above1));
+                    left = ((left << 1) | ((pixels >> (7 - j)) & 1)) & JB2TemplateLineMask(t.current);
+                }
+            }
+        }
+    return true;
 }
+static_assert(SlidingAgreesWithSlowPath(kJB2TemplateShapes[0]),
+              "the encoder's windows form other contexts than template 0");
+static_assert(SlidingAgreesWithSlowPath(kJB2TemplateShapes[1]),
+              "the encoder's windows form other contexts than template 1");
+static_assert(SlidingAgreesWithSlowPath(kJB2TemplateShapes[2]),
+              "the encoder's windows form other contexts than template 2");
+static_assert(SlidingAgreesWithSlowPath(kJB2TemplateShapes[3]),
+              "the encoder's windows form other contexts than template 3");
 
 // The pixels of a line with the nominal template: each line's window of
 // the template slides one pixel to the right per pixel, which gives the
@@ -93,19 +100,21 @@ inline uint32_t Window(const uint8_t* line, int64_t x, uint32_t n)
 void EncodeNominal(JB2MQContextEncoder* e)
 {
     const JB2ContextBuffer* b = e->buffer;
-    const TemplateLines& t = kTemplateLines[b->gbTemplate & 3];
-    const uint32_t mask2 = (1u << t.count2) - 1, mask1 = (1u << t.count1) - 1, mask0 = (1u << t.count0) - 1;
-    uint32_t w2 = Window(b->above2, t.first2, t.count2);
-    uint32_t w1 = Window(b->above, t.first1, t.count1);
-    uint32_t w0 = 0;
+    const JB2TemplateShape& t = kJB2TemplateShapes[b->gbTemplate & 3];
+    const uint32_t mask2 = JB2TemplateLineMask(t.above2), mask1 = JB2TemplateLineMask(t.above1);
+    const uint32_t mask0 = JB2TemplateLineMask(t.current);
+    uint32_t slide2 = JB2RingPixels(b->above2, t.above2.first, t.above2.count);
+    uint32_t slide1 = JB2RingPixels(b->above, t.above1.first, t.above1.count);
+    uint32_t left = 0;
     uint64_t white = 0;  // pixels of context 0 and value 0 not yet coded
-    const int64_t next2 = t.first2 + t.count2, next1 = t.first1 + t.count1;
+    const int64_t next2 = t.above2.first + t.above2.count, next1 = t.above1.first + t.above1.count;
     const uint8_t* current = b->current + kJB2ContextMarginBytes;
     for (uint32_t base = 0; base < e->width; base += 8) {
-        const uint32_t in2 = Window24(b->above2, base + next2), in1 = Window24(b->above, base + next1);
+        const uint32_t ahead2 = JB2RingPixels(b->above2, base + next2, 24);
+        const uint32_t ahead1 = JB2RingPixels(b->above, base + next1, 24);
         const uint32_t pixels = current[base / 8];
         const uint32_t n = e->width - base < 8 ? e->width - base : 8;
-        if (n == 8 && (pixels | w2 | w1 | w0 | (t.count2 ? in2 >> 16 : 0) | (in1 >> 16)) == 0) {
+        if (n == 8 && (pixels | slide2 | slide1 | left | (t.above2.count ? ahead2 >> 16 : 0) | (ahead1 >> 16)) == 0) {
             white += 8;
             continue;
         }
@@ -115,11 +124,11 @@ void EncodeNominal(JB2MQContextEncoder* e)
         }
         for (uint32_t j = 0; j < n; ++j) {
             const uint32_t pixel = (pixels >> (7 - j)) & 1;
-            MQ_Encoder_Encode_Bit_Inline(e->mq, JB2MQContexts::kGeneric + ((w2 << t.place2) | (w1 << t.place1) | w0),
+            MQ_Encoder_Encode_Bit_Inline(e->mq, JB2MQContexts::kGeneric + SlidingContext(t, slide2, slide1, left),
                                          uint8_t(pixel));
-            w2 = ((w2 << 1) | ((in2 >> (23 - j)) & 1)) & mask2;
-            w1 = ((w1 << 1) | ((in1 >> (23 - j)) & 1)) & mask1;
-            w0 = ((w0 << 1) | pixel) & mask0;
+            slide2 = Slide(slide2, ahead2, j, mask2);
+            slide1 = Slide(slide1, ahead1, j, mask1);
+            left = ((left << 1) | pixel) & mask0;
         }
     }
     if (white)

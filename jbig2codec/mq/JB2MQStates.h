@@ -1,5 +1,8 @@
-// The probability estimation states of the MQ coder, expanded so that a
-// context is a single pointer and every transition is a pointer move.
+// The probability estimation states of the MQ coder (T.88 Table E.1),
+// expanded to one entry per row and MPS sense, so that every transition is
+// a move to another entry. The encoder holds a context as the entry it is
+// at; the decoder copies the table into its own compact entries
+// (JB2MQDecoderState), where a context is an entry number.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +10,7 @@
 namespace ZAV {
 
 struct JB2MQState {
-    uint32_t qeShifted;  // Qe << 16: the decoder keeps A and C MSB-aligned
+    uint32_t qeShifted;  // Qe << 16, for the decoder's entries: it holds A and C MSB-aligned
     uint16_t qe;
     uint8_t mps;
     const JB2MQState* nextMps;

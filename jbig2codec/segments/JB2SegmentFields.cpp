@@ -1,5 +1,7 @@
 #include "jbig2codec/segments/JB2SegmentFields.h"
 
+#include "jbig2codec/generic/JB2GenericTemplates.h"
+
 namespace ZAV {
 
 namespace {
@@ -54,9 +56,6 @@ JB2_Error SetDimension(JB2SegmentHeader* segment, bool (*accepts)(uint32_t), uin
         return cJB2_Error_Internal;
     return Set(segment, accepts, offset, value);
 }
-
-const int8_t kNominalX[4][4] = {{3, -3, 2, -2}, {3, 0, 0, 0}, {2, 0, 0, 0}, {2, 0, 0, 0}};
-const int8_t kNominalY[4][4] = {{-1, -1, -2, -2}, {-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}};
 
 // Text region flags.
 constexpr uint16_t kSbHuff = 1u << 0;
@@ -234,12 +233,12 @@ JB2_Error JB2GenericSetFlags(JB2SegmentHeader* segment, uint8_t flags)
 
 uint32_t JB2GenericNominalATPixels(uint32_t gbTemplate, int8_t x[4], int8_t y[4])
 {
-    const uint32_t t = gbTemplate & 3;
+    const JB2TemplateShape& shape = kJB2TemplateShapes[gbTemplate & 3];
     for (int i = 0; i < 4; ++i) {
-        x[i] = kNominalX[t][i];
-        y[i] = kNominalY[t][i];
+        x[i] = shape.atX[i];
+        y[i] = shape.atY[i];
     }
-    return t == 0 ? 4 : 1;
+    return shape.atCount;
 }
 
 JB2_Error JB2GenericGetATPixels(JB2SegmentHeader* segment, int8_t x[4], int8_t y[4])

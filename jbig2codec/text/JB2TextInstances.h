@@ -72,7 +72,8 @@ struct JB2TextCoder {
 };
 
 // Decodes the instances into the bitmap. *pixels is the work left: every
-// instance's pixels are taken from it, and running out fails with -19.
+// instance's pixels are taken from it, and running out fails with
+// cJB2_Error_Invalid_Segment_Data.
 JB2_Error JB2TextDecodeInstances(const JB2TextParameters* parameters, const JB2SymbolSet* symbols,
                                  JB2TextBitmap* bitmap, JB2TextCoder* coder, uint64_t* pixels, JB2Memory* memory,
                                  JB2Message* message);
