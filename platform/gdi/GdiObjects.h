@@ -58,11 +58,22 @@ struct Pen : Object {
     DWORD join = PS_JOIN_ROUND;
 };
 
+// The cell of a pattern brush, top row first. A mono cell's pixels are
+// black or white and draw in the DC's text colour (black) and background
+// colour (white).
+struct BrushPattern {
+    LONG width = 0;
+    LONG height = 0;
+    std::vector<COLORREF> pixels;
+    bool mono = false;
+};
+
 struct Brush : Object {
     Brush() : Object(Kind::Brush) {}
     COLORREF colour = 0xFFFFFF;
-    bool nullBrush = false;  // paints nothing
-    int hatch = -1;          // HS_HORIZONTAL ... HS_DIAGCROSS; -1 for a solid brush
+    bool nullBrush = false;                       // paints nothing
+    int hatch = -1;                               // HS_HORIZONTAL ... HS_DIAGCROSS; -1 for a solid brush
+    std::shared_ptr<const BrushPattern> pattern;  // set for a pattern brush
 };
 
 struct Font : Object {
@@ -135,8 +146,10 @@ struct DC : Object {
     RECT clip{};
     int bkMode = OPAQUE;
     int polyFillMode = ALTERNATE;
-    UINT textAlign = 0;   // TA_LEFT | TA_TOP
-    POINT current{0, 0};  // the current position, logical
+    int rop2 = 13;            // the mix of lines and fills with the surface (R2_COPYPEN)
+    POINT brushOrigin{0, 0};  // device pixel where pattern and hatch cells start
+    UINT textAlign = 0;       // TA_LEFT | TA_TOP
+    POINT current{0, 0};      // the current position, logical
     // Logical to page space (eM11, eM12, eM21, eM22, eDx, eDy); the window
     // origin then leads to the device. The metafile player sets it.
     double world[6] = {1, 0, 0, 1, 0, 0};
