@@ -39,6 +39,9 @@ struct DrawState {
     double world[6] = {1, 0, 0, 1, 0, 0};  // eM11, eM12, eM21, eM22, eDx, eDy
     std::shared_ptr<cairo_path> clipPath;
     int clipPathFillMode = ALTERNATE;
+    int rop2 = R2_COPYPEN;
+    int stretchMode = BLACKONWHITE;
+    POINT brushOrigin{0, 0};  // reference-device pixels
 };
 
 struct PlayState {
@@ -58,6 +61,8 @@ struct TargetAttributes {
     double world[6] = {1, 0, 0, 1, 0, 0};
     std::shared_ptr<cairo_path> clipPath;
     int clipPathFillMode = ALTERNATE;
+    int rop2 = R2_COPYPEN;
+    POINT brushOrigin{0, 0};
 };
 
 struct PlayContext {
@@ -82,6 +87,13 @@ struct PlayContext {
 // Hands the play's drawing state to the target before a drawing record;
 // false when its transform or clip lies out of range.
 bool PrepareTarget(PlayContext& context);
+
+// Puts a new object into the metafile's object table at index: damaged
+// for an index the table cannot hold, passed over when object is null.
+PlayResult StoreObject(PlayContext& context, uint32_t index, HGDIOBJ object);
+
+// The play's brush origin in the target's device pixels.
+POINT BrushOriginOnTarget(const PlayContext& context);
 
 // A reference-device box on the target, in the target's logical units;
 // false when it lies out of range.

@@ -76,6 +76,7 @@ bool PrepareTarget(PlayContext& c)
     dc.textColour = d.textColour, dc.background = d.bkColour;
     dc.bkMode = d.bkMode, dc.polyFillMode = d.polyFillMode, dc.textAlign = d.textAlign;
     dc.clipPath = d.clipPath, dc.clipPathFillMode = d.clipPathFillMode;
+    dc.rop2 = d.rop2, dc.brushOrigin = BrushOriginOnTarget(c);
     Store(m, dc.world);
     return true;
 }

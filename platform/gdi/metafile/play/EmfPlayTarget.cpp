@@ -68,6 +68,7 @@ void KeepTargetAttributes(PlayContext& c)
     a.current = dc.current;
     std::memcpy(a.world, dc.world, sizeof a.world);
     a.clipPath = dc.clipPath, a.clipPathFillMode = dc.clipPathFillMode;
+    a.rop2 = dc.rop2, a.brushOrigin = dc.brushOrigin;
     // A metafile starts with the default objects of a new DC.
     c.state.draw.pen = GetStockObject(BLACK_PEN);
     c.state.draw.brush = GetStockObject(WHITE_BRUSH);
@@ -84,6 +85,7 @@ void RestoreTargetAttributes(PlayContext& c)
     dc.current = a.current;
     std::memcpy(dc.world, a.world, sizeof dc.world);
     dc.clipPath = a.clipPath, dc.clipPathFillMode = a.clipPathFillMode;
+    dc.rop2 = a.rop2, dc.brushOrigin = a.brushOrigin;
     dc.pathBuilder.reset();
     dc.path.reset();
     for (HGDIOBJ object : c.made)

@@ -299,7 +299,8 @@ TEST(EmfDrawingPlay, DamagedRecordsOfEveryFamilyStopThePlay)
         {"text of glyph numbers",
          EmfBuilder(kFrame, kFrame).Values(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 76, 0x10, 0, 0, 0, 0, 0, 65}).Finish(),
          84, ERROR_NOT_SUPPORTED},
-        {"pattern brush", EmfBuilder(kFrame, kFrame).Values(94, {1, 0, 0, 0, 0, 0}).Finish(), 94, ERROR_NOT_SUPPORTED},
+        {"pattern brush without its DIB", EmfBuilder(kFrame, kFrame).Values(94, {1, 0, 0, 0, 0, 0}).Finish(), 94,
+         ERROR_INVALID_DATA},
         {"user-styled pen", EmfBuilder(kFrame, kFrame).Values(38, {1, 7, 1, 0, 0}).Finish(), 38, ERROR_NOT_SUPPORTED},
     };
     for (const auto& c : cases) {

@@ -110,8 +110,8 @@ TEST(EmfPlayer, DamagedAndUnsupportedRecordsStopThePlay)
         {"bits short of the rows", with(kRecord + 80 + 8, 2), ERROR_INVALID_DATA, 81},
         {"DIB of 100000 x 100000", with(kRecord + 80 + 4, 100000), ERROR_INVALID_DATA, 81},
         {"palette colours", with(kRecord + 64, 1), ERROR_NOT_SUPPORTED, 81},
-        {"other raster operation", with(kRecord + 68, 0x008800C6), ERROR_NOT_SUPPORTED, 81},
-        {"mirrored destination", with(kRecord + 72, static_cast<uint32_t>(-20)), ERROR_NOT_SUPPORTED, 81},
+        {"BI_PNG DIB", with(kRecord + 80 + 16, 5), ERROR_NOT_SUPPORTED, 81},
+        {"BI_JPEG DIB", with(kRecord + 80 + 16, 4), ERROR_NOT_SUPPORTED, 81},
         {"2-bit DIB", with(kRecord + 80 + 12, 0x00020001), ERROR_NOT_SUPPORTED, 81},
         {"no EMR_EOF",
          [&] {
@@ -126,7 +126,7 @@ TEST(EmfPlayer, DamagedAndUnsupportedRecordsStopThePlay)
         {"300 nested SaveDC", DeepSave(), ERROR_INVALID_DATA, 33},
         {"region of two rectangles", TwoRectangleRegion(), ERROR_NOT_SUPPORTED, 75},
         {"EMR_ANGLEARC", EmfBuilder(kFrame, kFrame).Values(41, {5, 5, 4, 0, 0}).Finish(), ERROR_NOT_SUPPORTED, 41},
-        {"R2_XORPEN line mix", EmfBuilder(kFrame, kFrame).Values(20, {7}).Finish(), ERROR_NOT_SUPPORTED, 20},
+        {"line mix past the sixteen", EmfBuilder(kFrame, kFrame).Values(20, {17}).Finish(), ERROR_NOT_SUPPORTED, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
