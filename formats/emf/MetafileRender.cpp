@@ -6,6 +6,7 @@
 #include "Afx/GdiObject.h"
 #include "Afx/SelectObjectGuard.h"
 #include "formats/FormatLimits.h"
+#include "formats/emf/CompressedDibs.h"
 #include "formats/emf/MetafileHandleHolder.h"
 #include "formats/emf/MetafileLoad.h"
 #include "foundation/text/TextException.h"
@@ -81,6 +82,7 @@ void Play(HDC dc, HENHMETAFILE metafile, int width, int height)
 void RenderEnhancedMetafile(HENHMETAFILE handle, CZAVImg& image)
 {
     CEnhMetaFileHolder metafile(handle);
+    UseCodecsForCompressedDibs();
     ENHMETAHEADER header{};
     if (GetEnhMetaFileHeader(metafile.Get(), sizeof header, &header) == 0)
         ThrowTextException("Can't read metafile header!");

@@ -198,7 +198,7 @@ TEST(WmfDecoder, MetafilesTheLayerCannotPlayAreRefusedWithTheirTexts)
     MetaBytes patternBrush = {94, 0, 0, 0, 32, 0, 0, 0, 1};
     patternBrush.resize(32, 0);
     MetaBytes jpeg = MakeDib(
-        8, 2, 2, [](int, int) { return 0u; }, {0, 0xFFFFFF}, 1);
+        8, 2, 2, [](int, int) { return 0u; }, {0, 0xFFFFFF}, 4);
     MetaBytes pastData = SmallEmf().Finish();
     pastData[108 + 6] = 1;  // the first record claims 64 KiB more than there is
     MetaBytes oddSize = SmallEmf().Finish();
