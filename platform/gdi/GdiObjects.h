@@ -3,6 +3,7 @@
 // is refused instead of followed. Internal to the graphics layer.
 #pragma once
 
+#include "platform/gdi/DCClip.h"
 #include "platform/gdi/GdiTypes.h"
 
 #include <memory>
@@ -50,7 +51,7 @@ struct Palette : Object {
 
 struct Pen : Object {
     Pen() : Object(Kind::Pen) {}
-    int style = PS_SOLID;  // the line style (PS_SOLID ... PS_INSIDEFRAME)
+    int style = PS_SOLID;  // the line style (PS_SOLID ... PS_ALTERNATE)
     int width = 1;         // logical units; 0 is one device pixel
     COLORREF colour = 0;
     bool cosmetic = false;  // one device pixel whatever the width
@@ -72,7 +73,7 @@ struct Font : Object {
 
 struct Region : Object {
     Region() : Object(Kind::Region) {}
-    RECT rect{};
+    RectSet shape;  // device coordinates
 };
 
 struct EnhMetaFile : Object {
@@ -88,8 +89,7 @@ struct MetaFile : Object {
 
 // What SaveDC keeps of a DC and RestoreDC puts back.
 struct SavedDCState {
-    bool hasClip = false;
-    RECT clip{};
+    DCClip clip;
     POINT windowOrg{0, 0};
     int mapMode = MM_TEXT;
     int stretchMode = BLACKONWHITE;
@@ -131,12 +131,11 @@ struct DC : Object {
     int mapMode = MM_TEXT;
     int stretchMode = BLACKONWHITE;
     POINT windowOrg{0, 0};
-    bool hasClip = false;
-    RECT clip{};
+    DCClip clip;
     int bkMode = OPAQUE;
     int polyFillMode = ALTERNATE;
-    UINT textAlign = 0;   // TA_LEFT | TA_TOP
-    POINT current{0, 0};  // the current position, logical
+    UINT textAlign = 0;        // TA_LEFT | TA_TOP
+    POINT current{0, 0};       // the current position, logical
     // Logical to page space (eM11, eM12, eM21, eM22, eDx, eDy); the window
     // origin then leads to the device. The metafile player sets it.
     double world[6] = {1, 0, 0, 1, 0, 0};

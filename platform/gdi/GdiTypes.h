@@ -135,10 +135,14 @@ constexpr int MM_TEXT = 1;
 
 // Region combine modes and results.
 constexpr int RGN_AND = 1;
+constexpr int RGN_OR = 2;
+constexpr int RGN_XOR = 3;
+constexpr int RGN_DIFF = 4;
 constexpr int RGN_COPY = 5;
 constexpr int ERROR = 0;
 constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
 
 // GetDeviceCaps indexes.
 constexpr int TECHNOLOGY = 2;

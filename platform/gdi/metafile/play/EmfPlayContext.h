@@ -66,8 +66,7 @@ struct PlayContext {
     double originX = 0, originY = 0;
     PlayState state;
     std::vector<PlayState> saved;
-    bool targetHadClip = false;
-    RECT targetClip{};
+    Gdi::DCClip targetClip;
     TargetAttributes targetAttributes;
     // The metafile's object table (index 0 is the metafile itself), and
     // every object made, deleted when the play ends: an object deleted while

@@ -301,12 +301,12 @@ PlayResult PathRecord(PlayContext& c, const EmfRecord& r)
         const int mode = GetLong(r.data + 8);
         if (mode != RGN_COPY && mode != RGN_AND)
             return PlayResult::Unsupported;
-        if (SelectClipPath(dc, mode)) {
-            c.state.draw.clipPath = c.target->clipPath;
-            c.state.draw.clipPathFillMode = c.target->clipPathFillMode;
-        } else if (c.target->path) {
+        if (!c.target->path || c.target->pathBuilder)
+            break;
+        if (mode == RGN_AND && c.state.draw.clipPath)
             return PlayResult::Unsupported;  // a clip path met with another
-        }
+        c.state.draw.clipPath = std::move(c.target->path);
+        c.state.draw.clipPathFillMode = c.state.draw.polyFillMode;
         break;
     }
     }

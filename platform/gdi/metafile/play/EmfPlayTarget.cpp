@@ -44,17 +44,15 @@ bool ApplyClip(PlayContext& c)
         return false;
     clip = RECT{clip.left - dc.windowOrg.x, clip.top - dc.windowOrg.y, clip.right - dc.windowOrg.x,
                 clip.bottom - dc.windowOrg.y};
-    if (c.targetHadClip)
-        clip = RECT{std::max(clip.left, c.targetClip.left), std::max(clip.top, c.targetClip.top),
-                    std::min(clip.right, c.targetClip.right), std::min(clip.bottom, c.targetClip.bottom)};
-    dc.hasClip = true;
-    dc.clip = clip;
-    return true;
+    Gdi::RectSet shape(clip);
+    if (c.targetClip.HasClip() && !Gdi::CombineRects(shape, c.targetClip.Clip(), RGN_AND, shape))
+        return false;
+    dc.clip = c.targetClip;
+    return dc.clip.SetClip(&shape);
 }
 
 void RestoreTargetClip(PlayContext& c)
 {
-    c.target->hasClip = c.targetHadClip;
     c.target->clip = c.targetClip;
 }
 

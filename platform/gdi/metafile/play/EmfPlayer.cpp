@@ -108,7 +108,6 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE handle, const RECT* rect)
         return Fail(0, ERROR_INVALID_PARAMETER);
     if (!ReadEnhHeader(metafile->bytes.data(), metafile->bytes.size(), c.header) || !PlaceFrame(c, *rect))
         return Fail(EMR_HEADER, ERROR_INVALID_DATA);
-    c.targetHadClip = c.target->hasClip;
     c.targetClip = c.target->clip;
     KeepTargetAttributes(c);
     PlayResult failure = PlayResult::Played;
