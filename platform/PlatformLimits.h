@@ -26,6 +26,10 @@ constexpr size_t kMaxRegionRects = size_t(1) << 20;
 // offset or widening of a region then stays inside 32 bits.
 constexpr LONG kMaxRegionCoordinate = LONG(1) << 27;
 
+// Dashes one stroke may draw: past it the line is drawn solid, so that a dot
+// pattern along a line millions of pixels long costs no more than the line.
+constexpr double kMaxStrokeDashes = double(1 << 20);
+
 }  // namespace ZAV
 
 // The registry store is the user's own small text file; anything far larger is not one.

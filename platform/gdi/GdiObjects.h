@@ -57,6 +57,9 @@ struct Pen : Object {
     bool cosmetic = false;  // one device pixel whatever the width
     DWORD endCap = PS_ENDCAP_ROUND;
     DWORD join = PS_JOIN_ROUND;
+    // PS_USERSTYLE: lengths of dash, gap, dash ... (pixels for a cosmetic
+    // pen, logical units for a geometric one).
+    std::vector<DWORD> styleEntries;
 };
 
 struct Brush : Object {
@@ -134,6 +137,7 @@ struct DC : Object {
     DCClip clip;
     int bkMode = OPAQUE;
     int polyFillMode = ALTERNATE;
+    float miterLimit = 10.0f;  // longest miter of a join, in line widths
     UINT textAlign = 0;        // TA_LEFT | TA_TOP
     POINT current{0, 0};       // the current position, logical
     // Logical to page space (eM11, eM12, eM21, eM22, eDx, eDy); the window
