@@ -31,9 +31,10 @@ int VisibleKind(DC& dc)
     return onSurface.Kind();
 }
 
-// The clip combined with a device region; with no clip, the whole surface
-// stands for it.
-int CombineClip(DC& dc, const RectSet* region, int mode)
+}  // namespace
+
+// With no clip, the whole surface stands for it.
+int ZAV::Gdi::CombineClipRegion(DC& dc, const RectSet* region, int mode)
 {
     if (mode == RGN_COPY)
         return dc.clip.SetClip(region) ? VisibleKind(dc) : ERROR;
@@ -45,6 +46,8 @@ int CombineClip(DC& dc, const RectSet* region, int mode)
         return ERROR;
     return VisibleKind(dc);
 }
+
+namespace {
 
 // A logical point on the device, rounded to the nearest pixel edge.
 POINT DevicePoint(const DC& dc, double x, double y)
@@ -82,7 +85,7 @@ int ZAV::Gdi::CombineClipRect(DC& dc, int left, int top, int right, int bottom, 
     const POINT a = DevicePoint(dc, left, top);
     const POINT b = DevicePoint(dc, right, bottom);
     const RectSet rect(RECT{a.x, a.y, b.x, b.y});
-    return CombineClip(dc, &rect, mode);
+    return CombineClipRegion(dc, &rect, mode);
 }
 
 int SelectClipRgn(HDC dc, HRGN region)
@@ -98,7 +101,7 @@ int ExtSelectClipRgn(HDC handle, HRGN regionHandle, int mode)
     const Region* region = FindRegion(regionHandle);
     if (!dc || (regionHandle && !region))
         return ERROR;
-    return CombineClip(*dc, region ? &region->shape : nullptr, mode);
+    return CombineClipRegion(*dc, region ? &region->shape : nullptr, mode);
 }
 
 int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom)
@@ -107,19 +110,22 @@ int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom)
     return dc ? CombineClipRect(*dc, left, top, right, bottom, RGN_DIFF) : ERROR;
 }
 
+int ZAV::Gdi::OffsetClip(DC& dc, int x, int y)
+{
+    if (!dc.clip.HasClip())
+        return VisibleKind(dc);
+    // The move is a logical distance: the device distance of (0,0)-(x,y).
+    const POINT origin = DevicePoint(dc, 0, 0), moved = DevicePoint(dc, x, y);
+    RectSet clip = dc.clip.Clip();
+    if (!clip.Offset(moved.x - origin.x, moved.y - origin.y) || !dc.clip.SetClip(&clip))
+        return ERROR;
+    return VisibleKind(dc);
+}
+
 int OffsetClipRgn(HDC handle, int x, int y)
 {
     DC* dc = ClipDC(handle);
-    if (!dc)
-        return ERROR;
-    if (!dc->clip.HasClip())
-        return VisibleKind(*dc);
-    // The move is a logical distance: the device distance of (0,0)-(x,y).
-    const POINT origin = DevicePoint(*dc, 0, 0), moved = DevicePoint(*dc, x, y);
-    RectSet clip = dc->clip.Clip();
-    if (!clip.Offset(moved.x - origin.x, moved.y - origin.y) || !dc->clip.SetClip(&clip))
-        return ERROR;
-    return VisibleKind(*dc);
+    return dc ? OffsetClip(*dc, x, y) : ERROR;
 }
 
 int SetMetaRgn(HDC handle)

@@ -67,10 +67,17 @@ namespace ZAV {
 namespace Gdi {
 
 struct DC;
+class RectSet;
 
-// The clip of a DC combined with a logical rectangle (RGN_AND keeps what
-// lies inside it, RGN_DIFF what lies outside); the visible kind or ERROR.
+// The calls above on a DC itself (a metafile DC's included, which they
+// draw on rather than record): the kind of the visible part, or ERROR.
+// The clip combined with a device region as ExtSelectClipRgn combines it.
+int CombineClipRegion(DC& dc, const RectSet* region, int mode);
+// The clip combined with a logical rectangle (RGN_AND keeps what lies
+// inside it, RGN_DIFF what lies outside).
 int CombineClipRect(DC& dc, int left, int top, int right, int bottom, int mode);
+// The clip moved by a logical distance.
+int OffsetClip(DC& dc, int x, int y);
 
 }  // namespace Gdi
 }  // namespace ZAV
