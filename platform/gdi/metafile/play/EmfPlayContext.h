@@ -13,7 +13,10 @@
 namespace ZAV {
 namespace Meta {
 
-enum class PlayResult { Played, Unsupported, Broken };
+// What became of one record: drawn (or taken into the state), passed over
+// as the platform passes over what it cannot play, or damaged (its sizes,
+// counts or offsets do not fit), which fails the picture.
+enum class PlayResult { Played, PassedOver, Damaged };
 
 // A rectangle in reference-device pixels, right and bottom exclusive.
 struct DeviceBox {
@@ -75,16 +78,9 @@ struct PlayContext {
     std::vector<HGDIOBJ> made;
 };
 
-PlayResult PlayStateRecord(PlayContext& context, const EmfRecord& record);
-PlayResult PlayBitmapRecord(PlayContext& context, const EmfRecord& record);
-bool IsBitmapRecord(uint32_t type);
-// Pens, brushes and fonts: made, selected and deleted.
-PlayResult PlayObjectRecord(PlayContext& context, const EmfRecord& record);
-bool IsObjectRecord(uint32_t type);
-// Lines, curves, shapes, paths, regions and text, and the attributes and
-// transforms they draw with.
-PlayResult PlayDrawingRecord(PlayContext& context, const EmfRecord& record);
-bool IsDrawingRecord(uint32_t type);
+// Hands the play's drawing state to the target before a drawing record;
+// false when its transform or clip lies out of range.
+bool PrepareTarget(PlayContext& context);
 
 // A reference-device box on the target, in the target's logical units;
 // false when it lies out of range.

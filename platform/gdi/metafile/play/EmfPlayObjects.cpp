@@ -4,7 +4,7 @@
 #include "platform/gdi/draw/Drawing.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/draw/Shapes.h"
-#include "platform/gdi/metafile/play/EmfPlayContext.h"
+#include "platform/gdi/metafile/play/EmfPlayTable.h"
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
 
@@ -32,10 +32,10 @@ PlayResult Store(PlayContext& c, uint32_t index, HGDIOBJ object)
     HGDIOBJ* slot = Slot(c, index);
     if (!slot) {
         DeleteObject(object);
-        return PlayResult::Broken;
+        return PlayResult::Damaged;
     }
     if (!object)
-        return PlayResult::Unsupported;
+        return PlayResult::PassedOver;
     c.made.push_back(object);
     *slot = object;
     return PlayResult::Played;
@@ -45,12 +45,10 @@ PlayResult Store(PlayContext& c, uint32_t index, HGDIOBJ object)
 // counts, ColorRef).
 PlayResult CreatePenRecord(PlayContext& c, const EmfRecord& r)
 {
-    if (r.size < kCreatePenBytes)
-        return PlayResult::Broken;
     const uint32_t style = GetDword(r.data + 12);
     const int32_t width = std::max(0, GetLong(r.data + 16));
     if ((style & PS_STYLE_MASK) > PS_INSIDEFRAME)
-        return PlayResult::Unsupported;  // user-styled and alternate pens
+        return PlayResult::PassedOver;  // user-styled and alternate pens
     return Store(c, GetDword(r.data + 8),
                  CreatePen(static_cast<int>(style & PS_STYLE_MASK), width, GetDword(r.data + 24)));
 }
@@ -60,16 +58,14 @@ PlayResult CreatePenRecord(PlayContext& c, const EmfRecord& r)
 // the style entries).
 PlayResult ExtCreatePenRecord(PlayContext& c, const EmfRecord& r)
 {
-    if (r.size < kExtCreatePenBytes)
-        return PlayResult::Broken;
     const uint8_t* p = r.data + 28;
     const uint32_t entries = GetDword(p + 20);
     if (uint64_t(entries) * 4 > r.size - kExtCreatePenBytes)
-        return PlayResult::Broken;
+        return PlayResult::Damaged;
     const uint32_t style = GetDword(p);
     const LOGBRUSH brush{GetDword(p + 8), GetDword(p + 12), GetDword(p + 16)};
     if ((style & PS_STYLE_MASK) > PS_INSIDEFRAME || entries != 0 || brush.lbStyle != BS_SOLID)
-        return PlayResult::Unsupported;  // user styles and pattern pens
+        return PlayResult::PassedOver;  // user styles and pattern pens
     return Store(c, GetDword(r.data + 8), ExtCreatePen(style, GetDword(p + 4), &brush, 0, nullptr));
 }
 
@@ -77,8 +73,6 @@ PlayResult ExtCreatePenRecord(PlayContext& c, const EmfRecord& r)
 // BrushHatch).
 PlayResult CreateBrushRecord(PlayContext& c, const EmfRecord& r)
 {
-    if (r.size < kCreateBrushBytes)
-        return PlayResult::Broken;
     const LOGBRUSH brush{GetDword(r.data + 12), GetDword(r.data + 16), GetDword(r.data + 20)};
     return Store(c, GetDword(r.data + 8), CreateBrushIndirect(&brush));
 }
@@ -89,8 +83,6 @@ PlayResult CreateBrushRecord(PlayContext& c, const EmfRecord& r)
 // Quality, PitchAndFamily, FaceName (32 UTF-16 units).
 PlayResult CreateFontRecord(PlayContext& c, const EmfRecord& r)
 {
-    if (r.size < 12 + kLogFontWBytes)
-        return PlayResult::Broken;
     const uint8_t* p = r.data + 12;
     LOGFONTA f{};
     f.lfHeight = GetLong(p), f.lfWidth = GetLong(p + 4), f.lfEscapement = GetLong(p + 8);
@@ -121,7 +113,7 @@ PlayResult SelectRecord(PlayContext& c, const EmfRecord& r)
     HGDIOBJ object = Named(c, index);
     const Gdi::Object* found = Gdi::Find(object);
     if (!found)
-        return (index & kStockObjectFlag) ? PlayResult::Unsupported : PlayResult::Broken;
+        return (index & kStockObjectFlag) ? PlayResult::PassedOver : PlayResult::Damaged;
     DrawState& d = c.state.draw;
     switch (found->kind) {
     case Gdi::Kind::Pen:
@@ -136,7 +128,7 @@ PlayResult SelectRecord(PlayContext& c, const EmfRecord& r)
     case Gdi::Kind::Palette:
         return PlayResult::Played;  // colours are drawn as they are
     default:
-        return PlayResult::Unsupported;
+        return PlayResult::PassedOver;
     }
 }
 
@@ -146,7 +138,7 @@ PlayResult DeleteRecord(PlayContext& c, const EmfRecord& r)
     if (index & kStockObjectFlag)
         return PlayResult::Played;
     if (index == 0 || index >= kMaxMetafileObjects)
-        return PlayResult::Broken;
+        return PlayResult::Damaged;
     if (index < c.objects.size())
         c.objects[index] = nullptr;  // the object itself lives to the end of the play
     return PlayResult::Played;
@@ -158,59 +150,34 @@ PlayResult CreatePaletteRecord(PlayContext& c, const EmfRecord& r)
 {
     HGDIOBJ* slot = Slot(c, GetDword(r.data + 8));
     if (!slot)
-        return PlayResult::Broken;
+        return PlayResult::Damaged;
     *slot = GetStockObject(DEFAULT_PALETTE);
     return PlayResult::Played;
 }
 
-}  // namespace
-
-bool IsObjectRecord(uint32_t type)
+// EMR_SELECTPALETTE and EMR_REALIZEPALETTE: colours are drawn as they are.
+PlayResult PaletteUse(PlayContext&, const EmfRecord&)
 {
-    switch (type) {
-    case EMR_CREATEPEN:
-    case EMR_EXTCREATEPEN:
-    case EMR_CREATEBRUSHINDIRECT:
-    case EMR_EXTCREATEFONTINDIRECTW:
-    case EMR_SELECTOBJECT:
-    case EMR_DELETEOBJECT:
-    case EMR_CREATEPALETTE:
-    case EMR_SELECTPALETTE:
-    case EMR_REALIZEPALETTE:
-    case EMR_CREATEMONOBRUSH:
-    case EMR_CREATEDIBPATTERNBRUSHPT:
-        return true;
-    default:
-        return false;
-    }
+    return PlayResult::Played;
 }
 
-PlayResult PlayObjectRecord(PlayContext& c, const EmfRecord& r)
+constexpr uint32_t kIndexBytes = 12;  // Type, Size and an object index
+
+}  // namespace
+
+RecordFamily ObjectRecords()
 {
-    const bool indexed = r.type != EMR_REALIZEPALETTE;
-    if (r.size < kEnhRecordHead + (indexed ? 4u : 0u))
-        return PlayResult::Broken;
-    switch (r.type) {
-    case EMR_CREATEPEN:
-        return CreatePenRecord(c, r);
-    case EMR_EXTCREATEPEN:
-        return ExtCreatePenRecord(c, r);
-    case EMR_CREATEBRUSHINDIRECT:
-        return CreateBrushRecord(c, r);
-    case EMR_EXTCREATEFONTINDIRECTW:
-        return CreateFontRecord(c, r);
-    case EMR_SELECTOBJECT:
-        return SelectRecord(c, r);
-    case EMR_DELETEOBJECT:
-        return DeleteRecord(c, r);
-    case EMR_CREATEPALETTE:
-        return CreatePaletteRecord(c, r);
-    case EMR_SELECTPALETTE:
-    case EMR_REALIZEPALETTE:
-        return PlayResult::Played;
-    default:
-        return PlayResult::Unsupported;  // bitmap and pattern brushes
-    }
+    return {
+        {EMR_CREATEPEN, kCreatePenBytes, CreatePenRecord},
+        {EMR_EXTCREATEPEN, kExtCreatePenBytes, ExtCreatePenRecord},
+        {EMR_CREATEBRUSHINDIRECT, kCreateBrushBytes, CreateBrushRecord},
+        {EMR_EXTCREATEFONTINDIRECTW, kIndexBytes + kLogFontWBytes, CreateFontRecord},
+        {EMR_SELECTOBJECT, kIndexBytes, SelectRecord},
+        {EMR_DELETEOBJECT, kIndexBytes, DeleteRecord},
+        {EMR_CREATEPALETTE, kIndexBytes, CreatePaletteRecord},
+        {EMR_SELECTPALETTE, kIndexBytes, PaletteUse},
+        {EMR_REALIZEPALETTE, kEnhRecordHead, PaletteUse},
+    };
 }
 
 }  // namespace Meta

@@ -2,7 +2,7 @@
 
 #include "platform/LastError.h"
 #include "platform/gdi/metafile/EmfHeader.h"
-#include "platform/gdi/metafile/play/EmfPlayContext.h"
+#include "platform/gdi/metafile/play/EmfPlayTable.h"
 #include "platform/gdi/metafile/MetafileFiles.h"
 
 #include <cstring>
@@ -36,17 +36,6 @@ bool PlaceFrame(PlayContext& c, const RECT& rect)
     c.originX = rect.left;
     c.originY = rect.top;
     return true;
-}
-
-PlayResult PlayRecord(PlayContext& c, const EmfRecord& record)
-{
-    if (IsBitmapRecord(record.type))
-        return PlayBitmapRecord(c, record);
-    if (IsObjectRecord(record.type))
-        return PlayObjectRecord(c, record);
-    if (IsDrawingRecord(record.type))
-        return PlayDrawingRecord(c, record);
-    return PlayStateRecord(c, record);
 }
 
 BOOL Fail(DWORD record, DWORD error)
@@ -126,6 +115,6 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE handle, const RECT* rect)
     if (walked == WalkResult::Broken)
         return Fail(brokenType, ERROR_INVALID_DATA);
     if (walked == WalkResult::Stopped)
-        return Fail(failedType, failure == PlayResult::Unsupported ? ERROR_NOT_SUPPORTED : ERROR_INVALID_DATA);
+        return Fail(failedType, failure == PlayResult::PassedOver ? ERROR_NOT_SUPPORTED : ERROR_INVALID_DATA);
     return TRUE;
 }
