@@ -37,14 +37,14 @@ struct DrawState {
     int polyFillMode = ALTERNATE;
     UINT textAlign = 0;
     double world[6] = {1, 0, 0, 1, 0, 0};  // eM11, eM12, eM21, eM22, eDx, eDy
-    std::shared_ptr<cairo_path> clipPath;
-    int clipPathFillMode = ALTERNATE;
+    float miterLimit = 10.0f;
 };
 
 struct PlayState {
     MetaMapping mapping;
-    bool hasClip = false;
-    DeviceBox clip{};
+    // In the target's device pixels, inside the clip the target had when
+    // the play began (the clip's meta region).
+    Gdi::DCClip clip;
     DrawState draw;
 };
 
@@ -56,8 +56,7 @@ struct TargetAttributes {
     UINT textAlign = 0;
     POINT current{0, 0};
     double world[6] = {1, 0, 0, 1, 0, 0};
-    std::shared_ptr<cairo_path> clipPath;
-    int clipPathFillMode = ALTERNATE;
+    float miterLimit = 10.0f;
 };
 
 struct PlayContext {
@@ -85,8 +84,7 @@ bool PrepareTarget(PlayContext& context);
 // A reference-device box on the target, in the target's logical units;
 // false when it lies out of range.
 bool ToTarget(const PlayContext& context, const DeviceBox& box, RECT& out);
-// The metafile's clip rectangle on the target, within the target's own
-// clip; false when it lies out of range.
+// The play's clip on the target.
 bool ApplyClip(PlayContext& context);
 // Puts the target's clip back.
 void RestoreTargetClip(PlayContext& context);

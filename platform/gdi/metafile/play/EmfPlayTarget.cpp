@@ -33,22 +33,10 @@ bool ToTarget(const PlayContext& c, const DeviceBox& box, RECT& out)
     return true;
 }
 
-// The metafile's clip, on the target's device, within the target's own clip.
 bool ApplyClip(PlayContext& c)
 {
-    Gdi::DC& dc = *c.target;
-    if (!c.state.hasClip)
-        return true;
-    RECT clip{};
-    if (!ToTarget(c, c.state.clip, clip))
-        return false;
-    clip = RECT{clip.left - dc.windowOrg.x, clip.top - dc.windowOrg.y, clip.right - dc.windowOrg.x,
-                clip.bottom - dc.windowOrg.y};
-    Gdi::RectSet shape(clip);
-    if (c.targetClip.HasClip() && !Gdi::CombineRects(shape, c.targetClip.Clip(), RGN_AND, shape))
-        return false;
-    dc.clip = c.targetClip;
-    return dc.clip.SetClip(&shape);
+    c.target->clip = c.state.clip;
+    return true;
 }
 
 void RestoreTargetClip(PlayContext& c)
@@ -65,7 +53,7 @@ void KeepTargetAttributes(PlayContext& c)
     a.bkMode = dc.bkMode, a.polyFillMode = dc.polyFillMode, a.textAlign = dc.textAlign;
     a.current = dc.current;
     std::memcpy(a.world, dc.world, sizeof a.world);
-    a.clipPath = dc.clipPath, a.clipPathFillMode = dc.clipPathFillMode;
+    a.miterLimit = dc.miterLimit;
     // A metafile starts with the default objects of a new DC.
     c.state.draw.pen = GetStockObject(BLACK_PEN);
     c.state.draw.brush = GetStockObject(WHITE_BRUSH);
@@ -81,7 +69,7 @@ void RestoreTargetAttributes(PlayContext& c)
     dc.bkMode = a.bkMode, dc.polyFillMode = a.polyFillMode, dc.textAlign = a.textAlign;
     dc.current = a.current;
     std::memcpy(dc.world, a.world, sizeof dc.world);
-    dc.clipPath = a.clipPath, dc.clipPathFillMode = a.clipPathFillMode;
+    dc.miterLimit = a.miterLimit;
     dc.pathBuilder.reset();
     dc.path.reset();
     for (HGDIOBJ object : c.made)
