@@ -62,11 +62,22 @@ struct Pen : Object {
     std::vector<DWORD> styleEntries;
 };
 
+// The cell of a pattern brush, top row first. A mono cell's pixels are
+// black or white and draw in the DC's text colour (black) and background
+// colour (white).
+struct BrushPattern {
+    LONG width = 0;
+    LONG height = 0;
+    std::vector<COLORREF> pixels;
+    bool mono = false;
+};
+
 struct Brush : Object {
     Brush() : Object(Kind::Brush) {}
     COLORREF colour = 0xFFFFFF;
-    bool nullBrush = false;  // paints nothing
-    int hatch = -1;          // HS_HORIZONTAL ... HS_DIAGCROSS; -1 for a solid brush
+    bool nullBrush = false;                       // paints nothing
+    int hatch = -1;                               // HS_HORIZONTAL ... HS_DIAGCROSS; -1 for a solid brush
+    std::shared_ptr<const BrushPattern> pattern;  // set for a pattern brush
 };
 
 struct Font : Object {
@@ -138,6 +149,8 @@ struct DC : Object {
     int bkMode = OPAQUE;
     int polyFillMode = ALTERNATE;
     float miterLimit = 10.0f;  // longest miter of a join, in line widths
+    int rop2 = 13;             // the mix of lines and fills with the surface (R2_COPYPEN)
+    POINT brushOrigin{0, 0};   // device pixel where pattern and hatch cells start
     UINT textAlign = 0;        // TA_LEFT | TA_TOP
     POINT current{0, 0};       // the current position, logical
     // Logical to page space (eM11, eM12, eM21, eM22, eDx, eDy); the window
@@ -147,9 +160,6 @@ struct DC : Object {
     // them; EndPath leaves the path (device coordinates) for the path calls.
     std::shared_ptr<_cairo> pathBuilder;
     std::shared_ptr<cairo_path> path;
-    // A clip path (device coordinates) on top of the clip rectangle.
-    std::shared_ptr<cairo_path> clipPath;
-    int clipPathFillMode = ALTERNATE;
     std::vector<TextRecord> texts;
     std::vector<SavedDCState> savedStates;
     // Set on a metafile DC: every supported call is recorded, not drawn.

@@ -1,7 +1,9 @@
 // The device-independent bitmaps inside bitmap records: located and checked
 // (header, colour table and bits inside their record, sizes within the
-// ceiling), and written. Uncompressed 1, 4, 8, 24 and 32-bit DIBs with RGB
-// colour tables are the ones this layer plays.
+// ceiling), and written. The layer plays DIBs of 1, 4, 8, 16, 24 and 32
+// bits, bottom-up or top-down, with core, info, V4 and V5 headers, RGB
+// colour tables, BI_BITFIELDS masks, and RLE4 and RLE8 runs (decoded into a
+// plain 8-bit picture).
 #pragma once
 
 #include "platform/gdi/metafile/MetaBytes.h"
@@ -27,8 +29,9 @@ struct DibPlace {
 };
 
 struct RecordDib {
-    std::vector<uint8_t> info;  // a 40-byte header and the colour table, aligned for BITMAPINFO
-    const uint8_t* bits = nullptr;
+    std::vector<uint8_t> info;      // a 40-byte header, masks and the colour table, aligned for BITMAPINFO
+    const uint8_t* bits = nullptr;  // in the record, or in decoded
+    std::vector<uint8_t> decoded;   // the rows of a run-length picture
     LONG width = 0;
     LONG rows = 0;
     bool bottomUp = true;

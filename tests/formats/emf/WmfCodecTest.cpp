@@ -197,7 +197,7 @@ TEST(WmfDecoder, MetafilesTheLayerCannotPlayAreRefusedWithTheirTexts)
     angleArc.resize(28, 0);
     MetaBytes patternBrush = {94, 0, 0, 0, 32, 0, 0, 0, 1};
     patternBrush.resize(32, 0);
-    MetaBytes rle = MakeDib(
+    MetaBytes jpeg = MakeDib(
         8, 2, 2, [](int, int) { return 0u; }, {0, 0xFFFFFF}, 1);
     MetaBytes pastData = SmallEmf().Finish();
     pastData[108 + 6] = 1;  // the first record claims 64 KiB more than there is
@@ -217,9 +217,9 @@ TEST(WmfDecoder, MetafilesTheLayerCannotPlayAreRefusedWithTheirTexts)
         {"EMR_ANGLEARC", EmfBuilder(264, 264).Raw(angleArc).Finish(), "Unsupported metafile record 41!"},
         {"EMR_CREATEDIBPATTERNBRUSHPT", EmfBuilder(264, 264).Raw(patternBrush).Finish(),
          "Unsupported metafile record 94!"},
-        {"BI_RLE8 DIB", EmfBuilder(264, 264).StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, rle, 2).Finish(),
+        {"BI_JPEG DIB", EmfBuilder(264, 264).StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, jpeg, 2).Finish(),
          "Unsupported metafile record 81!"},
-        {"SRCAND", EmfBuilder(264, 264).StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, rle, 2, 0x008800C6).Finish(),
+        {"SRCAND", EmfBuilder(264, 264).StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, jpeg, 2, 0x008800C6).Finish(),
          "Unsupported metafile record 81!"},
         {"record past the data", pastData, "Unsupported metafile record 81!"},
         {"record size not a multiple of 4", oddSize, "Unsupported metafile record 81!"},

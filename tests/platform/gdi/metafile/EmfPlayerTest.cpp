@@ -105,7 +105,7 @@ TEST(EmfPlayer, DamagedAndUnsupportedRecordsStopThePlay)
         {"palette colours", with(kRecord + 64, 1), ERROR_NOT_SUPPORTED, 81},
         {"other raster operation", with(kRecord + 68, 0x008800C6), ERROR_NOT_SUPPORTED, 81},
         {"mirrored destination", with(kRecord + 72, static_cast<uint32_t>(-20)), ERROR_NOT_SUPPORTED, 81},
-        {"16-bit DIB", with(kRecord + 80 + 12, 0x00100001), ERROR_NOT_SUPPORTED, 81},
+        {"2-bit DIB", with(kRecord + 80 + 12, 0x00020001), ERROR_NOT_SUPPORTED, 81},
         {"no EMR_EOF",
          [&] {
              MetaBytes bytes = picture();
