@@ -1,6 +1,7 @@
 #include "platform/gdi/DCState.h"
 
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Regions.h"
 #include "platform/gdi/metafile/record/EmfRecording.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
@@ -39,7 +40,7 @@ int SaveDC(HDC handle)
     DC* dc = FindDC(handle);
     if (!dc || static_cast<int>(dc->savedStates.size()) >= kMaxSaveDepth)
         return 0;
-    dc->savedStates.push_back(SavedDCState{dc->hasClip, dc->clip, dc->windowOrg, dc->mapMode, dc->stretchMode});
+    dc->savedStates.push_back(SavedDCState{dc->clip, dc->windowOrg, dc->mapMode, dc->stretchMode});
     return static_cast<int>(dc->savedStates.size());
 }
 
@@ -54,7 +55,7 @@ BOOL RestoreDC(HDC handle, int level)
     if (keep < 0)
         return FALSE;
     const SavedDCState& s = dc->savedStates[static_cast<size_t>(keep)];
-    dc->hasClip = s.hasClip, dc->clip = s.clip, dc->windowOrg = s.windowOrg;
+    dc->clip = s.clip, dc->windowOrg = s.windowOrg;
     dc->mapMode = s.mapMode, dc->stretchMode = s.stretchMode;
     dc->savedStates.resize(static_cast<size_t>(keep));
     return TRUE;
@@ -95,15 +96,5 @@ int IntersectClipRect(HDC handle, int left, int top, int right, int bottom)
     if (EmfRecording* recording = RecordingOf(handle))
         return RecordIntersectClip(*recording, left, top, right, bottom);
     DC* dc = FindDC(handle);
-    if (!dc)
-        return ERROR;
-    const POINT a = ToDevice(*dc, left, top);
-    const POINT b = ToDevice(*dc, right, bottom);
-    RECT r{a.x, a.y, b.x, b.y};
-    if (dc->hasClip)
-        r = RECT{std::max(r.left, dc->clip.left), std::max(r.top, dc->clip.top), std::min(r.right, dc->clip.right),
-                 std::min(r.bottom, dc->clip.bottom)};
-    dc->clip = r;
-    dc->hasClip = true;
-    return r.right <= r.left || r.bottom <= r.top ? NULLREGION : SIMPLEREGION;
+    return dc ? CombineClipRect(*dc, left, top, right, bottom, RGN_AND) : ERROR;
 }

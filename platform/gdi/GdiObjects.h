@@ -3,6 +3,7 @@
 // is refused instead of followed. Internal to the graphics layer.
 #pragma once
 
+#include "platform/gdi/DCClip.h"
 #include "platform/gdi/GdiTypes.h"
 
 #include <memory>
@@ -50,12 +51,15 @@ struct Palette : Object {
 
 struct Pen : Object {
     Pen() : Object(Kind::Pen) {}
-    int style = PS_SOLID;  // the line style (PS_SOLID ... PS_INSIDEFRAME)
+    int style = PS_SOLID;  // the line style (PS_SOLID ... PS_ALTERNATE)
     int width = 1;         // logical units; 0 is one device pixel
     COLORREF colour = 0;
     bool cosmetic = false;  // one device pixel whatever the width
     DWORD endCap = PS_ENDCAP_ROUND;
     DWORD join = PS_JOIN_ROUND;
+    // PS_USERSTYLE: lengths of dash, gap, dash ... (pixels for a cosmetic
+    // pen, logical units for a geometric one).
+    std::vector<DWORD> styleEntries;
 };
 
 // The cell of a pattern brush, top row first. A mono cell's pixels are
@@ -83,7 +87,7 @@ struct Font : Object {
 
 struct Region : Object {
     Region() : Object(Kind::Region) {}
-    RECT rect{};
+    RectSet shape;  // device coordinates
 };
 
 struct EnhMetaFile : Object {
@@ -99,8 +103,7 @@ struct MetaFile : Object {
 
 // What SaveDC keeps of a DC and RestoreDC puts back.
 struct SavedDCState {
-    bool hasClip = false;
-    RECT clip{};
+    DCClip clip;
     POINT windowOrg{0, 0};
     int mapMode = MM_TEXT;
     int stretchMode = BLACKONWHITE;
@@ -142,14 +145,14 @@ struct DC : Object {
     int mapMode = MM_TEXT;
     int stretchMode = BLACKONWHITE;
     POINT windowOrg{0, 0};
-    bool hasClip = false;
-    RECT clip{};
+    DCClip clip;
     int bkMode = OPAQUE;
     int polyFillMode = ALTERNATE;
-    int rop2 = 13;            // the mix of lines and fills with the surface (R2_COPYPEN)
-    POINT brushOrigin{0, 0};  // device pixel where pattern and hatch cells start
-    UINT textAlign = 0;       // TA_LEFT | TA_TOP
-    POINT current{0, 0};      // the current position, logical
+    float miterLimit = 10.0f;  // longest miter of a join, in line widths
+    int rop2 = 13;             // the mix of lines and fills with the surface (R2_COPYPEN)
+    POINT brushOrigin{0, 0};   // device pixel where pattern and hatch cells start
+    UINT textAlign = 0;        // TA_LEFT | TA_TOP
+    POINT current{0, 0};       // the current position, logical
     // Logical to page space (eM11, eM12, eM21, eM22, eDx, eDy); the window
     // origin then leads to the device. The metafile player sets it.
     double world[6] = {1, 0, 0, 1, 0, 0};
@@ -157,9 +160,6 @@ struct DC : Object {
     // them; EndPath leaves the path (device coordinates) for the path calls.
     std::shared_ptr<_cairo> pathBuilder;
     std::shared_ptr<cairo_path> path;
-    // A clip path (device coordinates) on top of the clip rectangle.
-    std::shared_ptr<cairo_path> clipPath;
-    int clipPathFillMode = ALTERNATE;
     std::vector<TextRecord> texts;
     std::vector<SavedDCState> savedStates;
     // Set on a metafile DC: every supported call is recorded, not drawn.

@@ -17,8 +17,11 @@ SurfaceRows::SurfaceRows(DC& dc)
     if (!m_surface)
         return;
     m_area = RECT{0, 0, m_surface->width, m_surface->height};
-    if (dc.hasClip)
-        m_area = Intersect(m_area, dc.clip);
+    if (dc.clip.Limits()) {
+        m_area = Intersect(m_area, dc.clip.Visible().Bounds());
+        m_complexClip = dc.clip.Visible().Kind() == COMPLEXREGION;
+        m_clip = dc.clip;
+    }
     if (m_surface->dibSection)
         MakeDibView(reinterpret_cast<const BITMAPINFO*>(m_surface->dibInfo.data()), m_surface->dibBits.get(), m_view);
     m_paletteDevice = dc.caps.bitsPixel == 8 && !m_surface->dibSection && m_surface->bitsPixel != 1;
@@ -52,6 +55,8 @@ COLORREF SurfaceRows::DeviceColour(COLORREF colour)
 
 void SurfaceRows::Write(LONG x, LONG y, COLORREF colour)
 {
+    if (m_complexClip && !m_clip.Admits(x, y))
+        return;
     if (m_surface->dibSection) {
         WriteDibPixel(m_view, x, y, colour & 0xFFFFFF);
         return;
@@ -67,6 +72,15 @@ void SurfaceRows::FillSpan(LONG y, LONG left, LONG right, COLORREF colour)
     right = std::min(right, m_area.right);
     if (right <= left)
         return;
+    if (!m_complexClip)
+        return FillRun(y, left, right, colour);
+    m_clip.Visible().RowSpans(y, left, right, m_spans);
+    for (const Span& s : m_spans)
+        FillRun(y, s.left, s.right, colour);
+}
+
+void SurfaceRows::FillRun(LONG y, LONG left, LONG right, COLORREF colour)
+{
     if (m_surface->dibSection) {
         for (LONG x = left; x < right; ++x)
             WriteDibPixel(m_view, x, y, colour & 0xFFFFFF);

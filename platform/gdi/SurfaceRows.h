@@ -7,6 +7,8 @@
 #include "platform/gdi/DibPixels.h"
 #include "platform/gdi/GdiObjects.h"
 
+#include <vector>
+
 namespace ZAV {
 namespace Gdi {
 
@@ -16,7 +18,9 @@ public:
 
     // No surface, or nothing of it inside the clip.
     bool Empty() const { return m_area.right <= m_area.left || m_area.bottom <= m_area.top; }
-    // The drawable area: the clip within the surface, right and bottom exclusive.
+    // The drawable area: the clip's bounds within the surface, right and
+    // bottom exclusive. A clip of many rectangles limits the writes below
+    // further, to the pixels it holds.
     const RECT& Area() const { return m_area; }
 
     // The surface's size in pixels (0 x 0 without a surface).
@@ -34,9 +38,15 @@ public:
 
 private:
     COLORREF DeviceColour(COLORREF colour);
+    // Pixels left to right - 1 of row y, all inside the clip.
+    void FillRun(LONG y, LONG left, LONG right, COLORREF colour);
 
     Bitmap* m_surface = nullptr;
     RECT m_area{0, 0, 0, 0};
+    // The clip, when it is more than its bounds; the spans of one row.
+    bool m_complexClip = false;
+    DCClip m_clip;
+    std::vector<Span> m_spans;
     DibView m_view;
     bool m_paletteDevice = false;
     const std::vector<PALETTEENTRY>* m_entries = nullptr;

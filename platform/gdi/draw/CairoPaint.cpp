@@ -4,6 +4,7 @@
 #include "platform/gdi/BrushPaint.h"
 #include "platform/gdi/RasterOps.h"
 #include "platform/gdi/SurfaceRows.h"
+#include "platform/gdi/draw/PenStroke.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,29 +13,6 @@ namespace ZAV {
 namespace Gdi {
 
 namespace {
-
-// Dash lengths of the line styles, in pen widths (a cosmetic pen's width is
-// one pixel).
-const std::vector<double>& DashesOf(int style)
-{
-    static const std::vector<double> none;
-    static const std::vector<double> dash{18, 6};
-    static const std::vector<double> dot{3, 3};
-    static const std::vector<double> dashDot{9, 6, 3, 6};
-    static const std::vector<double> dashDotDot{9, 3, 3, 3, 3, 3};
-    switch (style) {
-    case PS_DASH:
-        return dash;
-    case PS_DOT:
-        return dot;
-    case PS_DASHDOT:
-        return dashDot;
-    case PS_DASHDOTDOT:
-        return dashDotDot;
-    default:
-        return none;
-    }
-}
 
 // The brush as the context's source: a colour, or the cells of a hatch or
 // pattern tied to the device grid from the brush origin.
@@ -54,72 +32,12 @@ void Fill(cairo_t* cr, const DC& dc, const Brush& brush)
     cairo_fill(cr);
 }
 
-cairo_line_cap_t CapOf(const Pen& pen)
+// The pen's line attributes (PenStroke.h), then its colour.
+void Stroke(cairo_t* cr, const DC& dc, const Pen& pen)
 {
-    if (pen.endCap == PS_ENDCAP_FLAT)
-        return CAIRO_LINE_CAP_BUTT;
-    return pen.endCap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_ROUND;
-}
-
-cairo_line_join_t JoinOf(const Pen& pen)
-{
-    if (pen.join == PS_JOIN_MITER)
-        return CAIRO_LINE_JOIN_MITER;
-    return pen.join == PS_JOIN_BEVEL ? CAIRO_LINE_JOIN_BEVEL : CAIRO_LINE_JOIN_ROUND;
-}
-
-// How far one user unit reaches on the device at most, in any direction.
-double LargestScale(const cairo_matrix_t& m)
-{
-    return std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
-}
-
-// The pen's width in user units under the transform, no wider on the
-// device than the ceiling.
-double ClampedWidth(const cairo_matrix_t& m, const Pen& pen)
-{
-    const double scale = LargestScale(m);
-    const double width = pen.width;
-    return width * scale > kMaxPenPixels && scale > 0 ? kMaxPenPixels / scale : width;
-}
-
-// A pen about one pixel wide draws as the designed-for device's thin lines:
-// one pixel, without caps past the end point.
-bool IsHairline(const cairo_matrix_t& m, const Pen& pen)
-{
-    double dx = pen.width, dy = pen.width;
-    cairo_matrix_transform_distance(&m, &dx, &dy);
-    return pen.cosmetic || pen.width <= 0 || std::sqrt(std::fabs(dx * dy)) < 1.5;
-}
-
-// A pen never draws thinner than one pixel.
-void Stroke(cairo_t* cr, const Pen& pen)
-{
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    const bool hairline = IsHairline(m, pen);
-    if (hairline)
-        cairo_identity_matrix(cr);
-    const double width = hairline ? 1.0 : ClampedWidth(m, pen);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, hairline ? CAIRO_LINE_CAP_BUTT : CapOf(pen));
-    cairo_set_line_join(cr, hairline ? CAIRO_LINE_JOIN_MITER : JoinOf(pen));
-    std::vector<double> dashes = DashesOf(pen.style);
-    for (double& d : dashes)
-        d *= width;
-    cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
+    SetPenStroke(cr, dc, pen);
     SetColour(cr, pen.colour);
     cairo_stroke(cr);
-}
-
-// How far past its path a stroke reaches on the device: half the width,
-// stretched by a miter (cairo's limit of 10) or a square cap's corner.
-double StrokeReach(const cairo_matrix_t& m, const Pen& pen)
-{
-    if (IsHairline(m, pen))
-        return 1;
-    const double half = ClampedWidth(m, pen) * LargestScale(m) / 2;
-    return half * (pen.join == PS_JOIN_MITER ? 10 : M_SQRT2) + 1;
 }
 
 // A device coordinate within [low, high].
@@ -232,19 +150,6 @@ void AppendDevicePath(cairo_t* cr, const cairo_path_t* path)
     cairo_set_matrix(cr, &keep);
 }
 
-namespace {
-
-void SetClipPath(cairo_t* cr, const DC& dc)
-{
-    if (!dc.clipPath)
-        return;
-    AppendDevicePath(cr, dc.clipPath.get());
-    cairo_set_fill_rule(cr, dc.clipPathFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_clip(cr);
-}
-
-}  // namespace
-
 Layer::Layer(DC& dc, const RECT& reach) : m_dc(dc)
 {
     m_at = Intersect(reach, DrawableArea(dc));
@@ -263,7 +168,6 @@ Layer::Layer(DC& dc, const RECT& reach) : m_dc(dc)
         return;
     }
     cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
-    SetClipPath(m_cr, dc);
 }
 
 Layer::~Layer()
@@ -312,7 +216,6 @@ cairo_t* OpenRecording(DC& dc, cairo_surface_t*& recording)
     recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
     cairo_t* cr = cairo_create(recording);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    SetClipPath(cr, dc);
     return cr;
 }
 
@@ -357,7 +260,7 @@ bool PaintShape(DC& dc, int parts, const PathBuilder& build)
     if (fill)
         reach = PathReach(area, m, false, 1, build);
     if (stroke)
-        reach = Union(reach, PathReach(area, centred, true, StrokeReach(centred, *pen), build));
+        reach = Union(reach, PathReach(area, centred, true, StrokeReach(centred, dc, *pen), build));
     Layer layer(dc, reach);
     if (layer.Empty())
         return true;
@@ -371,7 +274,7 @@ bool PaintShape(DC& dc, int parts, const PathBuilder& build)
         cairo_set_matrix(cr, &centred);
         cairo_new_path(cr);
         build(cr, true);
-        Stroke(cr, *pen);
+        Stroke(cr, dc, *pen);
     }
     layer.LayOver(dc.rop2);
     return true;

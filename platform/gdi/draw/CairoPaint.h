@@ -52,7 +52,8 @@ public:
 
     // Nothing to draw: the reach lies outside the drawable area.
     bool Empty() const { return m_cr == nullptr; }
-    // The context (antialiasing off, the DC's clip path set); null when empty.
+    // The context (antialiasing off); null when empty. Laying it over keeps
+    // to the DC's clip.
     cairo_t* Context() const { return m_cr; }
     // What was drawn, over the DC's surface, mixed with it by the binary
     // mix (R2_COPYPEN lays it as it is).
@@ -66,11 +67,11 @@ private:
 };
 
 // Draws what was recorded on the surface over the DC's surface, inside the
-// drawable area and the clip path.
+// DC's clip.
 void LayOver(DC& dc, cairo_surface_t* recording);
 
 // A cairo context over a new recording surface bounded by the DC's
-// drawable area, with the DC's clip path set.
+// drawable area.
 cairo_t* OpenRecording(DC& dc, cairo_surface_t*& recording);
 
 // The device path on a context whose transform is the identity for the call.

@@ -37,8 +37,7 @@ struct DrawState {
     int polyFillMode = ALTERNATE;
     UINT textAlign = 0;
     double world[6] = {1, 0, 0, 1, 0, 0};  // eM11, eM12, eM21, eM22, eDx, eDy
-    std::shared_ptr<cairo_path> clipPath;
-    int clipPathFillMode = ALTERNATE;
+    float miterLimit = 10.0f;
     int rop2 = R2_COPYPEN;
     int stretchMode = BLACKONWHITE;
     POINT brushOrigin{0, 0};  // reference-device pixels
@@ -46,8 +45,9 @@ struct DrawState {
 
 struct PlayState {
     MetaMapping mapping;
-    bool hasClip = false;
-    DeviceBox clip{};
+    // In the target's device pixels, inside the clip the target had when
+    // the play began (the clip's meta region).
+    Gdi::DCClip clip;
     DrawState draw;
 };
 
@@ -59,8 +59,7 @@ struct TargetAttributes {
     UINT textAlign = 0;
     POINT current{0, 0};
     double world[6] = {1, 0, 0, 1, 0, 0};
-    std::shared_ptr<cairo_path> clipPath;
-    int clipPathFillMode = ALTERNATE;
+    float miterLimit = 10.0f;
     int rop2 = R2_COPYPEN;
     POINT brushOrigin{0, 0};
 };
@@ -74,8 +73,7 @@ struct PlayContext {
     double originX = 0, originY = 0;
     PlayState state;
     std::vector<PlayState> saved;
-    bool targetHadClip = false;
-    RECT targetClip{};
+    Gdi::DCClip targetClip;
     TargetAttributes targetAttributes;
     // The metafile's object table (index 0 is the metafile itself), and
     // every object made, deleted when the play ends: an object deleted while
@@ -98,8 +96,7 @@ POINT BrushOriginOnTarget(const PlayContext& context);
 // A reference-device box on the target, in the target's logical units;
 // false when it lies out of range.
 bool ToTarget(const PlayContext& context, const DeviceBox& box, RECT& out);
-// The metafile's clip rectangle on the target, within the target's own
-// clip; false when it lies out of range.
+// The play's clip on the target.
 bool ApplyClip(PlayContext& context);
 // Puts the target's clip back.
 void RestoreTargetClip(PlayContext& context);

@@ -46,6 +46,8 @@ PlayResult Drawn(PlayContext& context, const EmfRecord& record)
     FAMILY(ObjectRecords)                                                                                              \
     FAMILY(DrawingRecords)                                                                                             \
     FAMILY(BitmapRecords)                                                                                              \
+    FAMILY(ClipRecords)                                                                                                \
+    FAMILY(RegionRecords)                                                                                              \
     FAMILY(RasterRecords)
 
 #define ZAV_EMF_DECLARE_FAMILY(name) RecordFamily name();

@@ -33,28 +33,14 @@ bool ToTarget(const PlayContext& c, const DeviceBox& box, RECT& out)
     return true;
 }
 
-// The metafile's clip, on the target's device, within the target's own clip.
 bool ApplyClip(PlayContext& c)
 {
-    Gdi::DC& dc = *c.target;
-    if (!c.state.hasClip)
-        return true;
-    RECT clip{};
-    if (!ToTarget(c, c.state.clip, clip))
-        return false;
-    clip = RECT{clip.left - dc.windowOrg.x, clip.top - dc.windowOrg.y, clip.right - dc.windowOrg.x,
-                clip.bottom - dc.windowOrg.y};
-    if (c.targetHadClip)
-        clip = RECT{std::max(clip.left, c.targetClip.left), std::max(clip.top, c.targetClip.top),
-                    std::min(clip.right, c.targetClip.right), std::min(clip.bottom, c.targetClip.bottom)};
-    dc.hasClip = true;
-    dc.clip = clip;
+    c.target->clip = c.state.clip;
     return true;
 }
 
 void RestoreTargetClip(PlayContext& c)
 {
-    c.target->hasClip = c.targetHadClip;
     c.target->clip = c.targetClip;
 }
 
@@ -67,7 +53,7 @@ void KeepTargetAttributes(PlayContext& c)
     a.bkMode = dc.bkMode, a.polyFillMode = dc.polyFillMode, a.textAlign = dc.textAlign;
     a.current = dc.current;
     std::memcpy(a.world, dc.world, sizeof a.world);
-    a.clipPath = dc.clipPath, a.clipPathFillMode = dc.clipPathFillMode;
+    a.miterLimit = dc.miterLimit;
     a.rop2 = dc.rop2, a.brushOrigin = dc.brushOrigin;
     // A metafile starts with the default objects of a new DC.
     c.state.draw.pen = GetStockObject(BLACK_PEN);
@@ -84,7 +70,7 @@ void RestoreTargetAttributes(PlayContext& c)
     dc.bkMode = a.bkMode, dc.polyFillMode = a.polyFillMode, dc.textAlign = a.textAlign;
     dc.current = a.current;
     std::memcpy(dc.world, a.world, sizeof dc.world);
-    dc.clipPath = a.clipPath, dc.clipPathFillMode = a.clipPathFillMode;
+    dc.miterLimit = a.miterLimit;
     dc.rop2 = a.rop2, dc.brushOrigin = a.brushOrigin;
     dc.pathBuilder.reset();
     dc.path.reset();

@@ -97,8 +97,8 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE handle, const RECT* rect)
         return Fail(0, ERROR_INVALID_PARAMETER);
     if (!ReadEnhHeader(metafile->bytes.data(), metafile->bytes.size(), c.header) || !PlaceFrame(c, *rect))
         return Fail(EMR_HEADER, ERROR_INVALID_DATA);
-    c.targetHadClip = c.target->hasClip;
     c.targetClip = c.target->clip;
+    c.state.clip = DCClip::Inside(c.targetClip);
     KeepTargetAttributes(c);
     PlayResult failure = PlayResult::Played;
     DWORD failedType = 0;

@@ -67,13 +67,6 @@ TEST(EmfPlayer, IsotropicMappingTakesTheSmallerScaleAndSettingsArePassedOver)
 }
 
 // A clip region of two rectangles, which only a full region engine plays.
-MetaBytes TwoRectangleRegion()
-{
-    return EmfBuilder(kFrame, kFrame)
-        .Values(75, {64, RGN_COPY, 32, 1, 2, 32, 0, 0, 9, 9, 0, 0, 4, 4, 5, 5, 9, 9})
-        .Finish();
-}
-
 MetaBytes DeepSave()
 {
     EmfBuilder emf(kFrame, kFrame);
@@ -124,7 +117,6 @@ TEST(EmfPlayer, DamagedAndUnsupportedRecordsStopThePlay)
         {"zero window extent", EmfBuilder(kFrame, kFrame).Values(9, {0, 5}).Finish(), ERROR_INVALID_DATA, 9},
         {"RestoreDC without SaveDC", EmfBuilder(kFrame, kFrame).Values(34, {-1}).Finish(), ERROR_INVALID_DATA, 34},
         {"300 nested SaveDC", DeepSave(), ERROR_INVALID_DATA, 33},
-        {"region of two rectangles", TwoRectangleRegion(), ERROR_NOT_SUPPORTED, 75},
         {"EMR_ANGLEARC", EmfBuilder(kFrame, kFrame).Values(41, {5, 5, 4, 0, 0}).Finish(), ERROR_NOT_SUPPORTED, 41},
         {"line mix past the sixteen", EmfBuilder(kFrame, kFrame).Values(20, {17}).Finish(), ERROR_NOT_SUPPORTED, 20},
     };
