@@ -77,7 +77,7 @@ PlayResult ReadDibCopy(const EmfRecord& r, BitmapFields& f)
         f.place.bandRows = GetDword(p + 72);
         f.cxDest = f.cxSrc, f.cyDest = f.cySrc;
         if (f.place.bandRows == 0)
-            return PlayResult::Damaged;
+            return PlayResult::PassedOver;  // no rows to set
     }
     return PlayResult::Played;
 }
@@ -88,11 +88,11 @@ PlayResult Draw(PlayContext& c, const BitmapFields& f, const RecordDib& dib)
     const DeviceBox box{m.X(f.xDest), m.Y(f.yDest), m.X(double(f.xDest) + f.cxDest), m.Y(double(f.yDest) + f.cyDest)};
     RECT to{};
     if (!ToTarget(c, box, to))
-        return PlayResult::Damaged;
+        return PlayResult::PassedOver;  // out of the coordinates drawn
     if (to.right < to.left || to.bottom < to.top)
         return PlayResult::PassedOver;  // mirrored pictures are not played
     if (!ApplyClip(c))
-        return PlayResult::Damaged;
+        return PlayResult::PassedOver;
     // StretchDIBits counts source rows of a bottom-up DIB from its bottom.
     LONG dibY = f.topDownSource && dib.bottomUp ? dib.rows - f.ySrc - f.cySrc : f.ySrc;
     if (!f.topDownSource && dib.bottomUp)

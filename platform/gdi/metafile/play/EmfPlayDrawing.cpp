@@ -145,8 +145,10 @@ PlayResult PolyPolyRecord(PlayContext& c, const EmfRecord& r)
     const uint32_t figures = GetDword(r.data + kBoundsEnd);
     const uint32_t total = GetDword(r.data + kBoundsEnd + 4);
     const uint64_t countsEnd = kBoundsEnd + 8 + uint64_t(figures) * 4;
-    if (figures == 0 || countsEnd > r.size)
+    if (countsEnd > r.size)
         return PlayResult::Damaged;
+    if (figures == 0)
+        return PlayResult::PassedOver;  // nothing to draw
     std::vector<DWORD> counts(figures);
     uint64_t sum = 0;
     for (uint32_t i = 0; i < figures; ++i)
@@ -222,7 +224,7 @@ PlayResult RegionRecord(PlayContext& c, const EmfRecord& r)
                         : index < c.objects.size() ? c.objects[index]
                                                    : nullptr;
         if (!Gdi::FindAs<Gdi::Brush>(brush, Gdi::Kind::Brush))
-            return PlayResult::Damaged;
+            return PlayResult::PassedOver;  // a brush the play did not make
         dc.brush = brush;
     }
     Gdi::PaintShape(dc, Gdi::kFillPart, [&rects](cairo_t* cr, bool) {
@@ -319,7 +321,7 @@ PlayResult TransformRecord(PlayContext& c, const EmfRecord& r)
     for (int i = 0; i < 6; ++i) {
         x[i] = GetFloat(r.data + 8 + 4 * i);
         if (!std::isfinite(x[i]))
-            return PlayResult::Damaged;
+            return PlayResult::PassedOver;
     }
     const uint32_t mode = modify ? GetDword(r.data + 32) : MWT_SET;
     const cairo_matrix_t given = MatrixOf(x), current = MatrixOf(d.world);
@@ -338,7 +340,7 @@ PlayResult TransformRecord(PlayContext& c, const EmfRecord& r)
         result = given;
         break;
     default:
-        return PlayResult::Damaged;
+        return PlayResult::PassedOver;
     }
     Store(result, d.world);
     return PlayResult::Played;

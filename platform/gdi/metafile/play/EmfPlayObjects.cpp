@@ -32,7 +32,7 @@ PlayResult Store(PlayContext& c, uint32_t index, HGDIOBJ object)
     HGDIOBJ* slot = Slot(c, index);
     if (!slot) {
         DeleteObject(object);
-        return PlayResult::Damaged;
+        return PlayResult::PassedOver;
     }
     if (!object)
         return PlayResult::PassedOver;
@@ -113,7 +113,7 @@ PlayResult SelectRecord(PlayContext& c, const EmfRecord& r)
     HGDIOBJ object = Named(c, index);
     const Gdi::Object* found = Gdi::Find(object);
     if (!found)
-        return (index & kStockObjectFlag) ? PlayResult::PassedOver : PlayResult::Damaged;
+        return PlayResult::PassedOver;  // an object the play did not make
     DrawState& d = c.state.draw;
     switch (found->kind) {
     case Gdi::Kind::Pen:
@@ -137,8 +137,6 @@ PlayResult DeleteRecord(PlayContext& c, const EmfRecord& r)
     const uint32_t index = GetDword(r.data + 8);
     if (index & kStockObjectFlag)
         return PlayResult::Played;
-    if (index == 0 || index >= kMaxMetafileObjects)
-        return PlayResult::Damaged;
     if (index < c.objects.size())
         c.objects[index] = nullptr;  // the object itself lives to the end of the play
     return PlayResult::Played;
@@ -150,7 +148,7 @@ PlayResult CreatePaletteRecord(PlayContext& c, const EmfRecord& r)
 {
     HGDIOBJ* slot = Slot(c, GetDword(r.data + 8));
     if (!slot)
-        return PlayResult::Damaged;
+        return PlayResult::PassedOver;
     *slot = GetStockObject(DEFAULT_PALETTE);
     return PlayResult::Played;
 }
