@@ -26,38 +26,14 @@ struct DeviceBox {
     double bottom;
 };
 
-// What the drawing records draw with; SaveDC keeps it with the mapping.
-struct DrawState {
-    HGDIOBJ pen = nullptr;
-    HGDIOBJ brush = nullptr;
-    HGDIOBJ font = nullptr;
-    COLORREF textColour = 0;
-    COLORREF bkColour = 0xFFFFFF;
-    int bkMode = OPAQUE;
-    int polyFillMode = ALTERNATE;
-    UINT textAlign = 0;
-    double world[6] = {1, 0, 0, 1, 0, 0};  // eM11, eM12, eM21, eM22, eDx, eDy
-    std::shared_ptr<cairo_path> clipPath;
-    int clipPathFillMode = ALTERNATE;
-};
-
+// The metafile DC's state, which SaveDC keeps and RestoreDC puts back
+// whole: its mapping, its clip in reference-device pixels, and what the
+// drawing records draw with (the world transform the metafile's own).
 struct PlayState {
     MetaMapping mapping;
     bool hasClip = false;
     DeviceBox clip{};
-    DrawState draw;
-};
-
-// The target DC's own drawing attributes, put back when the play ends.
-struct TargetAttributes {
-    HGDIOBJ pen = nullptr, brush = nullptr, font = nullptr;
-    COLORREF textColour = 0, background = 0;
-    int bkMode = OPAQUE, polyFillMode = ALTERNATE;
-    UINT textAlign = 0;
-    POINT current{0, 0};
-    double world[6] = {1, 0, 0, 1, 0, 0};
-    std::shared_ptr<cairo_path> clipPath;
-    int clipPathFillMode = ALTERNATE;
+    Gdi::DrawAttributes draw;
 };
 
 struct PlayContext {
@@ -71,7 +47,8 @@ struct PlayContext {
     std::vector<PlayState> saved;
     bool targetHadClip = false;
     RECT targetClip{};
-    TargetAttributes targetAttributes;
+    // The target DC's own attributes, put back when the play ends.
+    Gdi::DrawAttributes targetAttributes;
     // The metafile's object table (index 0 is the metafile itself), and
     // every object made, deleted when the play ends: an object deleted while
     // selected keeps drawing until another is selected.
@@ -79,9 +56,12 @@ struct PlayContext {
     std::vector<HGDIOBJ> made;
 };
 
-// Hands the play's drawing state to the target before a drawing record;
-// false when its transform or clip lies out of range.
+// Hands the play's drawing attributes to the target before a drawing
+// record; false when its transform or clip lies out of range.
 bool PrepareTarget(PlayContext& context);
+// Takes back what a drawing record changed on the target: the current
+// position and the clip path.
+void TakeBackFromTarget(PlayContext& context);
 
 // A reference-device box on the target, in the target's logical units;
 // false when it lies out of range.

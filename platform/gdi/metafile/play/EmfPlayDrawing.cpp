@@ -68,16 +68,19 @@ bool TargetTransform(const PlayContext& c, cairo_matrix_t& out)
 bool PrepareTarget(PlayContext& c)
 {
     cairo_matrix_t m;
-    if (!TargetTransform(c, m) || !ApplyClip(c))
+    if (!TargetTransform(c, m))
         return false;
-    Gdi::DC& dc = *c.target;
-    const DrawState& d = c.state.draw;
-    dc.pen = d.pen, dc.brush = d.brush, dc.font = d.font;
-    dc.textColour = d.textColour, dc.background = d.bkColour;
-    dc.bkMode = d.bkMode, dc.polyFillMode = d.polyFillMode, dc.textAlign = d.textAlign;
-    dc.clipPath = d.clipPath, dc.clipPathFillMode = d.clipPathFillMode;
-    Store(m, dc.world);
-    return true;
+    Gdi::DrawAttributes& target = *c.target;
+    target = c.state.draw;
+    Store(m, target.world);
+    return ApplyClip(c);
+}
+
+void TakeBackFromTarget(PlayContext& c)
+{
+    c.state.draw.current = c.target->current;
+    c.state.draw.clipPath = c.target->clipPath;
+    c.state.draw.clipPathFillMode = c.target->clipPathFillMode;
 }
 
 namespace {
@@ -299,10 +302,7 @@ PlayResult PathRecord(PlayContext& c, const EmfRecord& r)
         const int mode = GetLong(r.data + 8);
         if (mode != RGN_COPY && mode != RGN_AND)
             return PlayResult::PassedOver;
-        if (SelectClipPath(dc, mode)) {
-            c.state.draw.clipPath = c.target->clipPath;
-            c.state.draw.clipPathFillMode = c.target->clipPathFillMode;
-        } else if (c.target->path) {
+        if (!SelectClipPath(dc, mode) && c.target->path) {
             return PlayResult::PassedOver;  // a clip path met with another
         }
         break;
@@ -315,7 +315,7 @@ PlayResult PathRecord(PlayContext& c, const EmfRecord& r)
 // and the mode).
 PlayResult TransformRecord(PlayContext& c, const EmfRecord& r)
 {
-    DrawState& d = c.state.draw;
+    Gdi::DrawAttributes& d = c.state.draw;
     const bool modify = r.type == EMR_MODIFYWORLDTRANSFORM;
     double x[6];
     for (int i = 0; i < 6; ++i) {
@@ -349,7 +349,7 @@ PlayResult TransformRecord(PlayContext& c, const EmfRecord& r)
 // The attribute records: one 32-bit value each.
 PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
 {
-    DrawState& d = c.state.draw;
+    Gdi::DrawAttributes& d = c.state.draw;
     const uint32_t v = GetDword(r.data + 8);
     switch (r.type) {
     case EMR_SETBKMODE:
@@ -365,7 +365,7 @@ PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
         d.textColour = v & 0xFFFFFF;
         break;
     case EMR_SETBKCOLOR:
-        d.bkColour = v & 0xFFFFFF;
+        d.background = v & 0xFFFFFF;
         break;
     case EMR_SETARCDIRECTION:
         return v == AD_COUNTERCLOCKWISE ? PlayResult::Played : PlayResult::PassedOver;

@@ -114,16 +114,16 @@ PlayResult SelectRecord(PlayContext& c, const EmfRecord& r)
     const Gdi::Object* found = Gdi::Find(object);
     if (!found)
         return PlayResult::PassedOver;  // an object the play did not make
-    DrawState& d = c.state.draw;
+    Gdi::DrawAttributes& d = c.state.draw;
     switch (found->kind) {
     case Gdi::Kind::Pen:
-        d.pen = object;
+        d.pen = static_cast<HPEN>(object);
         return PlayResult::Played;
     case Gdi::Kind::Brush:
-        d.brush = object;
+        d.brush = static_cast<HBRUSH>(object);
         return PlayResult::Played;
     case Gdi::Kind::Font:
-        d.font = object;
+        d.font = static_cast<HFONT>(object);
         return PlayResult::Played;
     case Gdi::Kind::Palette:
         return PlayResult::Played;  // colours are drawn as they are

@@ -35,6 +35,7 @@ PlayResult Drawn(PlayContext& context, const EmfRecord& record)
     if (!PrepareTarget(context))
         return PlayResult::PassedOver;
     const PlayResult result = Draw(context, record);
+    TakeBackFromTarget(context);
     RestoreTargetClip(context);
     return result;
 }
