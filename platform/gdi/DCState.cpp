@@ -1,6 +1,7 @@
 #include "platform/gdi/DCState.h"
 
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Regions.h"
 #include "platform/gdi/metafile/record/EmfRecording.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
@@ -109,15 +110,5 @@ int IntersectClipRect(HDC handle, int left, int top, int right, int bottom)
     if (EmfRecording* recording = RecordingOf(handle))
         return RecordIntersectClip(*recording, left, top, right, bottom);
     DC* dc = FindDC(handle);
-    if (!dc)
-        return ERROR;
-    const POINT a = ToDevice(*dc, left, top);
-    const POINT b = ToDevice(*dc, right, bottom);
-    RECT r{a.x, a.y, b.x, b.y};
-    if (dc->hasClip)
-        r = RECT{std::max(r.left, dc->clip.left), std::max(r.top, dc->clip.top), std::min(r.right, dc->clip.right),
-                 std::min(r.bottom, dc->clip.bottom)};
-    dc->clip = r;
-    dc->hasClip = true;
-    return r.right <= r.left || r.bottom <= r.top ? NULLREGION : SIMPLEREGION;
+    return dc ? CombineClipRect(*dc, left, top, right, bottom, RGN_AND) : ERROR;
 }

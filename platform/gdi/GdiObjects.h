@@ -3,6 +3,7 @@
 // is refused instead of followed. Internal to the graphics layer.
 #pragma once
 
+#include "platform/gdi/DCClip.h"
 #include "platform/gdi/GdiTypes.h"
 
 #include <memory>
@@ -50,12 +51,15 @@ struct Palette : Object {
 
 struct Pen : Object {
     Pen() : Object(Kind::Pen) {}
-    int style = PS_SOLID;  // the line style (PS_SOLID ... PS_INSIDEFRAME)
+    int style = PS_SOLID;  // the line style (PS_SOLID ... PS_ALTERNATE)
     int width = 1;         // logical units; 0 is one device pixel
     COLORREF colour = 0;
     bool cosmetic = false;  // one device pixel whatever the width
     DWORD endCap = PS_ENDCAP_ROUND;
     DWORD join = PS_JOIN_ROUND;
+    // PS_USERSTYLE: lengths of dash, gap, dash ... (pixels for a cosmetic
+    // pen, logical units for a geometric one).
+    std::vector<DWORD> styleEntries;
 };
 
 struct Brush : Object {
@@ -72,7 +76,7 @@ struct Font : Object {
 
 struct Region : Object {
     Region() : Object(Kind::Region) {}
-    RECT rect{};
+    RectSet shape;  // device coordinates
 };
 
 struct EnhMetaFile : Object {
@@ -99,13 +103,13 @@ struct DrawAttributes {
     int mapMode = MM_TEXT;
     int stretchMode = BLACKONWHITE;
     POINT windowOrg{0, 0};
-    bool hasClip = false;
-    RECT clip{};
+    DCClip clip;
     int bkMode = OPAQUE;
     int polyFillMode = ALTERNATE;
-    UINT textAlign = 0;    // TA_LEFT | TA_TOP
-    int arcDirection = 1;  // AD_COUNTERCLOCKWISE
-    POINT current{0, 0};   // the current position, logical
+    float miterLimit = 10.0f;  // longest miter of a join, in line widths
+    UINT textAlign = 0;        // TA_LEFT | TA_TOP
+    int arcDirection = 1;      // AD_COUNTERCLOCKWISE
+    POINT current{0, 0};       // the current position, logical
     // Logical to page space (eM11, eM12, eM21, eM22, eDx, eDy); the window
     // origin then leads to the device. The metafile player sets it.
     double world[6] = {1, 0, 0, 1, 0, 0};

@@ -27,12 +27,12 @@ struct DeviceBox {
 };
 
 // The metafile DC's state, which SaveDC keeps and RestoreDC puts back
-// whole: its mapping, its clip in reference-device pixels, and what the
-// drawing records draw with (the world transform the metafile's own).
+// whole: its mapping and what the drawing records draw with. Its clip is in
+// the target's device pixels, inside the clip the target had when the play
+// began (the clip's meta region); its world transform is the metafile's
+// own.
 struct PlayState {
     MetaMapping mapping;
-    bool hasClip = false;
-    DeviceBox clip{};
     Gdi::DrawAttributes draw;
 };
 
@@ -45,8 +45,6 @@ struct PlayContext {
     double originX = 0, originY = 0;
     PlayState state;
     std::vector<PlayState> saved;
-    bool targetHadClip = false;
-    RECT targetClip{};
     // The target DC's own attributes, put back when the play ends.
     Gdi::DrawAttributes targetAttributes;
     // The metafile's object table (index 0 is the metafile itself), and
@@ -60,14 +58,13 @@ struct PlayContext {
 // record; false when its transform or clip lies out of range.
 bool PrepareTarget(PlayContext& context);
 // Takes back what a drawing record changed on the target: the current
-// position and the clip path.
+// position.
 void TakeBackFromTarget(PlayContext& context);
 
 // A reference-device box on the target, in the target's logical units;
 // false when it lies out of range.
 bool ToTarget(const PlayContext& context, const DeviceBox& box, RECT& out);
-// The metafile's clip rectangle on the target, within the target's own
-// clip; false when it lies out of range.
+// The play's clip on the target.
 bool ApplyClip(PlayContext& context);
 // Puts the target's clip back.
 void RestoreTargetClip(PlayContext& context);

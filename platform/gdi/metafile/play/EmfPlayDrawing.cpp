@@ -79,8 +79,6 @@ bool PrepareTarget(PlayContext& c)
 void TakeBackFromTarget(PlayContext& c)
 {
     c.state.draw.current = c.target->current;
-    c.state.draw.clipPath = c.target->clipPath;
-    c.state.draw.clipPathFillMode = c.target->clipPathFillMode;
 }
 
 namespace {
@@ -197,46 +195,6 @@ PlayResult BoxRecord(PlayContext& c, const EmfRecord& r)
     return PlayResult::Played;
 }
 
-// The rectangles of a RegionData (a 32-byte header, then nCount RECTLs).
-bool ReadRegion(const EmfRecord& r, uint32_t at, uint32_t dataBytes, std::vector<RECTL>& rects)
-{
-    if (at > r.size || dataBytes > r.size - at || dataBytes < kRegionHeaderBytes)
-        return false;
-    const uint8_t* region = r.data + at;
-    const uint32_t count = GetDword(region + 8);
-    if (GetDword(region) != kRegionHeaderBytes || uint64_t(count) * 16 > dataBytes - kRegionHeaderBytes)
-        return false;
-    for (uint32_t i = 0; i < count; ++i)
-        rects.push_back(GetRectl(region + kRegionHeaderBytes + 16 * i));
-    return true;
-}
-
-// EMR_FILLRGN (Bounds, cbRgnData, ihBrush, RgnData) and EMR_PAINTRGN
-// (Bounds, cbRgnData, RgnData): the region's rectangles in a brush.
-PlayResult RegionRecord(PlayContext& c, const EmfRecord& r)
-{
-    const bool fill = r.type == EMR_FILLRGN;
-    const uint32_t at = fill ? 32 : 28;
-    std::vector<RECTL> rects;
-    if (!ReadRegion(r, at, GetDword(r.data + 24), rects))
-        return PlayResult::Damaged;
-    Gdi::DC& dc = *c.target;
-    if (fill) {
-        const uint32_t index = GetDword(r.data + 28);
-        HGDIOBJ brush = (index & kStockObjectFlag) ? GetStockObject(static_cast<int>(index & ~kStockObjectFlag))
-                        : index < c.objects.size() ? c.objects[index]
-                                                   : nullptr;
-        if (!Gdi::FindAs<Gdi::Brush>(brush, Gdi::Kind::Brush))
-            return PlayResult::PassedOver;  // a brush the play did not make
-        dc.brush = brush;
-    }
-    Gdi::PaintShape(dc, Gdi::kFillPart, [&rects](cairo_t* cr, bool) {
-        for (const RECTL& b : rects)
-            cairo_rectangle(cr, b.left, b.top, double(b.right) - b.left, double(b.bottom) - b.top);
-    });
-    return PlayResult::Played;
-}
-
 // EMR_EXTTEXTOUTW and EMR_EXTTEXTOUTA: Bounds, iGraphicsMode, exScale,
 // eyScale, then EmrText (Reference, Chars, offString, Options, Rectangle,
 // offDx); the string and the advances lie inside the record.
@@ -296,17 +254,8 @@ PlayResult PathRecord(PlayContext& c, const EmfRecord& r)
     case EMR_STROKEANDFILLPATH:
         StrokeAndFillPath(dc);
         break;
-    case EMR_FLATTENPATH:
-        break;  // cairo flattens every curve as it draws
-    default: {  // EMR_SELECTCLIPPATH
-        const int mode = GetLong(r.data + 8);
-        if (mode != RGN_COPY && mode != RGN_AND)
-            return PlayResult::PassedOver;
-        if (!SelectClipPath(dc, mode) && c.target->path) {
-            return PlayResult::PassedOver;  // a clip path met with another
-        }
+    default:  // EMR_FLATTENPATH: cairo flattens every curve as it draws
         break;
-    }
     }
     return PlayResult::Played;
 }
@@ -369,7 +318,7 @@ PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
         break;
     case EMR_SETARCDIRECTION:
         return v == AD_COUNTERCLOCKWISE ? PlayResult::Played : PlayResult::PassedOver;
-    default:  // EMR_SETMITERLIMIT: cairo's own limit is near the designed-for device's
+    default:
         break;
     }
     return PlayResult::Played;
@@ -428,8 +377,6 @@ RecordFamily DrawingRecords()
         {EMR_CHORD, kBoundsEnd + 16, Drawn<BoxRecord>},
         {EMR_PIE, kBoundsEnd + 16, Drawn<BoxRecord>},
         {EMR_ARCTO, kBoundsEnd + 16, Drawn<BoxRecord>},
-        {EMR_FILLRGN, 32, Drawn<RegionRecord>},
-        {EMR_PAINTRGN, 28, Drawn<RegionRecord>},
         {EMR_EXTTEXTOUTA, kExtTextOutFixedBytes, Drawn<TextRecord>},
         {EMR_EXTTEXTOUTW, kExtTextOutFixedBytes, Drawn<TextRecord>},
         {EMR_BEGINPATH, kEnhRecordHead, Drawn<PathRecord>},
@@ -439,7 +386,6 @@ RecordFamily DrawingRecords()
         {EMR_STROKEANDFILLPATH, kBoundsEnd, Drawn<PathRecord>},
         {EMR_STROKEPATH, kBoundsEnd, Drawn<PathRecord>},
         {EMR_FLATTENPATH, kEnhRecordHead, Drawn<PathRecord>},
-        {EMR_SELECTCLIPPATH, kValueBytes, Drawn<PathRecord>},
         {EMR_ABORTPATH, kEnhRecordHead, Drawn<PathRecord>},
         {EMR_SETWORLDTRANSFORM, kXformBytes, TransformRecord},
         {EMR_MODIFYWORLDTRANSFORM, kXformBytes + 4, TransformRecord},
@@ -449,7 +395,6 @@ RecordFamily DrawingRecords()
         {EMR_SETTEXTCOLOR, kValueBytes, AttributeRecord},
         {EMR_SETBKCOLOR, kValueBytes, AttributeRecord},
         {EMR_SETARCDIRECTION, kValueBytes, AttributeRecord},
-        {EMR_SETMITERLIMIT, kValueBytes, AttributeRecord},
     };
 }
 

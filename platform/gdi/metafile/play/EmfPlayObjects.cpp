@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace ZAV {
 namespace Meta {
@@ -48,7 +49,7 @@ PlayResult CreatePenRecord(PlayContext& c, const EmfRecord& r)
     const uint32_t style = GetDword(r.data + 12);
     const int32_t width = std::max(0, GetLong(r.data + 16));
     if ((style & PS_STYLE_MASK) > PS_INSIDEFRAME)
-        return PlayResult::PassedOver;  // user-styled and alternate pens
+        return PlayResult::PassedOver;  // user styles need EMR_EXTCREATEPEN's entries
     return Store(c, GetDword(r.data + 8),
                  CreatePen(static_cast<int>(style & PS_STYLE_MASK), width, GetDword(r.data + 24)));
 }
@@ -63,10 +64,17 @@ PlayResult ExtCreatePenRecord(PlayContext& c, const EmfRecord& r)
     if (uint64_t(entries) * 4 > r.size - kExtCreatePenBytes)
         return PlayResult::Damaged;
     const uint32_t style = GetDword(p);
-    const LOGBRUSH brush{GetDword(p + 8), GetDword(p + 12), GetDword(p + 16)};
-    if ((style & PS_STYLE_MASK) > PS_INSIDEFRAME || entries != 0 || brush.lbStyle != BS_SOLID)
-        return PlayResult::PassedOver;  // user styles and pattern pens
-    return Store(c, GetDword(r.data + 8), ExtCreatePen(style, GetDword(p + 4), &brush, 0, nullptr));
+    LOGBRUSH brush{GetDword(p + 8), GetDword(p + 12), GetDword(p + 16)};
+    // A pen of a hatch or pattern brush draws in the brush's colour: a line
+    // a few pixels wide shows little of a pattern.
+    if (brush.lbStyle != BS_NULL)
+        brush.lbStyle = BS_SOLID;
+    std::vector<DWORD> styles;
+    if ((style & PS_STYLE_MASK) == PS_USERSTYLE)
+        for (uint32_t i = 0; i < entries; ++i)
+            styles.push_back(GetDword(p + 24 + 4 * i));
+    return Store(c, GetDword(r.data + 8),
+                 ExtCreatePen(style, GetDword(p + 4), &brush, DWORD(styles.size()), styles.data()));
 }
 
 // EMR_CREATEBRUSHINDIRECT: ihBrush, then LogBrush32 (BrushStyle, Color,

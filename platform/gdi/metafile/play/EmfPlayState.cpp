@@ -1,5 +1,5 @@
-// The records that change the metafile DC's state: mapping, clipping,
-// saved states; and those passed over because they change nothing the
+// The records that change the metafile DC's state: mapping, saved states
+// (the clip records have a file of their own); and those passed over because they change nothing the
 // played records draw (or nothing on a true-colour target).
 #include "platform/gdi/DCState.h"
 #include "platform/gdi/metafile/play/EmfPlayTable.h"
@@ -12,12 +12,6 @@ namespace ZAV {
 namespace Meta {
 
 namespace {
-
-DeviceBox Intersect(const DeviceBox& a, const DeviceBox& b)
-{
-    return DeviceBox{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                     std::min(a.bottom, b.bottom)};
-}
 
 constexpr uint32_t kValueBytes = 12;  // one 32-bit value
 constexpr uint32_t kPointBytes = 16;  // two
@@ -53,47 +47,6 @@ PlayResult SetRop2(PlayContext&, const EmfRecord& r)
     return GetDword(r.data + 8) == R2_COPYPEN ? PlayResult::Played : PlayResult::PassedOver;
 }
 
-void ClipTo(PlayState& s, const DeviceBox& box, bool replace)
-{
-    s.clip = s.hasClip && !replace ? Intersect(s.clip, box) : box;
-    s.hasClip = true;
-}
-
-PlayResult IntersectClip(PlayContext& c, const EmfRecord& record)
-{
-    PlayState& s = c.state;
-    const RECTL r = GetRectl(record.data + 8);
-    const double x0 = s.mapping.X(r.left), x1 = s.mapping.X(r.right);
-    const double y0 = s.mapping.Y(r.top), y1 = s.mapping.Y(r.bottom);
-    ClipTo(s, DeviceBox{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)}, false);
-    return PlayResult::Played;
-}
-
-// EMR_EXTSELECTCLIPRGN: RgnDataSize, RegionMode, then RegionData (a 32-byte
-// header with the rectangle count, then the rectangles, in device units).
-PlayResult SelectClipRegion(PlayContext& c, const EmfRecord& record)
-{
-    PlayState& s = c.state;
-    const uint32_t dataBytes = GetDword(record.data + 8);
-    const uint32_t mode = GetDword(record.data + 12);
-    if (mode == RGN_COPY && dataBytes == 0) {
-        s.hasClip = false;
-        return PlayResult::Played;
-    }
-    if (dataBytes < kRegionHeaderBytes || dataBytes > record.size - 16)
-        return PlayResult::Damaged;
-    const uint8_t* region = record.data + 16;
-    const uint32_t count = GetDword(region + 8);
-    if (GetDword(region) != kRegionHeaderBytes || GetDword(region + 4) != RDH_RECTANGLES ||
-        uint64_t(count) * 16 > dataBytes - kRegionHeaderBytes)
-        return PlayResult::Damaged;
-    if (count > 1 || (mode != RGN_COPY && mode != RGN_AND))
-        return PlayResult::PassedOver;  // only rectangular regions are played
-    const RECTL r = count ? GetRectl(region + kRegionHeaderBytes) : RECTL{0, 0, 0, 0};
-    ClipTo(s, DeviceBox{double(r.left), double(r.top), double(r.right), double(r.bottom)}, mode == RGN_COPY);
-    return PlayResult::Played;
-}
-
 PlayResult Save(PlayContext& c, const EmfRecord&)
 {
     if (static_cast<int>(c.saved.size()) >= kMaxSaveDepth)
@@ -125,7 +78,6 @@ RecordFamily StateRecords()
         {EMR_SETBRUSHORGEX, kPointBytes, Nothing},
         {EMR_SETMAPPERFLAGS, kValueBytes, Nothing},
         {EMR_SETCOLORADJUSTMENT, kEnhRecordHead + 24, Nothing},  // a ColorAdjustment object
-        {EMR_SETMETARGN, kEnhRecordHead, Nothing},
         {EMR_SETICMMODE, kValueBytes, Nothing},
         {EMR_SETTEXTJUSTIFICATION, kPointBytes, Nothing},
         {EMR_SETMAPMODE, kValueBytes, SetMapMode},
@@ -133,8 +85,6 @@ RecordFamily StateRecords()
         {EMR_SETWINDOWORGEX, kPointBytes, SetOriginOrExtent},
         {EMR_SETVIEWPORTEXTEX, kPointBytes, SetOriginOrExtent},
         {EMR_SETVIEWPORTORGEX, kPointBytes, SetOriginOrExtent},
-        {EMR_INTERSECTCLIPRECT, kEnhRecordHead + 16, IntersectClip},
-        {EMR_EXTSELECTCLIPRGN, kEnhRecordHead + 8, SelectClipRegion},
         {EMR_SAVEDC, kEnhRecordHead, Save},
         {EMR_RESTOREDC, kValueBytes, Restore},
         {EMR_SETLAYOUT, kValueBytes, SetLayout},

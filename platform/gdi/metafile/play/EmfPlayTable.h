@@ -46,7 +46,9 @@ PlayResult Drawn(PlayContext& context, const EmfRecord& record)
     FAMILY(StateRecords)                                                                                               \
     FAMILY(ObjectRecords)                                                                                              \
     FAMILY(DrawingRecords)                                                                                             \
-    FAMILY(BitmapRecords)
+    FAMILY(BitmapRecords)                                                                                              \
+    FAMILY(ClipRecords)                                                                                                \
+    FAMILY(RegionRecords)
 
 #define ZAV_EMF_DECLARE_FAMILY(name) RecordFamily name();
 ZAV_EMF_PLAY_FAMILIES(ZAV_EMF_DECLARE_FAMILY)

@@ -33,29 +33,15 @@ bool ToTarget(const PlayContext& c, const DeviceBox& box, RECT& out)
     return true;
 }
 
-// The metafile's clip, on the target's device, within the target's own clip.
 bool ApplyClip(PlayContext& c)
 {
-    Gdi::DC& dc = *c.target;
-    if (!c.state.hasClip)
-        return true;
-    RECT clip{};
-    if (!ToTarget(c, c.state.clip, clip))
-        return false;
-    clip = RECT{clip.left - dc.windowOrg.x, clip.top - dc.windowOrg.y, clip.right - dc.windowOrg.x,
-                clip.bottom - dc.windowOrg.y};
-    if (c.targetHadClip)
-        clip = RECT{std::max(clip.left, c.targetClip.left), std::max(clip.top, c.targetClip.top),
-                    std::min(clip.right, c.targetClip.right), std::min(clip.bottom, c.targetClip.bottom)};
-    dc.hasClip = true;
-    dc.clip = clip;
+    c.target->clip = c.state.draw.clip;
     return true;
 }
 
 void RestoreTargetClip(PlayContext& c)
 {
-    c.target->hasClip = c.targetHadClip;
-    c.target->clip = c.targetClip;
+    c.target->clip = c.targetAttributes.clip;
 }
 
 void KeepTargetAttributes(PlayContext& c)
@@ -71,7 +57,7 @@ void KeepTargetAttributes(PlayContext& c)
     start.font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
     start.palette = dc.palette;
     start.mapMode = dc.mapMode, start.stretchMode = dc.stretchMode, start.windowOrg = dc.windowOrg;
-    start.hasClip = dc.hasClip, start.clip = dc.clip;
+    start.clip = Gdi::DCClip::Inside(dc.clip);
 }
 
 void RestoreTargetAttributes(PlayContext& c)

@@ -110,8 +110,6 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE handle, const RECT* rect)
         return Fail(RecordPlace{}, ERROR_INVALID_PARAMETER);
     if (!ReadEnhHeader(metafile->bytes.data(), metafile->bytes.size(), c.header) || !PlaceFrame(c, *rect))
         return Fail(RecordPlace{EMR_HEADER, 0}, ERROR_INVALID_DATA);
-    c.targetHadClip = c.target->hasClip;
-    c.targetClip = c.target->clip;
     KeepTargetAttributes(c);
     RecordPlace damaged;
     const WalkResult walked = WalkEnhRecords(

@@ -129,8 +129,6 @@ TEST(EmfPlayer, RecordsThatCannotBePlayedArePassedOverAndTheNextIsPlayed)
         {"pattern brush", RecordOf(94, {1, 0, 0, 0, 0, 0}), 0},
         {"user-styled pen", RecordOf(EMR_CREATEPEN, {1, 7, 1, 0, 0}), 0},
         {"R2_XORPEN line mix", RecordOf(EMR_SETROP2, {7}), 0},
-        {"region of two rectangles",
-         RecordOf(EMR_EXTSELECTCLIPRGN, {64, RGN_COPY, 32, 1, 2, 32, 0, 0, 9, 9, 0, 0, 4, 4, 5, 5, 9, 9}), 0},
         {"palette colours", stretch(64, 1), 0},
         {"other raster operation", stretch(68, 0x008800C6), 0},
         {"mirrored destination", stretch(72, static_cast<uint32_t>(-20)), 0},
