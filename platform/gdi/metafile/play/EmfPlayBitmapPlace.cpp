@@ -77,9 +77,8 @@ void DrawParallelogram(Gdi::DC& dc, const double d[6], LONG sourceX, LONG source
         }
 }
 
-POINT BrushOriginOnTarget(const PlayContext& c)
+POINT BrushOriginOnTarget(const PlayContext& c, POINT p)
 {
-    const POINT& p = c.state.draw.brushOrigin;
     const double x = c.originX + (p.x - c.frameLeft) * c.scaleX - c.target->windowOrg.x;
     const double y = c.originY + (p.y - c.frameTop) * c.scaleY - c.target->windowOrg.y;
     return POINT{Within(x) ? LONG(std::lround(x)) : 0, Within(y) ? LONG(std::lround(y)) : 0};

@@ -145,7 +145,7 @@ PlayResult ReadDibCopy(const EmfRecord& r, BitmapFields& f)
         f.place.bandRows = GetDword(p + 72);
         f.cxDest = f.cxSrc, f.cyDest = f.cySrc;
         if (f.place.bandRows == 0)
-            return PlayResult::Damaged;
+            return PlayResult::PassedOver;  // no rows to set
     }
     return PlayResult::Played;
 }

@@ -68,17 +68,17 @@ bool TargetTransform(const PlayContext& c, cairo_matrix_t& out)
 bool PrepareTarget(PlayContext& c)
 {
     cairo_matrix_t m;
-    if (!TargetTransform(c, m) || !ApplyClip(c))
+    if (!TargetTransform(c, m))
         return false;
-    Gdi::DC& dc = *c.target;
-    const DrawState& d = c.state.draw;
-    dc.pen = d.pen, dc.brush = d.brush, dc.font = d.font;
-    dc.textColour = d.textColour, dc.background = d.bkColour;
-    dc.bkMode = d.bkMode, dc.polyFillMode = d.polyFillMode, dc.textAlign = d.textAlign;
-    dc.miterLimit = d.miterLimit;
-    dc.rop2 = d.rop2, dc.brushOrigin = BrushOriginOnTarget(c);
-    Store(m, dc.world);
-    return true;
+    Gdi::DrawAttributes& target = *c.target;
+    target = c.state.draw;
+    Store(m, target.world);
+    return ApplyClip(c);
+}
+
+void TakeBackFromTarget(PlayContext& c)
+{
+    c.state.draw.current = c.target->current;
 }
 
 namespace {
@@ -146,8 +146,10 @@ PlayResult PolyPolyRecord(PlayContext& c, const EmfRecord& r)
     const uint32_t figures = GetDword(r.data + kBoundsEnd);
     const uint32_t total = GetDword(r.data + kBoundsEnd + 4);
     const uint64_t countsEnd = kBoundsEnd + 8 + uint64_t(figures) * 4;
-    if (figures == 0 || countsEnd > r.size)
+    if (countsEnd > r.size)
         return PlayResult::Damaged;
+    if (figures == 0)
+        return PlayResult::PassedOver;  // nothing to draw
     std::vector<DWORD> counts(figures);
     uint64_t sum = 0;
     for (uint32_t i = 0; i < figures; ++i)
@@ -262,13 +264,13 @@ PlayResult PathRecord(PlayContext& c, const EmfRecord& r)
 // and the mode).
 PlayResult TransformRecord(PlayContext& c, const EmfRecord& r)
 {
-    DrawState& d = c.state.draw;
+    Gdi::DrawAttributes& d = c.state.draw;
     const bool modify = r.type == EMR_MODIFYWORLDTRANSFORM;
     double x[6];
     for (int i = 0; i < 6; ++i) {
         x[i] = GetFloat(r.data + 8 + 4 * i);
         if (!std::isfinite(x[i]))
-            return PlayResult::Damaged;
+            return PlayResult::PassedOver;
     }
     const uint32_t mode = modify ? GetDword(r.data + 32) : MWT_SET;
     const cairo_matrix_t given = MatrixOf(x), current = MatrixOf(d.world);
@@ -287,7 +289,7 @@ PlayResult TransformRecord(PlayContext& c, const EmfRecord& r)
         result = given;
         break;
     default:
-        return PlayResult::Damaged;
+        return PlayResult::PassedOver;
     }
     Store(result, d.world);
     return PlayResult::Played;
@@ -296,7 +298,7 @@ PlayResult TransformRecord(PlayContext& c, const EmfRecord& r)
 // The attribute records: one 32-bit value each.
 PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
 {
-    DrawState& d = c.state.draw;
+    Gdi::DrawAttributes& d = c.state.draw;
     const uint32_t v = GetDword(r.data + 8);
     switch (r.type) {
     case EMR_SETBKMODE:
@@ -312,7 +314,7 @@ PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
         d.textColour = v & 0xFFFFFF;
         break;
     case EMR_SETBKCOLOR:
-        d.bkColour = v & 0xFFFFFF;
+        d.background = v & 0xFFFFFF;
         break;
     case EMR_SETARCDIRECTION:
         return v == AD_COUNTERCLOCKWISE ? PlayResult::Played : PlayResult::PassedOver;

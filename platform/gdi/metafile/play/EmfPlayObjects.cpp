@@ -37,7 +37,7 @@ PlayResult CreatePenRecord(PlayContext& c, const EmfRecord& r)
     if ((style & PS_STYLE_MASK) > PS_INSIDEFRAME)
         return PlayResult::PassedOver;  // user styles need EMR_EXTCREATEPEN's entries
     return StoreObject(c, GetDword(r.data + 8),
-                 CreatePen(static_cast<int>(style & PS_STYLE_MASK), width, GetDword(r.data + 24)));
+                       CreatePen(static_cast<int>(style & PS_STYLE_MASK), width, GetDword(r.data + 24)));
 }
 
 // EMR_EXTCREATEPEN: ihPen, offBmi, cbBmi, offBits, cbBits, then LogPenEx
@@ -60,7 +60,7 @@ PlayResult ExtCreatePenRecord(PlayContext& c, const EmfRecord& r)
         for (uint32_t i = 0; i < entries; ++i)
             styles.push_back(GetDword(p + 24 + 4 * i));
     return StoreObject(c, GetDword(r.data + 8),
-                 ExtCreatePen(style, GetDword(p + 4), &brush, DWORD(styles.size()), styles.data()));
+                       ExtCreatePen(style, GetDword(p + 4), &brush, DWORD(styles.size()), styles.data()));
 }
 
 // EMR_CREATEBRUSHINDIRECT: ihBrush, then LogBrush32 (BrushStyle, Color,
@@ -107,17 +107,17 @@ PlayResult SelectRecord(PlayContext& c, const EmfRecord& r)
     HGDIOBJ object = Named(c, index);
     const Gdi::Object* found = Gdi::Find(object);
     if (!found)
-        return (index & kStockObjectFlag) ? PlayResult::PassedOver : PlayResult::Damaged;
-    DrawState& d = c.state.draw;
+        return PlayResult::PassedOver;  // an object the play did not make
+    Gdi::DrawAttributes& d = c.state.draw;
     switch (found->kind) {
     case Gdi::Kind::Pen:
-        d.pen = object;
+        d.pen = static_cast<HPEN>(object);
         return PlayResult::Played;
     case Gdi::Kind::Brush:
-        d.brush = object;
+        d.brush = static_cast<HBRUSH>(object);
         return PlayResult::Played;
     case Gdi::Kind::Font:
-        d.font = object;
+        d.font = static_cast<HFONT>(object);
         return PlayResult::Played;
     case Gdi::Kind::Palette:
         return PlayResult::Played;  // colours are drawn as they are
@@ -131,8 +131,6 @@ PlayResult DeleteRecord(PlayContext& c, const EmfRecord& r)
     const uint32_t index = GetDword(r.data + 8);
     if (index & kStockObjectFlag)
         return PlayResult::Played;
-    if (index == 0 || index >= kMaxMetafileObjects)
-        return PlayResult::Damaged;
     if (index < c.objects.size())
         c.objects[index] = nullptr;  // the object itself lives to the end of the play
     return PlayResult::Played;
@@ -144,7 +142,7 @@ PlayResult CreatePaletteRecord(PlayContext& c, const EmfRecord& r)
 {
     HGDIOBJ* slot = Slot(c, GetDword(r.data + 8));
     if (!slot)
-        return PlayResult::Damaged;
+        return PlayResult::PassedOver;
     *slot = GetStockObject(DEFAULT_PALETTE);
     return PlayResult::Played;
 }
@@ -164,7 +162,7 @@ PlayResult StoreObject(PlayContext& c, uint32_t index, HGDIOBJ object)
     HGDIOBJ* slot = Slot(c, index);
     if (!slot) {
         DeleteObject(object);
-        return PlayResult::Damaged;
+        return PlayResult::PassedOver;
     }
     if (!object)
         return PlayResult::PassedOver;

@@ -51,7 +51,7 @@ PlayResult SetStretchMode(PlayContext& c, const EmfRecord& r)
 // The origin is in the reference device's pixels.
 PlayResult SetBrushOrigin(PlayContext& c, const EmfRecord& r)
 {
-    c.state.draw.brushOrigin = POINT{GetLong(r.data + 8), GetLong(r.data + 12)};
+    c.state.draw.brushOrigin = BrushOriginOnTarget(c, POINT{GetLong(r.data + 8), GetLong(r.data + 12)});
     return PlayResult::Played;
 }
 
@@ -65,6 +65,8 @@ PlayResult PatternBrush(PlayContext& c, const EmfRecord& r)
     DibPlace place;
     place.offInfo = GetDword(r.data + 16), place.cbInfo = GetDword(r.data + 20);
     place.offBits = GetDword(r.data + 24), place.cbBits = GetDword(r.data + 28);
+    if (place.cbInfo == 0)
+        return PlayResult::PassedOver;  // no pattern to make a brush of
     RecordDib dib;
     const DibCheck check = LocateDib(r.data, r.size, place, mono ? DIB_RGB_COLORS : usage, dib);
     if (check != DibCheck::Ok)

@@ -29,8 +29,9 @@ PlayResult SetMapMode(PlayContext& c, const EmfRecord& r)
 
 PlayResult SetOriginOrExtent(PlayContext& c, const EmfRecord& r)
 {
-    return c.state.mapping.SetOriginOrExtent(r.type, GetLong(r.data + 8), GetLong(r.data + 12)) ? PlayResult::Played
-                                                                                                : PlayResult::Damaged;
+    return c.state.mapping.SetOriginOrExtent(r.type, GetLong(r.data + 8), GetLong(r.data + 12))
+               ? PlayResult::Played
+               : PlayResult::PassedOver;
 }
 
 // Right-to-left layouts are not played.
@@ -42,7 +43,7 @@ PlayResult SetLayout(PlayContext&, const EmfRecord& r)
 PlayResult Save(PlayContext& c, const EmfRecord&)
 {
     if (static_cast<int>(c.saved.size()) >= kMaxSaveDepth)
-        return PlayResult::Damaged;
+        return PlayResult::PassedOver;
     c.saved.push_back(c.state);
     return PlayResult::Played;
 }
@@ -52,7 +53,7 @@ PlayResult Restore(PlayContext& c, const EmfRecord& r)
     const int32_t level = GetLong(r.data + 8);
     const int keep = Gdi::SavesKeptByRestore(static_cast<int>(c.saved.size()), level);
     if (keep < 0)
-        return PlayResult::Damaged;
+        return PlayResult::PassedOver;  // no such saved state
     c.state = c.saved[static_cast<size_t>(keep)];
     c.saved.resize(static_cast<size_t>(keep));
     return PlayResult::Played;

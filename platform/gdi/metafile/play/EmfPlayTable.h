@@ -28,13 +28,14 @@ using RecordFamily = std::vector<RecordEntry>;
 
 // A drawing record's handler, run with the play's state handed to the
 // target first and the target's clip put back after it. A record whose
-// transform or clip lies out of range cannot be drawn.
+// transform or clip lies out of range is passed over.
 template <RecordHandler Draw>
 PlayResult Drawn(PlayContext& context, const EmfRecord& record)
 {
     if (!PrepareTarget(context))
-        return PlayResult::Damaged;
+        return PlayResult::PassedOver;
     const PlayResult result = Draw(context, record);
+    TakeBackFromTarget(context);
     RestoreTargetClip(context);
     return result;
 }
