@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/RasterOps.h"  // the mixes and raster operations
 
 using HMETAFILE = void*;
 
@@ -15,12 +16,6 @@ constexpr int VERTSIZE = 6;
 // Mapping modes the player maps ([MS-WMF] MapMode enumeration).
 constexpr int MM_ISOTROPIC = 7;
 constexpr int MM_ANISOTROPIC = 8;
-
-// Region mode of the clip records besides RGN_AND and RGN_COPY.
-constexpr int RGN_OR = 2;
-
-// The one line mix the player draws with ([MS-WMF] BinaryRasterOperation).
-constexpr uint32_t R2_COPYPEN = 13;
 
 // The fields of EMR_HEADER as GetEnhMetaFileHeader reports them: the base
 // header and both extensions, 108 bytes on disk, little-endian.
@@ -102,8 +97,10 @@ constexpr uint32_t EMR_SETTEXTALIGN = 22;
 constexpr uint32_t EMR_SETTEXTCOLOR = 24;
 constexpr uint32_t EMR_SETCOLORADJUSTMENT = 23;
 constexpr uint32_t EMR_SETBKCOLOR = 25;
+constexpr uint32_t EMR_OFFSETCLIPRGN = 26;
 constexpr uint32_t EMR_MOVETOEX = 27;
 constexpr uint32_t EMR_SETMETARGN = 28;
+constexpr uint32_t EMR_EXCLUDECLIPRECT = 29;
 constexpr uint32_t EMR_INTERSECTCLIPRECT = 30;
 constexpr uint32_t EMR_SAVEDC = 33;
 constexpr uint32_t EMR_RESTOREDC = 34;
@@ -123,6 +120,7 @@ constexpr uint32_t EMR_PIE = 47;
 constexpr uint32_t EMR_SELECTPALETTE = 48;
 constexpr uint32_t EMR_CREATEPALETTE = 49;
 constexpr uint32_t EMR_REALIZEPALETTE = 52;
+constexpr uint32_t EMR_EXTFLOODFILL = 53;
 constexpr uint32_t EMR_LINETO = 54;
 constexpr uint32_t EMR_ARCTO = 55;
 constexpr uint32_t EMR_POLYDRAW = 56;
@@ -140,6 +138,8 @@ constexpr uint32_t EMR_SELECTCLIPPATH = 67;
 constexpr uint32_t EMR_ABORTPATH = 68;
 constexpr uint32_t EMR_GDICOMMENT = 70;
 constexpr uint32_t EMR_FILLRGN = 71;
+constexpr uint32_t EMR_FRAMERGN = 72;
+constexpr uint32_t EMR_INVERTRGN = 73;
 constexpr uint32_t EMR_PAINTRGN = 74;
 constexpr uint32_t EMR_EXTSELECTCLIPRGN = 75;
 constexpr uint32_t EMR_BITBLT = 76;
