@@ -13,6 +13,11 @@ constexpr int HORZSIZE = 4;
 constexpr int VERTSIZE = 6;
 
 // Mapping modes the player maps ([MS-WMF] MapMode enumeration).
+constexpr int MM_LOMETRIC = 2;
+constexpr int MM_HIMETRIC = 3;
+constexpr int MM_LOENGLISH = 4;
+constexpr int MM_HIENGLISH = 5;
+constexpr int MM_TWIPS = 6;
 constexpr int MM_ISOTROPIC = 7;
 constexpr int MM_ANISOTROPIC = 8;
 
@@ -104,6 +109,8 @@ constexpr uint32_t EMR_MOVETOEX = 27;
 constexpr uint32_t EMR_SETMETARGN = 28;
 constexpr uint32_t EMR_EXCLUDECLIPRECT = 29;
 constexpr uint32_t EMR_INTERSECTCLIPRECT = 30;
+constexpr uint32_t EMR_SCALEVIEWPORTEXTEX = 31;
+constexpr uint32_t EMR_SCALEWINDOWEXTEX = 32;
 constexpr uint32_t EMR_SAVEDC = 33;
 constexpr uint32_t EMR_RESTOREDC = 34;
 constexpr uint32_t EMR_SETWORLDTRANSFORM = 35;

@@ -4,6 +4,8 @@
 // draw with. Each record is drawn by the graphics layer's own calls on the
 // target, with the target's transform set to the metafile's world
 // transform, page mapping and frame placement together.
+#include "platform/gdi/DCState.h"
+#include "platform/gdi/draw/AngleArc.h"
 #include "platform/gdi/draw/CairoPaint.h"
 #include "platform/gdi/draw/Drawing.h"
 #include "platform/gdi/Objects.h"
@@ -26,7 +28,6 @@ constexpr uint32_t MWT_IDENTITY = 1;
 constexpr uint32_t MWT_LEFTMULTIPLY = 2;
 constexpr uint32_t MWT_RIGHTMULTIPLY = 3;
 constexpr uint32_t MWT_SET = 4;
-constexpr uint32_t AD_COUNTERCLOCKWISE = 1;
 constexpr uint32_t ETO_PDY = 0x2000;
 constexpr uint32_t ETO_GLYPH_INDEX = 0x0010;
 
@@ -317,7 +318,10 @@ PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
         d.background = v & 0xFFFFFF;
         break;
     case EMR_SETARCDIRECTION:
-        return v == AD_COUNTERCLOCKWISE ? PlayResult::Played : PlayResult::PassedOver;
+        if (v != AD_COUNTERCLOCKWISE && v != AD_CLOCKWISE)
+            return PlayResult::PassedOver;
+        d.arcDirection = static_cast<int>(v);
+        break;
     default:
         break;
     }
@@ -334,6 +338,17 @@ PlayResult MoveToRecord(PlayContext& c, const EmfRecord& r)
 {
     MoveToEx(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), nullptr);
     return PlayResult::Played;
+}
+
+// EMR_ANGLEARC: Center, Radius, StartAngle and SweepAngle (floats).
+PlayResult AngleArcRecord(PlayContext& c, const EmfRecord& r)
+{
+    const float start = GetFloat(r.data + 20), sweep = GetFloat(r.data + 24);
+    if (!std::isfinite(start) || !std::isfinite(sweep))
+        return PlayResult::PassedOver;
+    return AngleArc(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), GetDword(r.data + 16), start, sweep)
+               ? PlayResult::Played
+               : PlayResult::PassedOver;
 }
 
 PlayResult LineToRecord(PlayContext& c, const EmfRecord& r)
@@ -377,6 +392,7 @@ RecordFamily DrawingRecords()
         {EMR_CHORD, kBoundsEnd + 16, Drawn<BoxRecord>},
         {EMR_PIE, kBoundsEnd + 16, Drawn<BoxRecord>},
         {EMR_ARCTO, kBoundsEnd + 16, Drawn<BoxRecord>},
+        {EMR_ANGLEARC, 28, Drawn<AngleArcRecord>},
         {EMR_EXTTEXTOUTA, kExtTextOutFixedBytes, Drawn<TextRecord>},
         {EMR_EXTTEXTOUTW, kExtTextOutFixedBytes, Drawn<TextRecord>},
         {EMR_BEGINPATH, kEnhRecordHead, Drawn<PathRecord>},

@@ -27,6 +27,16 @@ PlayResult SetMapMode(PlayContext& c, const EmfRecord& r)
     return c.state.mapping.SetMode(GetLong(r.data + 8)) ? PlayResult::Played : PlayResult::PassedOver;
 }
 
+// EMR_SCALEVIEWPORTEXTEX and EMR_SCALEWINDOWEXTEX: xNum, xDenom, yNum,
+// yDenom.
+PlayResult ScaleExtent(PlayContext& c, const EmfRecord& r)
+{
+    const uint8_t* p = r.data + kEnhRecordHead;
+    return c.state.mapping.ScaleExtent(r.type, GetLong(p), GetLong(p + 4), GetLong(p + 8), GetLong(p + 12))
+               ? PlayResult::Played
+               : PlayResult::PassedOver;
+}
+
 PlayResult SetOriginOrExtent(PlayContext& c, const EmfRecord& r)
 {
     return c.state.mapping.SetOriginOrExtent(r.type, GetLong(r.data + 8), GetLong(r.data + 12))
@@ -85,6 +95,8 @@ RecordFamily StateRecords()
         {EMR_SETWINDOWORGEX, kPointBytes, SetOriginOrExtent},
         {EMR_SETVIEWPORTEXTEX, kPointBytes, SetOriginOrExtent},
         {EMR_SETVIEWPORTORGEX, kPointBytes, SetOriginOrExtent},
+        {EMR_SCALEVIEWPORTEXTEX, kEnhRecordHead + 16, ScaleExtent},
+        {EMR_SCALEWINDOWEXTEX, kEnhRecordHead + 16, ScaleExtent},
         {EMR_SAVEDC, kEnhRecordHead, Save},
         {EMR_RESTOREDC, kValueBytes, Restore},
         {EMR_SETLAYOUT, kValueBytes, SetLayout},
