@@ -165,6 +165,7 @@ constexpr uint32_t EMR_POLYBEZIERTO16 = 88;
 constexpr uint32_t EMR_POLYLINETO16 = 89;
 constexpr uint32_t EMR_POLYPOLYLINE16 = 90;
 constexpr uint32_t EMR_POLYPOLYGON16 = 91;
+constexpr uint32_t EMR_POLYDRAW16 = 92;
 constexpr uint32_t EMR_CREATEMONOBRUSH = 93;
 constexpr uint32_t EMR_CREATEDIBPATTERNBRUSHPT = 94;
 constexpr uint32_t EMR_EXTCREATEPEN = 95;

@@ -24,12 +24,28 @@ constexpr uint32_t kSetMapMode = 17, kSetWindowExt = 9, kSetViewportExt = 11, kS
 constexpr uint32_t kScaleViewportExt = 31, kScaleWindowExt = 32;
 constexpr uint32_t kMoveTo = 27, kLineTo = 54, kRectangle = 43, kArc = 45, kChord = 46, kPie = 47, kArcTo = 55;
 constexpr uint32_t kAngleArc = 41, kSetArcDirection = 57, kSetWorldTransform = 35, kModifyWorldTransform = 36;
+constexpr uint32_t kPolyDraw = 56, kPolyDraw16 = 92, kPolyBezierTo16 = 88;
+constexpr uint32_t kBeginPath = 59, kEndPath = 60, kFillPath = 62, kStrokePath = 64, kFlattenPath = 65;
+constexpr uint32_t kAbortPath = 68;
 constexpr int32_t kClockwise = 2;
+
+// A 16-bit point as one 32-bit value.
+int32_t P16(int x, int y)
+{
+    return int32_t((uint32_t(y) << 16) | (uint32_t(x) & 0xFFFF));
+}
+
+// Four point-type bytes as one 32-bit value.
+int32_t Types(uint8_t a, uint8_t b = 0, uint8_t c = 0, uint8_t d = 0)
+{
+    return int32_t(uint32_t(a) | uint32_t(b) << 8 | uint32_t(c) << 16 | uint32_t(d) << 24);
+}
 
 struct Case {
     const char* name;
     MetaBytes bytes;
     std::vector<Probe> probes;
+    std::vector<DWORD> passedOver = {};  // the record types the play passes over
 };
 
 void PlayAll(const std::vector<Case>& cases)
@@ -38,7 +54,7 @@ void PlayAll(const std::vector<Case>& cases)
         SCOPED_TRACE(c.name);
         const PlayOutcome out = PlayAndProbe(c.bytes, c.probes);
         EXPECT_TRUE(out.played) << "stopped at record " << out.record;
-        EXPECT_TRUE(out.passedOver.empty()) << "passed over record " << out.passedOver.front();
+        EXPECT_EQ(c.passedOver, out.passedOver);
     }
 }
 
@@ -193,6 +209,58 @@ TEST(EmfFamiliesPlay, WorldTransformsCombineInEveryMode)
              .Finish(),
          {{5, 5, kWhite}, {9, 9, kWhite}, {11, 11, kBlack}}},
     });
+}
+
+TEST(EmfFamiliesPlay, PolyDrawAndThePathRecordsDrawAsTheirPointTypesSay)
+{
+    constexpr uint8_t kMove = 6, kLine = 2, kCurve = 4, kClose = 1;
+    PlayAll({
+        {"EMR_POLYDRAW16: two figures, the second closed",
+         White()
+             .Values(kPolyDraw16, {0, 0, 0, 0, 5, P16(2, 2), P16(12, 2), P16(2, 15), P16(12, 15), P16(12, 18),
+                                   Types(kMove, kLine, kMove, kLine), Types(kLine | kClose)})
+             .Finish(),
+         {{7, 2, kWhite}, {7, 15, kWhite}, {12, 17, kWhite}, {7, 8, kBlack}, {2, 8, kBlack}}},
+        {"EMR_POLYDRAW: a curve from the current position, which moves to its end",
+         White()
+             .Values(kMoveTo, {2, 15})
+             .Values(kPolyDraw, {0, 0, 0, 0, 3, 2, 2, 17, 2, 17, 15, Types(kCurve, kCurve, kCurve)})
+             .Values(kLineTo, {17, 19})
+             .Finish(),
+         {{10, 5, kWhite}, {17, 17, kWhite}, {10, 10, kBlack}}},
+        {"EMR_POLYDRAW with a curve of two points is passed over",
+         White().Values(kPolyDraw, {0, 0, 0, 0, 2, 2, 2, 17, 2, Types(kLine, kCurve)}).Finish(),
+         {{10, 2, kBlack}},
+         {kPolyDraw}},
+        {"EMR_FLATTENPATH: the curve as lines",
+         White()
+             .Values(kBeginPath, {})
+             .Values(kMoveTo, {2, 15})
+             .Values(kPolyBezierTo16, {0, 0, 0, 0, 3, P16(2, 2), P16(17, 2), P16(17, 15)})
+             .Values(kEndPath, {})
+             .Values(kFlattenPath, {})
+             .Values(kStrokePath, {0, 0, 20, 20})
+             .Finish(),
+         {{10, 5, kWhite}, {10, 10, kBlack}}},
+        {"EMR_ABORTPATH throws the path away",
+         Filled()
+             .Values(kBeginPath, {})
+             .Values(kRectangle, {0, 0, 10, 10})
+             .Values(kEndPath, {})
+             .Values(kAbortPath, {})
+             .Values(kFillPath, {0, 0, 20, 20})
+             .Finish(),
+         {{5, 5, kBlack}},
+         {kFillPath}},
+    });
+}
+
+TEST(EmfFamiliesPlay, PolyDrawTypesPastTheRecordAreDamaged)
+{
+    const PlayOutcome out =
+        PlayAndProbe(EmfBuilder(kProbeFrame, kProbeFrame).Values(kPolyDraw, {0, 0, 0, 0, 2, 2, 2, 17, 2}).Finish(), {});
+    EXPECT_FALSE(out.played);
+    EXPECT_EQ(kPolyDraw, out.record);
 }
 
 }  // namespace
