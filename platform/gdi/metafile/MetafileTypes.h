@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/RasterOps.h"  // the mixes and raster operations
 
 using HMETAFILE = void*;
 
@@ -20,9 +21,6 @@ constexpr int MM_HIENGLISH = 5;
 constexpr int MM_TWIPS = 6;
 constexpr int MM_ISOTROPIC = 7;
 constexpr int MM_ANISOTROPIC = 8;
-
-// The one line mix the player draws with ([MS-WMF] BinaryRasterOperation).
-constexpr uint32_t R2_COPYPEN = 13;
 
 // The fields of EMR_HEADER as GetEnhMetaFileHeader reports them: the base
 // header and both extensions, 108 bytes on disk, little-endian.

@@ -50,13 +50,6 @@ PlayResult SetLayout(PlayContext&, const EmfRecord& r)
     return GetDword(r.data + 8) == 0 ? PlayResult::Played : PlayResult::PassedOver;
 }
 
-// Lines and fills mixed with the target (XOR and the like) would be drawn
-// as plain copies.
-PlayResult SetRop2(PlayContext&, const EmfRecord& r)
-{
-    return GetDword(r.data + 8) == R2_COPYPEN ? PlayResult::Played : PlayResult::PassedOver;
-}
-
 PlayResult Save(PlayContext& c, const EmfRecord&)
 {
     if (static_cast<int>(c.saved.size()) >= kMaxSaveDepth)
@@ -84,8 +77,6 @@ RecordFamily StateRecords()
         {EMR_HEADER, kEnhRecordHead, Nothing},
         {EMR_EOF, kEofBytes, Nothing},
         {EMR_GDICOMMENT, kValueBytes, Nothing},  // EMF+ records inside comments too: the GDI records draw the picture
-        {EMR_SETSTRETCHBLTMODE, kValueBytes, Nothing},  // every stretch takes the nearest pixel here
-        {EMR_SETBRUSHORGEX, kPointBytes, Nothing},
         {EMR_SETMAPPERFLAGS, kValueBytes, Nothing},
         {EMR_SETCOLORADJUSTMENT, kEnhRecordHead + 24, Nothing},  // a ColorAdjustment object
         {EMR_SETICMMODE, kValueBytes, Nothing},
@@ -100,7 +91,6 @@ RecordFamily StateRecords()
         {EMR_SAVEDC, kEnhRecordHead, Save},
         {EMR_RESTOREDC, kValueBytes, Restore},
         {EMR_SETLAYOUT, kValueBytes, SetLayout},
-        {EMR_SETROP2, kValueBytes, SetRop2},
     };
 }
 

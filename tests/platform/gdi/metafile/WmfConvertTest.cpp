@@ -82,8 +82,8 @@ TEST(WmfConvert, FilesAreReadWholeAndCopiedOut)
 TEST(WmfConvert, RecordsOutsideTheConvertedSetAndDamagedDataAreRefused)
 {
     const MetaBytes dib = MakeDib(24, 1, 1, [](int, int) { return 0u; });
-    const MetaBytes rle = MakeDib(
-        8, 2, 2, [](int, int) { return 0u; }, {0, 0xFFFFFF}, 1);
+    const MetaBytes jpeg = MakeDib(
+        8, 2, 2, [](int, int) { return 0u; }, {0, 0xFFFFFF}, 4);
     MetaBytes noEof = Picture().Finish();
     noEof.resize(noEof.size() - 6);
     noEof[6] -= 3;  // the header's Size no longer counts the end record
@@ -116,7 +116,7 @@ TEST(WmfConvert, RecordsOutsideTheConvertedSetAndDamagedDataAreRefused)
          WmfBuilder().Record(0x0F43, {0x00C6, 0x0088, 0, 1, 1, 0, 0, 1, 1, 0, 0}, dib).Finish(), ERROR_NOT_SUPPORTED},
         {"palette colours", WmfBuilder().Record(0x0F43, {0x0020, 0x00CC, 1, 1, 1, 0, 0, 1, 1, 0, 0}, dib).Finish(),
          ERROR_NOT_SUPPORTED},
-        {"BI_RLE8 DIB", WmfBuilder().Record(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 2, 2, 0, 0}, rle).Finish(),
+        {"BI_JPEG DIB", WmfBuilder().Record(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 2, 2, 0, 0}, jpeg).Finish(),
          ERROR_NOT_SUPPORTED},
         {"DIB cut short",
          WmfBuilder()
