@@ -281,10 +281,10 @@ PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
         d.textAlign = v & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
         break;
     case EMR_SETTEXTCOLOR:
-        d.textColour = v & 0xFFFFFF;
+        d.textColour = PlayColour(c, v);
         break;
     case EMR_SETBKCOLOR:
-        d.background = v & 0xFFFFFF;
+        d.background = PlayColour(c, v);
         break;
     case EMR_SETARCDIRECTION:
         if (v != AD_COUNTERCLOCKWISE && v != AD_CLOCKWISE)
@@ -299,7 +299,7 @@ PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
 
 PlayResult SetPixelRecord(PlayContext& c, const EmfRecord& r)
 {
-    SetPixel(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), GetDword(r.data + 16));
+    SetPixel(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), PlayColour(c, GetDword(r.data + 16)));
     return PlayResult::Played;
 }
 

@@ -50,6 +50,7 @@ PlayResult Drawn(PlayContext& context, const EmfRecord& record)
     FAMILY(ClipRecords)                                                                                                \
     FAMILY(RegionRecords)                                                                                              \
     FAMILY(TextRecords)                                                                                                \
+    FAMILY(PaletteRecords)                                                                                             \
     FAMILY(RasterRecords)
 
 #define ZAV_EMF_DECLARE_FAMILY(name) RecordFamily name();
