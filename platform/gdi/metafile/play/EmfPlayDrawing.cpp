@@ -223,6 +223,9 @@ PlayResult PathRecord(PlayContext& c, const EmfRecord& r)
     case EMR_STROKEANDFILLPATH:
         call = StrokeAndFillPath;
         break;
+    case EMR_WIDENPATH:
+        call = WidenPath;
+        break;
     default:
         call = FlattenPath;
         break;
@@ -387,6 +390,7 @@ RecordFamily DrawingRecords()
         {EMR_STROKEANDFILLPATH, kBoundsEnd, Drawn<PathRecord>},
         {EMR_STROKEPATH, kBoundsEnd, Drawn<PathRecord>},
         {EMR_FLATTENPATH, kEnhRecordHead, Drawn<PathRecord>},
+        {EMR_WIDENPATH, kEnhRecordHead, Drawn<PathRecord>},
         {EMR_ABORTPATH, kEnhRecordHead, Drawn<PathRecord>},
         {EMR_SETWORLDTRANSFORM, kXformBytes, TransformRecord},
         {EMR_MODIFYWORLDTRANSFORM, kXformBytes + 4, TransformRecord},

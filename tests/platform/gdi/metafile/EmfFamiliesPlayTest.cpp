@@ -26,7 +26,7 @@ constexpr uint32_t kMoveTo = 27, kLineTo = 54, kRectangle = 43, kArc = 45, kChor
 constexpr uint32_t kAngleArc = 41, kSetArcDirection = 57, kSetWorldTransform = 35, kModifyWorldTransform = 36;
 constexpr uint32_t kPolyDraw = 56, kPolyDraw16 = 92, kPolyBezierTo16 = 88;
 constexpr uint32_t kBeginPath = 59, kEndPath = 60, kFillPath = 62, kStrokePath = 64, kFlattenPath = 65;
-constexpr uint32_t kAbortPath = 68;
+constexpr uint32_t kAbortPath = 68, kWidenPath = 66, kCreatePen = 38, kStrokeAndFillPath = 63;
 constexpr int32_t kClockwise = 2;
 
 // A 16-bit point as one 32-bit value.
@@ -242,6 +242,33 @@ TEST(EmfFamiliesPlay, PolyDrawAndThePathRecordsDrawAsTheirPointTypesSay)
              .Values(kStrokePath, {0, 0, 20, 20})
              .Finish(),
          {{10, 5, kWhite}, {10, 10, kBlack}}},
+        {"EMR_WIDENPATH: filling the widened path paints the pen's stroke, not the inside",
+         Filled()
+             .Values(kCreatePen, {1, 0, 4, 0, 0xFFFFFF})
+             .Values(37, {1})
+             .Values(kBeginPath, {})
+             .Values(kRectangle, {2, 2, 18, 18})
+             .Values(kEndPath, {})
+             .Values(kWidenPath, {})
+             .Values(37, {kNullPen})
+             .Values(kFillPath, {0, 0, 20, 20})
+             .Finish(),
+         {{2, 10, kWhite}, {17, 10, kWhite}, {10, 2, kWhite}, {10, 10, kBlack}, {7, 7, kBlack}}},
+        {"EMR_WIDENPATH: where a widened X crosses itself stays filled under the alternate fill mode",
+         Filled()
+             .Values(kCreatePen, {1, 0, 6, 0, 0xFFFFFF})
+             .Values(37, {1})
+             .Values(kBeginPath, {})
+             .Values(kMoveTo, {3, 3})
+             .Values(kLineTo, {16, 16})
+             .Values(kMoveTo, {3, 16})
+             .Values(kLineTo, {16, 3})
+             .Values(kEndPath, {})
+             .Values(kWidenPath, {})
+             .Values(37, {kNullPen})
+             .Values(kStrokeAndFillPath, {0, 0, 20, 20})
+             .Finish(),
+         {{10, 10, kWhite}, {4, 4, kWhite}, {15, 4, kWhite}, {10, 3, kBlack}}},
         {"EMR_ABORTPATH throws the path away",
          Filled()
              .Values(kBeginPath, {})
