@@ -191,8 +191,8 @@ EmfBuilder SmallEmf()
 
 TEST(WmfDecoder, MetafilesTheLayerCannotPlayAreRefusedWithTheirTexts)
 {
-    WmfBuilder floodFill;
-    floodFill.Record(0x020C, {10, 10}).Record(0x0419, {0, 0, 5, 5});
+    WmfBuilder polygon;
+    polygon.Record(0x020C, {10, 10}).Record(0x0324, {100, 1, 1});  // 100 points in a record of one
     MetaBytes angleArc = {41, 0, 0, 0, 28, 0, 0, 0};
     angleArc.resize(28, 0);
     MetaBytes patternBrush = {94, 0, 0, 0, 32, 0, 0, 0, 1};
@@ -212,8 +212,8 @@ TEST(WmfDecoder, MetafilesTheLayerCannotPlayAreRefusedWithTheirTexts)
         MetaBytes bytes;
         const char* text;
     } cases[] = {
-        {"META_FLOODFILL", floodFill.FinishPlaceable(0, 0, 10, 10, 96),
-         "Can't set WMF bits! The request is not supported."},
+        {"META_POLYGON past its record", polygon.FinishPlaceable(0, 0, 10, 10, 96),
+         "Can't set WMF bits! The data is not valid."},
         {"EMR_ANGLEARC", EmfBuilder(264, 264).Raw(angleArc).Finish(), "Unsupported metafile record 41!"},
         {"EMR_CREATEDIBPATTERNBRUSHPT", EmfBuilder(264, 264).Raw(patternBrush).Finish(),
          "Unsupported metafile record 94!"},
