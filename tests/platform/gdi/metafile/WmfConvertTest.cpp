@@ -366,4 +366,17 @@ TEST(WmfConvert, DamagedDataIsRefused)
     }
 }
 
+// Some writers count the placeable header into META_HEADER's Size: the
+// records still end with META_EOF inside the data.
+TEST(WmfConvert, SizeCountingThePlaceableHeaderIsRead)
+{
+    MetaBytes bytes = Picture().Finish();
+    Patch32(bytes, 6, static_cast<uint32_t>(bytes.size() / 2 + 11));
+    HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &kPicture);
+    ASSERT_NE(nullptr, metafile);
+    DeleteEnhMetaFile(metafile);
+    Patch32(bytes, 6, static_cast<uint32_t>(bytes.size() / 2 + 12));
+    EXPECT_EQ(nullptr, SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &kPicture));
+}
+
 }  // namespace
