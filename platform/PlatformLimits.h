@@ -17,6 +17,19 @@ constexpr uint64_t kMaxBitmapPixels = uint64_t(1) << 28;
 // Bytes of a picture OleLoadPicture reads: the same order as the image limit.
 constexpr uint64_t kMaxPictureStreamBytes = uint64_t(1) << 30;
 
+// Rectangles of one region of the graphics layer: a region past it has more
+// rectangles than a large page has pixel rows times a few, and this bounds
+// what combining two regions (whose result can grow as their product) costs.
+constexpr size_t kMaxRegionRects = size_t(1) << 20;
+
+// Coordinates of a region, as the graphics interface bounds them (2^27): any
+// offset or widening of a region then stays inside 32 bits.
+constexpr LONG kMaxRegionCoordinate = LONG(1) << 27;
+
+// Dashes one stroke may draw: past it the line is drawn solid, so that a dot
+// pattern along a line millions of pixels long costs no more than the line.
+constexpr double kMaxStrokeDashes = double(1 << 20);
+
 }  // namespace ZAV
 
 // The registry store is the user's own small text file; anything far larger is not one.

@@ -55,7 +55,9 @@ void Play(HDC dc, HENHMETAFILE metafile, int width, int height)
     const RECT whole{0, 0, width, height};
     if (PlayEnhMetaFile(dc, metafile, &whole))
         return;
-    const std::string text = "Unsupported metafile record " + std::to_string(GetLastUnplayedRecord()) + "!";
+    // Only a damaged metafile fails the play; records it cannot draw are passed over.
+    const std::string text = "Damaged metafile record " + std::to_string(GetLastUnplayedRecord()) + " at offset " +
+                             std::to_string(GetLastUnplayedRecordOffset()) + "!";
     ThrowTextException(text.c_str());
 }
 

@@ -1,11 +1,13 @@
 #include "platform/gdi/DCState.h"
 
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Regions.h"
 #include "platform/gdi/metafile/record/EmfRecording.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace ZAV::Gdi;
 using namespace ZAV::Meta;
@@ -39,7 +41,7 @@ int SaveDC(HDC handle)
     DC* dc = FindDC(handle);
     if (!dc || static_cast<int>(dc->savedStates.size()) >= kMaxSaveDepth)
         return 0;
-    dc->savedStates.push_back(SavedDCState{dc->hasClip, dc->clip, dc->windowOrg, dc->mapMode, dc->stretchMode});
+    dc->savedStates.push_back(*dc);
     return static_cast<int>(dc->savedStates.size());
 }
 
@@ -53,11 +55,24 @@ BOOL RestoreDC(HDC handle, int level)
     const int keep = SavesKeptByRestore(static_cast<int>(dc->savedStates.size()), level);
     if (keep < 0)
         return FALSE;
-    const SavedDCState& s = dc->savedStates[static_cast<size_t>(keep)];
-    dc->hasClip = s.hasClip, dc->clip = s.clip, dc->windowOrg = s.windowOrg;
-    dc->mapMode = s.mapMode, dc->stretchMode = s.stretchMode;
+    static_cast<DrawAttributes&>(*dc) = dc->savedStates[static_cast<size_t>(keep)];
     dc->savedStates.resize(static_cast<size_t>(keep));
     return TRUE;
+}
+
+int SetArcDirection(HDC handle, int direction)
+{
+    DC* dc = FindDC(handle);
+    if (!dc || (direction != AD_COUNTERCLOCKWISE && direction != AD_CLOCKWISE))
+        return 0;
+    std::swap(dc->arcDirection, direction);
+    return direction;
+}
+
+int GetArcDirection(HDC handle)
+{
+    const DC* dc = FindDC(handle);
+    return dc ? dc->arcDirection : 0;
 }
 
 BOOL SetWindowExtEx(HDC handle, int x, int y, SIZE* old)
@@ -95,15 +110,5 @@ int IntersectClipRect(HDC handle, int left, int top, int right, int bottom)
     if (EmfRecording* recording = RecordingOf(handle))
         return RecordIntersectClip(*recording, left, top, right, bottom);
     DC* dc = FindDC(handle);
-    if (!dc)
-        return ERROR;
-    const POINT a = ToDevice(*dc, left, top);
-    const POINT b = ToDevice(*dc, right, bottom);
-    RECT r{a.x, a.y, b.x, b.y};
-    if (dc->hasClip)
-        r = RECT{std::max(r.left, dc->clip.left), std::max(r.top, dc->clip.top), std::min(r.right, dc->clip.right),
-                 std::min(r.bottom, dc->clip.bottom)};
-    dc->clip = r;
-    dc->hasClip = true;
-    return r.right <= r.left || r.bottom <= r.top ? NULLREGION : SIMPLEREGION;
+    return dc ? CombineClipRect(*dc, left, top, right, bottom, RGN_AND) : ERROR;
 }

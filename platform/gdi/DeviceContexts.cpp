@@ -351,11 +351,12 @@ RECT DrawableArea(DC& dc)
 {
     const Bitmap* surface = SurfaceOf(dc);
     RECT area{0, 0, surface ? surface->width : 0, surface ? surface->height : 0};
-    if (dc.hasClip) {
-        area.left = std::max(area.left, dc.clip.left);
-        area.top = std::max(area.top, dc.clip.top);
-        area.right = std::min(area.right, dc.clip.right);
-        area.bottom = std::min(area.bottom, dc.clip.bottom);
+    if (dc.clip.Limits()) {
+        const RECT clip = dc.clip.Visible().Bounds();
+        area.left = std::max(area.left, clip.left);
+        area.top = std::max(area.top, clip.top);
+        area.right = std::min(area.right, clip.right);
+        area.bottom = std::min(area.bottom, clip.bottom);
     }
     return area;
 }
@@ -363,7 +364,7 @@ RECT DrawableArea(DC& dc)
 void PaintPixel(DC& dc, LONG x, LONG y, COLORREF colour)
 {
     const RECT area = DrawableArea(dc);
-    if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)
+    if (x < area.left || x >= area.right || y < area.top || y >= area.bottom || !dc.clip.Admits(x, y))
         return;
     Bitmap* surface = SurfaceOf(dc);
     if (dc.caps.bitsPixel == 8 && !surface->dibSection && surface->bitsPixel != 1) {

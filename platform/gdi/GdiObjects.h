@@ -3,6 +3,7 @@
 // is refused instead of followed. Internal to the graphics layer.
 #pragma once
 
+#include "platform/gdi/DCClip.h"
 #include "platform/gdi/GdiTypes.h"
 
 #include <memory>
@@ -50,12 +51,15 @@ struct Palette : Object {
 
 struct Pen : Object {
     Pen() : Object(Kind::Pen) {}
-    int style = PS_SOLID;  // the line style (PS_SOLID ... PS_INSIDEFRAME)
+    int style = PS_SOLID;  // the line style (PS_SOLID ... PS_ALTERNATE)
     int width = 1;         // logical units; 0 is one device pixel
     COLORREF colour = 0;
     bool cosmetic = false;  // one device pixel whatever the width
     DWORD endCap = PS_ENDCAP_ROUND;
     DWORD join = PS_JOIN_ROUND;
+    // PS_USERSTYLE: lengths of dash, gap, dash ... (pixels for a cosmetic
+    // pen, logical units for a geometric one).
+    std::vector<DWORD> styleEntries;
 };
 
 struct Brush : Object {
@@ -72,7 +76,7 @@ struct Font : Object {
 
 struct Region : Object {
     Region() : Object(Kind::Region) {}
-    RECT rect{};
+    RectSet shape;  // device coordinates
 };
 
 struct EnhMetaFile : Object {
@@ -86,13 +90,32 @@ struct MetaFile : Object {
     std::vector<uint8_t> bytes;
 };
 
-// What SaveDC keeps of a DC and RestoreDC puts back.
-struct SavedDCState {
-    bool hasClip = false;
-    RECT clip{};
-    POINT windowOrg{0, 0};
+// The drawing attributes of a DC, one structure so that SaveDC keeps and
+// RestoreDC puts back all of them at once, and the metafile player hands a
+// metafile's attributes to its target and takes the target's back whole.
+struct DrawAttributes {
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    HPALETTE palette = nullptr;
+    COLORREF background = 0xFFFFFF;
+    COLORREF textColour = 0;
     int mapMode = MM_TEXT;
     int stretchMode = BLACKONWHITE;
+    POINT windowOrg{0, 0};
+    DCClip clip;
+    int bkMode = OPAQUE;
+    int polyFillMode = ALTERNATE;
+    float miterLimit = 10.0f;  // longest miter of a join, in line widths
+    UINT textAlign = 0;        // TA_LEFT | TA_TOP
+    int arcDirection = 1;      // AD_COUNTERCLOCKWISE
+    POINT current{0, 0};       // the current position, logical
+    // Logical to page space (eM11, eM12, eM21, eM22, eDx, eDy); the window
+    // origin then leads to the device. The metafile player sets it.
+    double world[6] = {1, 0, 0, 1, 0, 0};
+    // A clip path (device coordinates) on top of the clip rectangle.
+    std::shared_ptr<cairo_path> clipPath;
+    int clipPathFillMode = ALTERNATE;
 };
 
 struct DeviceCaps {
@@ -115,40 +138,19 @@ struct TextRecord {
     UINT format = 0;
 };
 
-struct DC : Object {
+struct DC : Object, DrawAttributes {
     DC() : Object(Kind::DC) {}
     DeviceCaps caps;
     bool memory = false;
     HWND window = nullptr;
     HBITMAP bitmap = nullptr;        // the surface: selected (memory DC) or the device's
     HBITMAP ownedSurface = nullptr;  // a test DC's surface, freed with the DC
-    HPEN pen = nullptr;
-    HBRUSH brush = nullptr;
-    HFONT font = nullptr;
-    HPALETTE palette = nullptr;
-    COLORREF background = 0xFFFFFF;
-    COLORREF textColour = 0;
-    int mapMode = MM_TEXT;
-    int stretchMode = BLACKONWHITE;
-    POINT windowOrg{0, 0};
-    bool hasClip = false;
-    RECT clip{};
-    int bkMode = OPAQUE;
-    int polyFillMode = ALTERNATE;
-    UINT textAlign = 0;   // TA_LEFT | TA_TOP
-    POINT current{0, 0};  // the current position, logical
-    // Logical to page space (eM11, eM12, eM21, eM22, eDx, eDy); the window
-    // origin then leads to the device. The metafile player sets it.
-    double world[6] = {1, 0, 0, 1, 0, 0};
     // An open path bracket collects the shapes drawn instead of drawing
     // them; EndPath leaves the path (device coordinates) for the path calls.
     std::shared_ptr<_cairo> pathBuilder;
     std::shared_ptr<cairo_path> path;
-    // A clip path (device coordinates) on top of the clip rectangle.
-    std::shared_ptr<cairo_path> clipPath;
-    int clipPathFillMode = ALTERNATE;
     std::vector<TextRecord> texts;
-    std::vector<SavedDCState> savedStates;
+    std::vector<DrawAttributes> savedStates;
     // Set on a metafile DC: every supported call is recorded, not drawn.
     std::shared_ptr<Meta::EmfRecording> recording;
 };

@@ -135,10 +135,14 @@ constexpr int MM_TEXT = 1;
 
 // Region combine modes and results.
 constexpr int RGN_AND = 1;
+constexpr int RGN_OR = 2;
+constexpr int RGN_XOR = 3;
+constexpr int RGN_DIFF = 4;
 constexpr int RGN_COPY = 5;
 constexpr int ERROR = 0;
 constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
 
 // GetDeviceCaps indexes.
 constexpr int TECHNOLOGY = 2;
@@ -182,6 +186,8 @@ constexpr int PS_DASHDOT = 3;
 constexpr int PS_DASHDOTDOT = 4;
 constexpr int PS_NULL = 5;
 constexpr int PS_INSIDEFRAME = 6;
+constexpr int PS_USERSTYLE = 7;
+constexpr int PS_ALTERNATE = 8;
 constexpr DWORD PS_STYLE_MASK = 0x0000000F;
 constexpr DWORD PS_ENDCAP_ROUND = 0x00000000;
 constexpr DWORD PS_ENDCAP_SQUARE = 0x00000100;
@@ -192,6 +198,9 @@ constexpr DWORD PS_JOIN_BEVEL = 0x00001000;
 constexpr DWORD PS_JOIN_MITER = 0x00002000;
 constexpr DWORD PS_JOIN_MASK = 0x0000F000;
 constexpr DWORD PS_GEOMETRIC = 0x00010000;
+constexpr DWORD PS_TYPE_MASK = 0x000F0000;
+// ExtCreatePen takes at most this many style entries.
+constexpr DWORD kMaxPenStyleEntries = 16;
 
 // Brush styles and hatches.
 constexpr UINT BS_SOLID = 0;

@@ -1,85 +1,96 @@
+// Region objects: made, combined, moved and asked about.
 #include "platform/gdi/Regions.h"
 
+#include "platform/PlatformLimits.h"
+#include "platform/gdi/GdiKnobs.h"
 #include "platform/gdi/GdiObjects.h"
-#include "platform/gdi/metafile/record/MetafileDC.h"
 
-#include <algorithm>
+#include <cstring>
+#include <vector>
 
 using namespace ZAV::Gdi;
 
 namespace {
 
-bool IsEmpty(const RECT& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
+constexpr DWORD RDH_RECTANGLES = 1;
 
-int KindOf(const RECT& r)
+HRGN MakeRegion(RectSet shape)
 {
-    return IsEmpty(r) ? NULLREGION : SIMPLEREGION;
-}
-
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
+    if (ZAV::GdiKnobs().objectCreation)
+        return nullptr;
+    auto region = std::make_unique<Region>();
+    region->shape = std::move(shape);
+    return Register(std::move(region));
 }
 
 }  // namespace
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
-    auto region = std::make_unique<Region>();
-    region->rect = RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-    return Register(std::move(region));
+    return MakeRegion(RectSet(RECT{left, top, right, bottom}));
 }
 
-int SelectClipRgn(HDC dc, HRGN region)
+HRGN ExtCreateRegion(const void* transform, DWORD bytes, const RGNDATA* data)
 {
-    return ExtSelectClipRgn(dc, region, RGN_COPY);
+    if (transform || !data || bytes < sizeof(RGNDATAHEADER))
+        return nullptr;
+    RGNDATAHEADER header;
+    std::memcpy(&header, data, sizeof header);
+    const uint64_t rectBytes = uint64_t(header.nCount) * sizeof(RECT);
+    if (header.dwSize != sizeof(RGNDATAHEADER) || header.iType != RDH_RECTANGLES ||
+        header.nCount > ZAV::kMaxRegionRects || rectBytes > bytes - sizeof(RGNDATAHEADER))
+        return nullptr;
+    std::vector<RECT> rects(header.nCount);
+    if (!rects.empty())
+        std::memcpy(rects.data(), reinterpret_cast<const uint8_t*>(data) + sizeof(RGNDATAHEADER), rectBytes);
+    RectSet shape;
+    if (!RectSet::FromRects(rects.data(), rects.size(), shape))
+        return nullptr;
+    return MakeRegion(std::move(shape));
 }
 
-int ExtSelectClipRgn(HDC handle, HRGN regionHandle, int mode)
+int CombineRgn(HRGN destHandle, HRGN aHandle, HRGN bHandle, int mode)
 {
-    if (ZAV::Meta::EmfRecording* recording = ZAV::Meta::RecordingOf(handle))
-        return ZAV::Meta::RecordClipRegion(*recording, regionHandle, mode);
-    DC* dc = FindDC(handle);
-    const Region* region = FindRegion(regionHandle);
-    if (!dc || (regionHandle && !region))
+    Region* dest = FindRegion(destHandle);
+    const Region* a = FindRegion(aHandle);
+    const Region* b = FindRegion(bHandle);
+    if (!dest || !a || (!b && mode != RGN_COPY))
         return ERROR;
-    if (mode == RGN_COPY) {
-        dc->hasClip = region != nullptr;
-        dc->clip = region ? region->rect : RECT{};
-        return region ? KindOf(dc->clip) : SIMPLEREGION;
-    }
-    if (mode != RGN_AND || !region)
+    RectSet result;
+    if (!CombineRects(a->shape, b ? b->shape : RectSet(), mode, result))
         return ERROR;
-    dc->clip = dc->hasClip ? Intersect(dc->clip, region->rect) : region->rect;
-    dc->hasClip = true;
-    return KindOf(dc->clip);
+    dest->shape = std::move(result);
+    return dest->shape.Kind();
 }
 
-int GetClipRgn(HDC handle, HRGN regionHandle)
+int OffsetRgn(HRGN handle, int x, int y)
 {
-    DC* dc = FindDC(handle);
-    Region* region = FindRegion(regionHandle);
-    if (!dc || !region)
-        return -1;
-    if (!dc->hasClip)
-        return 0;
-    region->rect = dc->clip;
-    return 1;
+    Region* region = FindRegion(handle);
+    if (!region || !region->shape.Offset(x, y))
+        return ERROR;
+    return region->shape.Kind();
 }
 
-int GetClipBox(HDC handle, RECT* box)
+int GetRgnBox(HRGN handle, RECT* box)
 {
-    DC* dc = FindDC(handle);
-    if (!dc || !box)
+    const Region* region = FindRegion(handle);
+    if (!region || !box)
         return ERROR;
-    RECT area = DrawableArea(*dc);
-    if (IsEmpty(area))
-        area = RECT{};
-    *box = RECT{area.left + dc->windowOrg.x, area.top + dc->windowOrg.y, area.right + dc->windowOrg.x,
-                area.bottom + dc->windowOrg.y};
-    return KindOf(area);
+    *box = region->shape.Bounds();
+    return region->shape.Kind();
+}
+
+BOOL PtInRegion(HRGN handle, int x, int y)
+{
+    const Region* region = FindRegion(handle);
+    return region && region->shape.Contains(x, y) ? TRUE : FALSE;
+}
+
+BOOL EqualRgn(HRGN aHandle, HRGN bHandle)
+{
+    const Region* a = FindRegion(aHandle);
+    const Region* b = FindRegion(bHandle);
+    if (!a || !b)
+        return ERROR;
+    return a->shape == b->shape ? TRUE : FALSE;
 }

@@ -1,5 +1,7 @@
 #include "platform/gdi/draw/CairoPaint.h"
 
+#include "platform/gdi/draw/PenStroke.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,29 +9,6 @@ namespace ZAV {
 namespace Gdi {
 
 namespace {
-
-// Dash lengths of the line styles, in pen widths (a cosmetic pen's width is
-// one pixel).
-const std::vector<double>& DashesOf(int style)
-{
-    static const std::vector<double> none;
-    static const std::vector<double> dash{18, 6};
-    static const std::vector<double> dot{3, 3};
-    static const std::vector<double> dashDot{9, 6, 3, 6};
-    static const std::vector<double> dashDotDot{9, 3, 3, 3, 3, 3};
-    switch (style) {
-    case PS_DASH:
-        return dash;
-    case PS_DOT:
-        return dot;
-    case PS_DASHDOT:
-        return dashDot;
-    case PS_DASHDOTDOT:
-        return dashDotDot;
-    default:
-        return none;
-    }
-}
 
 // The 8 x 8 hatch cell: which pixels of row y, column x carry the colour.
 bool HatchBit(int hatch, int x, int y)
@@ -90,40 +69,10 @@ void Fill(cairo_t* cr, const DC& dc, const Brush& brush)
     cairo_fill(cr);
 }
 
-cairo_line_cap_t CapOf(const Pen& pen)
+// The pen's line attributes (PenStroke.h), then its colour.
+void Stroke(cairo_t* cr, const DC& dc, const Pen& pen)
 {
-    if (pen.endCap == PS_ENDCAP_FLAT)
-        return CAIRO_LINE_CAP_BUTT;
-    return pen.endCap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_ROUND;
-}
-
-cairo_line_join_t JoinOf(const Pen& pen)
-{
-    if (pen.join == PS_JOIN_MITER)
-        return CAIRO_LINE_JOIN_MITER;
-    return pen.join == PS_JOIN_BEVEL ? CAIRO_LINE_JOIN_BEVEL : CAIRO_LINE_JOIN_ROUND;
-}
-
-// The pen's width in device pixels under the transform in effect; a pen
-// never draws thinner than one pixel.
-void Stroke(cairo_t* cr, const Pen& pen)
-{
-    double dx = pen.width, dy = pen.width;
-    cairo_user_to_device_distance(cr, &dx, &dy);
-    const double deviceWidth = std::sqrt(std::fabs(dx * dy));
-    // A pen about one pixel wide draws as the designed-for device's thin
-    // lines: one pixel, without caps past the end point.
-    const bool hairline = pen.cosmetic || pen.width <= 0 || deviceWidth < 1.5;
-    if (hairline)
-        cairo_identity_matrix(cr);
-    const double width = hairline ? 1.0 : pen.width;
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, hairline ? CAIRO_LINE_CAP_BUTT : CapOf(pen));
-    cairo_set_line_join(cr, hairline ? CAIRO_LINE_JOIN_MITER : JoinOf(pen));
-    std::vector<double> dashes = DashesOf(pen.style);
-    for (double& d : dashes)
-        d *= width;
-    cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
+    SetPenStroke(cr, dc, pen);
     SetColour(cr, pen.colour);
     cairo_stroke(cr);
 }
@@ -250,7 +199,7 @@ bool PaintShape(DC& dc, int parts, const PathBuilder& build)
         cairo_set_matrix(cr, &centred);
         cairo_new_path(cr);
         build(cr, true);
-        Stroke(cr, *pen);
+        Stroke(cr, dc, *pen);
     }
     cairo_destroy(cr);
     LayOver(dc, recording);

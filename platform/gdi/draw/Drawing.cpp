@@ -2,6 +2,7 @@
 
 #include "platform/gdi/draw/CairoPaint.h"
 #include "platform/gdi/draw/CairoText.h"
+#include "platform/gdi/draw/PenStroke.h"
 #include "platform/gdi/GdiKnobs.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
@@ -83,10 +84,12 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom)
     return PaintShape(*dc, kFillPart | kStrokePart,
                       [=](cairo_t* cr, bool outline) {
                           const double shrink = outline ? 1 : 0;
-                          const double l = std::min(left, right), t = std::min(top, bottom);
                           const double w = std::max(0.0, std::abs(double(right) - left) - shrink);
                           const double h = std::max(0.0, std::abs(double(bottom) - top) - shrink);
-                          cairo_rectangle(cr, l, t, w, h);
+                          // A PS_INSIDEFRAME pen's outline moves in, up to the centre.
+                          const double inset = std::min({outline ? InsideFrameInset(cr, *dc) : 0, w / 2, h / 2});
+                          const double l = std::min(left, right) + inset, t = std::min(top, bottom) + inset;
+                          cairo_rectangle(cr, l, t, w - 2 * inset, h - 2 * inset);
                       })
                ? TRUE
                : FALSE;

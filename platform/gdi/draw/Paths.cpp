@@ -1,6 +1,8 @@
 #include "platform/gdi/draw/Paths.h"
 
 #include "platform/gdi/draw/CairoPaint.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Regions.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
 
 using namespace ZAV::Gdi;
@@ -98,9 +100,8 @@ BOOL SelectClipPath(HDC handle, int mode)
     DC* dc = PathDC(handle);
     if (!dc || !dc->path || dc->pathBuilder)
         return FALSE;
-    if (mode != RGN_COPY && !(mode == RGN_AND && !dc->clipPath))
-        return FALSE;
-    dc->clipPath = std::move(dc->path);
-    dc->clipPathFillMode = dc->polyFillMode;
-    return TRUE;
+    HRGN region = PathToRegion(handle);
+    const int kind = region ? ExtSelectClipRgn(handle, region, mode) : ERROR;
+    DeleteObject(region);
+    return kind != ERROR ? TRUE : FALSE;
 }

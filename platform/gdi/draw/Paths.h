@@ -12,6 +12,6 @@ BOOL CloseFigure(HDC dc);
 BOOL StrokePath(HDC dc);
 BOOL FillPath(HDC dc);
 BOOL StrokeAndFillPath(HDC dc);
-// RGN_COPY makes the path the clip path; RGN_AND is taken as RGN_COPY when
-// no clip path is set. Other modes fail.
+// The pixels the path fills (in the polygon fill mode) combined with the
+// clip under the mode, as ExtSelectClipRgn combines a region.
 BOOL SelectClipPath(HDC dc, int mode);

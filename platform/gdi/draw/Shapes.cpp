@@ -1,9 +1,11 @@
 #include "platform/gdi/draw/Shapes.h"
 
 #include "platform/gdi/draw/CairoPaint.h"
+#include "platform/gdi/draw/PenStroke.h"
 #include "platform/gdi/GdiKnobs.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -47,14 +49,23 @@ struct Box {
     double left, top, right, bottom;
 };
 
-Box BoxOf(int left, int top, int right, int bottom, bool outline)
+Box BoxOf(int left, int top, int right, int bottom, bool outline, double inset = 0)
 {
     const double shrink = outline ? 1 : 0;
     Box b{double(std::min(left, right)), double(std::min(top, bottom)), double(std::max(left, right)),
           double(std::max(top, bottom))};
     b.right = std::max(b.left, b.right - shrink);
     b.bottom = std::max(b.top, b.bottom - shrink);
-    return b;
+    // A PS_INSIDEFRAME pen's outline moves in, up to the box's centre.
+    inset = std::min({inset, (b.right - b.left) / 2, (b.bottom - b.top) / 2});
+    return Box{b.left + inset, b.top + inset, b.right - inset, b.bottom - inset};
+}
+
+// The box of a shape's outline, inside the box for a PS_INSIDEFRAME pen.
+Box OutlineBox(HDC handle, cairo_t* cr, int left, int top, int right, int bottom, bool outline)
+{
+    const DC* dc = FindDC(handle);
+    return BoxOf(left, top, right, bottom, outline, outline && dc ? InsideFrameInset(cr, *dc) : 0);
 }
 
 enum class ArcKind { Open, Chord, Pie, To };
@@ -105,7 +116,7 @@ BOOL ArcShape(HDC handle, int l, int t, int r, int b, int xs, int ys, int xe, in
     }
     return PaintShape(*dc, open ? kStrokePart : kFillPart | kStrokePart,
                       [=](cairo_t* cr, bool outline) {
-                          const Box box = BoxOf(l, t, r, b, outline);
+                          const Box box = OutlineBox(handle, cr, l, t, r, b, outline);
                           if (kind == ArcKind::To && (!inPath || !cairo_has_current_point(cr)))
                               cairo_move_to(cr, from.x, from.y);  // the arc is joined to the current position
                           AddArc(cr, box, RadialAngle(box, xs, ys), RadialAngle(box, xe, ye), kind);
@@ -127,18 +138,47 @@ int SwapMode(HDC handle, int DC::*field, int mode, bool accepted)
 
 }  // namespace
 
-HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD*)
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles)
 {
-    if (!brush || styleCount != 0 || brush->lbStyle != BS_SOLID || ZAV::GdiKnobs().objectCreation)
-        return nullptr;  // user styles and pattern pens are not drawn by this layer
+    const int line = static_cast<int>(style & PS_STYLE_MASK);
+    const bool cosmetic = (style & PS_TYPE_MASK) != PS_GEOMETRIC;
+    const bool userStyle = line == PS_USERSTYLE;
+    if (!brush || line > PS_ALTERNATE || (line == PS_ALTERNATE && !cosmetic) || ZAV::GdiKnobs().objectCreation)
+        return nullptr;
+    if (userStyle ? styleCount == 0 || styleCount > kMaxPenStyleEntries || !styles : styleCount != 0)
+        return nullptr;
+    if (brush->lbStyle != BS_SOLID && brush->lbStyle != BS_NULL)
+        return nullptr;  // pattern pens are not drawn by this layer
     auto pen = std::make_unique<Pen>();
-    pen->style = static_cast<int>(style & PS_STYLE_MASK);
-    pen->width = static_cast<int>(std::min<DWORD>(width, INT32_MAX));
+    pen->style = brush->lbStyle == BS_NULL ? PS_NULL : line;
+    pen->width = cosmetic ? 1 : static_cast<int>(std::min<DWORD>(width, INT32_MAX));
     pen->colour = brush->lbColor & 0xFFFFFF;
-    pen->cosmetic = (style & PS_GEOMETRIC) == 0;
+    pen->cosmetic = cosmetic;
     pen->endCap = style & PS_ENDCAP_MASK;
     pen->join = style & PS_JOIN_MASK;
+    if (userStyle)
+        pen->styleEntries.assign(styles, styles + styleCount);
     return Register(std::move(pen));
+}
+
+BOOL SetMiterLimit(HDC handle, float limit, float* old)
+{
+    DC* dc = FindDC(handle);
+    if (!dc || !(limit >= 1))
+        return FALSE;
+    if (old)
+        *old = dc->miterLimit;
+    dc->miterLimit = limit;
+    return TRUE;
+}
+
+BOOL GetMiterLimit(HDC handle, float* limit)
+{
+    const DC* dc = FindDC(handle);
+    if (!dc || !limit)
+        return FALSE;
+    *limit = dc->miterLimit;
+    return TRUE;
 }
 
 HBRUSH CreateHatchBrush(int hatch, COLORREF colour)
@@ -307,7 +347,7 @@ BOOL PolyBezierTo(HDC handle, const POINT* points, DWORD count)
 BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int width, int height)
 {
     return Paint(handle, kFillPart | kStrokePart, [=](cairo_t* cr, bool outline) {
-        const Box b = BoxOf(left, top, right, bottom, outline);
+        const Box b = OutlineBox(handle, cr, left, top, right, bottom, outline);
         const double rx = std::min(std::abs(width) / 2.0, (b.right - b.left) / 2);
         const double ry = std::min(std::abs(height) / 2.0, (b.bottom - b.top) / 2);
         if (rx <= 0 || ry <= 0) {
@@ -334,7 +374,7 @@ BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int width, 
 BOOL Ellipse(HDC handle, int left, int top, int right, int bottom)
 {
     return Paint(handle, kFillPart | kStrokePart, [=](cairo_t* cr, bool outline) {
-        const Box b = BoxOf(left, top, right, bottom, outline);
+        const Box b = OutlineBox(handle, cr, left, top, right, bottom, outline);
         AddArc(cr, b, 0, 0, ArcKind::Chord);
     });
 }
@@ -368,8 +408,14 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour)
     double dx = x, dy = y;
     cairo_matrix_transform_point(&m, &dx, &dy);
     const RECT area = DrawableArea(*dc);
-    if (!(dx >= area.left && dx < area.right && dy >= area.top && dy < area.bottom))
+    if (!(dx >= area.left && dx < area.right && dy >= area.top && dy < area.bottom) ||
+        !dc->clip.Admits(LONG(std::floor(dx)), LONG(std::floor(dy))))
         return 0xFFFFFFFF;
     PaintPixel(*dc, LONG(std::floor(dx)), LONG(std::floor(dy)), colour & 0xFFFFFF);
     return colour & 0xFFFFFF;
+}
+
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF colour)
+{
+    return SetPixel(dc, x, y, colour) != 0xFFFFFFFF ? TRUE : FALSE;
 }

@@ -7,7 +7,16 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+// A cosmetic pen (one pixel; any line style, PS_ALTERNATE among them) or a
+// PS_GEOMETRIC one (its width in logical units, with end caps and joins).
+// PS_USERSTYLE takes 1 to 16 style entries: dash, gap, dash ... in pixels
+// for a cosmetic pen, logical units for a geometric one. Solid and null
+// brushes only.
 HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles);
+// The longest miter a PS_JOIN_MITER join may have, in line widths; past it
+// the join is bevelled. At least 1; 10 on a new DC.
+BOOL SetMiterLimit(HDC dc, float limit, float* old);
+BOOL GetMiterLimit(HDC dc, float* limit);
 HBRUSH CreateHatchBrush(int hatch, COLORREF colour);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 
@@ -38,3 +47,5 @@ BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStar
 
 // Returns the colour written, CLR_INVALID (0xFFFFFFFF) outside the drawable area.
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
+// TRUE when the pixel was written.
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF colour);

@@ -16,9 +16,6 @@ constexpr int VERTSIZE = 6;
 constexpr int MM_ISOTROPIC = 7;
 constexpr int MM_ANISOTROPIC = 8;
 
-// Region mode of the clip records besides RGN_AND and RGN_COPY.
-constexpr int RGN_OR = 2;
-
 // The one line mix the player draws with ([MS-WMF] BinaryRasterOperation).
 constexpr uint32_t R2_COPYPEN = 13;
 

@@ -2,7 +2,7 @@
 // EMR_STRETCHDIBITS ([MS-EMF] bitmap record types), each drawn with
 // StretchDIBits onto the target once its DIB lies inside the record.
 #include "platform/gdi/Blits.h"
-#include "platform/gdi/metafile/play/EmfPlayContext.h"
+#include "platform/gdi/metafile/play/EmfPlayTable.h"
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/MetaDib.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
@@ -42,8 +42,6 @@ bool IdentityTransform(const uint8_t* p)
 PlayResult ReadBlit(const EmfRecord& r, BitmapFields& f)
 {
     const bool stretch = r.type == EMR_STRETCHBLT;
-    if (r.size < (stretch ? kStretchBltFixedBytes : kBitBltFixedBytes))
-        return PlayResult::Broken;
     const uint8_t* p = r.data;
     f.xDest = GetLong(p + 24), f.yDest = GetLong(p + 28), f.cxDest = GetLong(p + 32), f.cyDest = GetLong(p + 36);
     f.rop = GetDword(p + 40);
@@ -55,7 +53,7 @@ PlayResult ReadBlit(const EmfRecord& r, BitmapFields& f)
     f.cySrc = stretch ? GetLong(p + 104) : f.cyDest;
     f.topDownSource = true;
     if (f.place.cbInfo == 0 || !IdentityTransform(p + 52))
-        return PlayResult::Unsupported;  // a pattern fill without source, or a transformed source
+        return PlayResult::PassedOver;  // a pattern fill without source, or a transformed source
     return PlayResult::Played;
 }
 
@@ -65,8 +63,6 @@ PlayResult ReadBlit(const EmfRecord& r, BitmapFields& f)
 PlayResult ReadDibCopy(const EmfRecord& r, BitmapFields& f)
 {
     const bool stretch = r.type == EMR_STRETCHDIBITS;
-    if (r.size < (stretch ? kStretchDIBitsFixedBytes : kSetDIBitsFixedBytes))
-        return PlayResult::Broken;
     const uint8_t* p = r.data;
     f.xDest = GetLong(p + 24), f.yDest = GetLong(p + 28), f.xSrc = GetLong(p + 32), f.ySrc = GetLong(p + 36);
     f.cxSrc = GetLong(p + 40), f.cySrc = GetLong(p + 44);
@@ -81,7 +77,7 @@ PlayResult ReadDibCopy(const EmfRecord& r, BitmapFields& f)
         f.place.bandRows = GetDword(p + 72);
         f.cxDest = f.cxSrc, f.cyDest = f.cySrc;
         if (f.place.bandRows == 0)
-            return PlayResult::Broken;
+            return PlayResult::PassedOver;  // no rows to set
     }
     return PlayResult::Played;
 }
@@ -92,11 +88,11 @@ PlayResult Draw(PlayContext& c, const BitmapFields& f, const RecordDib& dib)
     const DeviceBox box{m.X(f.xDest), m.Y(f.yDest), m.X(double(f.xDest) + f.cxDest), m.Y(double(f.yDest) + f.cyDest)};
     RECT to{};
     if (!ToTarget(c, box, to))
-        return PlayResult::Broken;
+        return PlayResult::PassedOver;  // out of the coordinates drawn
     if (to.right < to.left || to.bottom < to.top)
-        return PlayResult::Unsupported;  // mirrored pictures are not played
+        return PlayResult::PassedOver;  // mirrored pictures are not played
     if (!ApplyClip(c))
-        return PlayResult::Broken;
+        return PlayResult::PassedOver;
     // StretchDIBits counts source rows of a bottom-up DIB from its bottom.
     LONG dibY = f.topDownSource && dib.bottomUp ? dib.rows - f.ySrc - f.cySrc : f.ySrc;
     if (!f.topDownSource && dib.bottomUp)
@@ -108,14 +104,7 @@ PlayResult Draw(PlayContext& c, const BitmapFields& f, const RecordDib& dib)
     return PlayResult::Played;
 }
 
-}  // namespace
-
-bool IsBitmapRecord(uint32_t type)
-{
-    return type == EMR_BITBLT || type == EMR_STRETCHBLT || type == EMR_SETDIBITSTODEVICE || type == EMR_STRETCHDIBITS;
-}
-
-PlayResult PlayBitmapRecord(PlayContext& c, const EmfRecord& record)
+PlayResult BitmapRecord(PlayContext& c, const EmfRecord& record)
 {
     BitmapFields f;
     const bool blit = record.type == EMR_BITBLT || record.type == EMR_STRETCHBLT;
@@ -123,19 +112,31 @@ PlayResult PlayBitmapRecord(PlayContext& c, const EmfRecord& record)
     if (read != PlayResult::Played)
         return read;
     if (f.rop != SRCCOPY)
-        return PlayResult::Unsupported;
+        return PlayResult::PassedOver;
     if (f.cxSrc < 0 || f.cySrc < 0 || f.xSrc < 0 || f.ySrc < 0)
-        return PlayResult::Unsupported;
+        return PlayResult::PassedOver;
     RecordDib dib;
     const DibCheck check = LocateDib(record.data, record.size, f.place, f.usage, dib);
     if (check != DibCheck::Ok)
-        return check == DibCheck::Unsupported ? PlayResult::Unsupported : PlayResult::Broken;
+        return check == DibCheck::Unsupported ? PlayResult::PassedOver : PlayResult::Damaged;
     // The source rectangle lies inside the DIB (the band's rows for
     // EMR_SETDIBITSTODEVICE), which also keeps the row arithmetic in range.
     const int64_t firstRow = int64_t(f.ySrc) - (f.topDownSource ? 0 : f.startScan);
     if (int64_t(f.xSrc) + f.cxSrc > dib.width || firstRow < 0 || firstRow + f.cySrc > dib.rows)
-        return PlayResult::Broken;
+        return PlayResult::Damaged;
     return Draw(c, f, dib);
+}
+
+}  // namespace
+
+RecordFamily BitmapRecords()
+{
+    return {
+        {EMR_BITBLT, kBitBltFixedBytes, BitmapRecord},
+        {EMR_STRETCHBLT, kStretchBltFixedBytes, BitmapRecord},
+        {EMR_SETDIBITSTODEVICE, kSetDIBitsFixedBytes, BitmapRecord},
+        {EMR_STRETCHDIBITS, kStretchDIBitsFixedBytes, BitmapRecord},
+    };
 }
 
 }  // namespace Meta

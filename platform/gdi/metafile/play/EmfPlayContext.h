@@ -13,7 +13,10 @@
 namespace ZAV {
 namespace Meta {
 
-enum class PlayResult { Played, Unsupported, Broken };
+// What became of one record: drawn (or taken into the state), passed over
+// as the platform passes over what it cannot play, or damaged (its sizes,
+// counts or offsets do not fit), which fails the picture.
+enum class PlayResult { Played, PassedOver, Damaged };
 
 // A rectangle in reference-device pixels, right and bottom exclusive.
 struct DeviceBox {
@@ -23,38 +26,14 @@ struct DeviceBox {
     double bottom;
 };
 
-// What the drawing records draw with; SaveDC keeps it with the mapping.
-struct DrawState {
-    HGDIOBJ pen = nullptr;
-    HGDIOBJ brush = nullptr;
-    HGDIOBJ font = nullptr;
-    COLORREF textColour = 0;
-    COLORREF bkColour = 0xFFFFFF;
-    int bkMode = OPAQUE;
-    int polyFillMode = ALTERNATE;
-    UINT textAlign = 0;
-    double world[6] = {1, 0, 0, 1, 0, 0};  // eM11, eM12, eM21, eM22, eDx, eDy
-    std::shared_ptr<cairo_path> clipPath;
-    int clipPathFillMode = ALTERNATE;
-};
-
+// The metafile DC's state, which SaveDC keeps and RestoreDC puts back
+// whole: its mapping and what the drawing records draw with. Its clip is in
+// the target's device pixels, inside the clip the target had when the play
+// began (the clip's meta region); its world transform is the metafile's
+// own.
 struct PlayState {
     MetaMapping mapping;
-    bool hasClip = false;
-    DeviceBox clip{};
-    DrawState draw;
-};
-
-// The target DC's own drawing attributes, put back when the play ends.
-struct TargetAttributes {
-    HGDIOBJ pen = nullptr, brush = nullptr, font = nullptr;
-    COLORREF textColour = 0, background = 0;
-    int bkMode = OPAQUE, polyFillMode = ALTERNATE;
-    UINT textAlign = 0;
-    POINT current{0, 0};
-    double world[6] = {1, 0, 0, 1, 0, 0};
-    std::shared_ptr<cairo_path> clipPath;
-    int clipPathFillMode = ALTERNATE;
+    Gdi::DrawAttributes draw;
 };
 
 struct PlayContext {
@@ -66,9 +45,8 @@ struct PlayContext {
     double originX = 0, originY = 0;
     PlayState state;
     std::vector<PlayState> saved;
-    bool targetHadClip = false;
-    RECT targetClip{};
-    TargetAttributes targetAttributes;
+    // The target DC's own attributes, put back when the play ends.
+    Gdi::DrawAttributes targetAttributes;
     // The metafile's object table (index 0 is the metafile itself), and
     // every object made, deleted when the play ends: an object deleted while
     // selected keeps drawing until another is selected.
@@ -76,22 +54,17 @@ struct PlayContext {
     std::vector<HGDIOBJ> made;
 };
 
-PlayResult PlayStateRecord(PlayContext& context, const EmfRecord& record);
-PlayResult PlayBitmapRecord(PlayContext& context, const EmfRecord& record);
-bool IsBitmapRecord(uint32_t type);
-// Pens, brushes and fonts: made, selected and deleted.
-PlayResult PlayObjectRecord(PlayContext& context, const EmfRecord& record);
-bool IsObjectRecord(uint32_t type);
-// Lines, curves, shapes, paths, regions and text, and the attributes and
-// transforms they draw with.
-PlayResult PlayDrawingRecord(PlayContext& context, const EmfRecord& record);
-bool IsDrawingRecord(uint32_t type);
+// Hands the play's drawing attributes to the target before a drawing
+// record; false when its transform or clip lies out of range.
+bool PrepareTarget(PlayContext& context);
+// Takes back what a drawing record changed on the target: the current
+// position.
+void TakeBackFromTarget(PlayContext& context);
 
 // A reference-device box on the target, in the target's logical units;
 // false when it lies out of range.
 bool ToTarget(const PlayContext& context, const DeviceBox& box, RECT& out);
-// The metafile's clip rectangle on the target, within the target's own
-// clip; false when it lies out of range.
+// The play's clip on the target.
 bool ApplyClip(PlayContext& context);
 // Puts the target's clip back.
 void RestoreTargetClip(PlayContext& context);

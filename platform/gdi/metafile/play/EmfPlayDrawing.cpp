@@ -9,7 +9,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/draw/Paths.h"
 #include "platform/gdi/draw/Shapes.h"
-#include "platform/gdi/metafile/play/EmfPlayContext.h"
+#include "platform/gdi/metafile/play/EmfPlayTable.h"
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
 
@@ -63,21 +63,25 @@ bool TargetTransform(const PlayContext& c, cairo_matrix_t& out)
     return cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS;
 }
 
-// Hands the play's drawing state to the target before a drawing record.
-bool Prepare(PlayContext& c)
+}  // namespace
+
+bool PrepareTarget(PlayContext& c)
 {
     cairo_matrix_t m;
-    if (!TargetTransform(c, m) || !ApplyClip(c))
+    if (!TargetTransform(c, m))
         return false;
-    Gdi::DC& dc = *c.target;
-    const DrawState& d = c.state.draw;
-    dc.pen = d.pen, dc.brush = d.brush, dc.font = d.font;
-    dc.textColour = d.textColour, dc.background = d.bkColour;
-    dc.bkMode = d.bkMode, dc.polyFillMode = d.polyFillMode, dc.textAlign = d.textAlign;
-    dc.clipPath = d.clipPath, dc.clipPathFillMode = d.clipPathFillMode;
-    Store(m, dc.world);
-    return true;
+    Gdi::DrawAttributes& target = *c.target;
+    target = c.state.draw;
+    Store(m, target.world);
+    return ApplyClip(c);
 }
+
+void TakeBackFromTarget(PlayContext& c)
+{
+    c.state.draw.current = c.target->current;
+}
+
+namespace {
 
 // Points of a record: Count at the offset, the points after it, 8 or 4
 // bytes each.
@@ -100,13 +104,12 @@ bool ShortForm(uint32_t type)
 }
 
 // EMR_POLYLINE and its kin: Bounds, Count, points.
-PlayResult PolyRecord(HDC dc, const EmfRecord& r)
+PlayResult PolyRecord(PlayContext& c, const EmfRecord& r)
 {
-    if (r.size < kBoundsEnd + 4)
-        return PlayResult::Broken;
+    HDC dc = c.dc;
     std::vector<POINT> p;
     if (!ReadPoints(r, kBoundsEnd + 4, GetDword(r.data + kBoundsEnd), ShortForm(r.type), p))
-        return PlayResult::Broken;
+        return PlayResult::Damaged;
     const DWORD n = static_cast<DWORD>(p.size());
     switch (r.type) {
     case EMR_POLYBEZIER:
@@ -125,36 +128,40 @@ PlayResult PolyRecord(HDC dc, const EmfRecord& r)
     case EMR_POLYBEZIERTO16:
         PolyBezierTo(dc, p.data(), n);
         break;
-    default:
+    case EMR_POLYLINETO:
+    case EMR_POLYLINETO16:
         PolylineTo(dc, p.data(), n);
         break;
+    default:
+        return PlayResult::PassedOver;
     }
     return PlayResult::Played;
 }
 
 // EMR_POLYPOLYGON and EMR_POLYPOLYLINE: Bounds, NumberOfPolygons, Count,
 // the point count of each, then the points.
-PlayResult PolyPolyRecord(HDC dc, const EmfRecord& r)
+PlayResult PolyPolyRecord(PlayContext& c, const EmfRecord& r)
 {
-    if (r.size < kBoundsEnd + 8)
-        return PlayResult::Broken;
+    HDC dc = c.dc;
     const uint32_t figures = GetDword(r.data + kBoundsEnd);
     const uint32_t total = GetDword(r.data + kBoundsEnd + 4);
     const uint64_t countsEnd = kBoundsEnd + 8 + uint64_t(figures) * 4;
-    if (figures == 0 || countsEnd > r.size)
-        return PlayResult::Broken;
+    if (countsEnd > r.size)
+        return PlayResult::Damaged;
+    if (figures == 0)
+        return PlayResult::PassedOver;  // nothing to draw
     std::vector<DWORD> counts(figures);
     uint64_t sum = 0;
     for (uint32_t i = 0; i < figures; ++i)
         sum += counts[i] = GetDword(r.data + kBoundsEnd + 8 + 4 * i);
     std::vector<POINT> p;
     if (sum != total || !ReadPoints(r, static_cast<uint32_t>(countsEnd), total, ShortForm(r.type), p))
-        return PlayResult::Broken;
+        return PlayResult::Damaged;
     if (r.type == EMR_POLYPOLYLINE || r.type == EMR_POLYPOLYLINE16) {
         PolyPolyline(dc, p.data(), counts.data(), figures);
     } else {
         if (total > INT32_MAX)
-            return PlayResult::Broken;
+            return PlayResult::Damaged;
         const std::vector<int> asInt(counts.begin(), counts.end());
         PolyPolygon(dc, p.data(), asInt.data(), static_cast<int>(figures));
     }
@@ -163,12 +170,9 @@ PlayResult PolyPolyRecord(HDC dc, const EmfRecord& r)
 
 // The box records: a RECTL, then a corner size (EMR_ROUNDRECT) or the
 // start and end points (EMR_ARC, EMR_CHORD, EMR_PIE, EMR_ARCTO).
-PlayResult BoxRecord(HDC dc, const EmfRecord& r)
+PlayResult BoxRecord(PlayContext& c, const EmfRecord& r)
 {
-    const bool arc = r.type == EMR_ARC || r.type == EMR_CHORD || r.type == EMR_PIE || r.type == EMR_ARCTO;
-    const uint32_t needed = 24 + (r.type == EMR_ROUNDRECT ? 8 : arc ? 16 : 0);
-    if (r.size < needed)
-        return PlayResult::Broken;
+    HDC dc = c.dc;
     const RECTL b = GetRectl(r.data + 8);
     const uint8_t* q = r.data + 24;
     switch (r.type) {
@@ -191,66 +195,23 @@ PlayResult BoxRecord(HDC dc, const EmfRecord& r)
     return PlayResult::Played;
 }
 
-// The rectangles of a RegionData (a 32-byte header, then nCount RECTLs).
-bool ReadRegion(const EmfRecord& r, uint32_t at, uint32_t dataBytes, std::vector<RECTL>& rects)
-{
-    if (at > r.size || dataBytes > r.size - at || dataBytes < kRegionHeaderBytes)
-        return false;
-    const uint8_t* region = r.data + at;
-    const uint32_t count = GetDword(region + 8);
-    if (GetDword(region) != kRegionHeaderBytes || uint64_t(count) * 16 > dataBytes - kRegionHeaderBytes)
-        return false;
-    for (uint32_t i = 0; i < count; ++i)
-        rects.push_back(GetRectl(region + kRegionHeaderBytes + 16 * i));
-    return true;
-}
-
-// EMR_FILLRGN (Bounds, cbRgnData, ihBrush, RgnData) and EMR_PAINTRGN
-// (Bounds, cbRgnData, RgnData): the region's rectangles in a brush.
-PlayResult RegionRecord(PlayContext& c, const EmfRecord& r)
-{
-    const bool fill = r.type == EMR_FILLRGN;
-    const uint32_t at = fill ? 32 : 28;
-    if (r.size < at)
-        return PlayResult::Broken;
-    std::vector<RECTL> rects;
-    if (!ReadRegion(r, at, GetDword(r.data + 24), rects))
-        return PlayResult::Broken;
-    Gdi::DC& dc = *c.target;
-    if (fill) {
-        const uint32_t index = GetDword(r.data + 28);
-        HGDIOBJ brush = (index & kStockObjectFlag) ? GetStockObject(static_cast<int>(index & ~kStockObjectFlag))
-                        : index < c.objects.size() ? c.objects[index]
-                                                   : nullptr;
-        if (!Gdi::FindAs<Gdi::Brush>(brush, Gdi::Kind::Brush))
-            return PlayResult::Broken;
-        dc.brush = brush;
-    }
-    Gdi::PaintShape(dc, Gdi::kFillPart, [&rects](cairo_t* cr, bool) {
-        for (const RECTL& b : rects)
-            cairo_rectangle(cr, b.left, b.top, double(b.right) - b.left, double(b.bottom) - b.top);
-    });
-    return PlayResult::Played;
-}
-
 // EMR_EXTTEXTOUTW and EMR_EXTTEXTOUTA: Bounds, iGraphicsMode, exScale,
 // eyScale, then EmrText (Reference, Chars, offString, Options, Rectangle,
 // offDx); the string and the advances lie inside the record.
-PlayResult TextRecord(HDC dc, const EmfRecord& r)
+PlayResult TextRecord(PlayContext& c, const EmfRecord& r)
 {
-    if (r.size < kExtTextOutFixedBytes)
-        return PlayResult::Broken;
+    HDC dc = c.dc;
     const uint8_t* t = r.data + 36;
     const POINT at{GetLong(t), GetLong(t + 4)};
     const uint32_t chars = GetDword(t + 8), offString = GetDword(t + 12), options = GetDword(t + 16);
     const RECTL box = GetRectl(t + 20);
     const uint32_t offDx = GetDword(t + 36);
     if (options & ETO_GLYPH_INDEX)
-        return PlayResult::Unsupported;  // glyph numbers of a font file, not characters
+        return PlayResult::PassedOver;  // glyph numbers of a font file, not characters
     const bool wide = r.type == EMR_EXTTEXTOUTW;
     const uint64_t stringBytes = uint64_t(chars) * (wide ? 2 : 1);
     if (offString > r.size || stringBytes > r.size - offString)
-        return PlayResult::Broken;
+        return PlayResult::Damaged;
     std::u16string text;
     for (uint32_t i = 0; i < chars; ++i)
         text += wide ? char16_t(GetWord(r.data + offString + 2 * i)) : char16_t(r.data[offString + i]);
@@ -258,7 +219,7 @@ PlayResult TextRecord(HDC dc, const EmfRecord& r)
     if (offDx != 0 && chars != 0) {
         const uint32_t step = (options & ETO_PDY) ? 8 : 4;
         if (offDx > r.size || uint64_t(chars) * step > r.size - offDx)
-            return PlayResult::Broken;
+            return PlayResult::Damaged;
         for (uint32_t i = 0; i < chars; ++i)
             advances.push_back(GetLong(r.data + offDx + step * i));
     }
@@ -293,38 +254,23 @@ PlayResult PathRecord(PlayContext& c, const EmfRecord& r)
     case EMR_STROKEANDFILLPATH:
         StrokeAndFillPath(dc);
         break;
-    case EMR_FLATTENPATH:
-        break;  // cairo flattens every curve as it draws
-    default: {  // EMR_SELECTCLIPPATH
-        if (r.size < 12)
-            return PlayResult::Broken;
-        const int mode = GetLong(r.data + 8);
-        if (mode != RGN_COPY && mode != RGN_AND)
-            return PlayResult::Unsupported;
-        if (SelectClipPath(dc, mode)) {
-            c.state.draw.clipPath = c.target->clipPath;
-            c.state.draw.clipPathFillMode = c.target->clipPathFillMode;
-        } else if (c.target->path) {
-            return PlayResult::Unsupported;  // a clip path met with another
-        }
+    default:  // EMR_FLATTENPATH: cairo flattens every curve as it draws
         break;
-    }
     }
     return PlayResult::Played;
 }
 
 // EMR_SETWORLDTRANSFORM (an XFORM) and EMR_MODIFYWORLDTRANSFORM (an XFORM
 // and the mode).
-PlayResult TransformRecord(DrawState& d, const EmfRecord& r)
+PlayResult TransformRecord(PlayContext& c, const EmfRecord& r)
 {
+    Gdi::DrawAttributes& d = c.state.draw;
     const bool modify = r.type == EMR_MODIFYWORLDTRANSFORM;
-    if (r.size < (modify ? 36u : 32u))
-        return PlayResult::Broken;
     double x[6];
     for (int i = 0; i < 6; ++i) {
         x[i] = GetFloat(r.data + 8 + 4 * i);
         if (!std::isfinite(x[i]))
-            return PlayResult::Broken;
+            return PlayResult::PassedOver;
     }
     const uint32_t mode = modify ? GetDword(r.data + 32) : MWT_SET;
     const cairo_matrix_t given = MatrixOf(x), current = MatrixOf(d.world);
@@ -343,17 +289,16 @@ PlayResult TransformRecord(DrawState& d, const EmfRecord& r)
         result = given;
         break;
     default:
-        return PlayResult::Broken;
+        return PlayResult::PassedOver;
     }
     Store(result, d.world);
     return PlayResult::Played;
 }
 
 // The attribute records: one 32-bit value each.
-PlayResult AttributeRecord(DrawState& d, const EmfRecord& r)
+PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
 {
-    if (r.size < 12)
-        return PlayResult::Broken;
+    Gdi::DrawAttributes& d = c.state.draw;
     const uint32_t v = GetDword(r.data + 8);
     switch (r.type) {
     case EMR_SETBKMODE:
@@ -369,118 +314,88 @@ PlayResult AttributeRecord(DrawState& d, const EmfRecord& r)
         d.textColour = v & 0xFFFFFF;
         break;
     case EMR_SETBKCOLOR:
-        d.bkColour = v & 0xFFFFFF;
+        d.background = v & 0xFFFFFF;
         break;
     case EMR_SETARCDIRECTION:
-        return v == AD_COUNTERCLOCKWISE ? PlayResult::Played : PlayResult::Unsupported;
-    default:  // EMR_SETMITERLIMIT: cairo's own limit is near the designed-for device's
+        return v == AD_COUNTERCLOCKWISE ? PlayResult::Played : PlayResult::PassedOver;
+    default:
         break;
     }
     return PlayResult::Played;
 }
 
-bool IsAttributeRecord(uint32_t type)
+PlayResult SetPixelRecord(PlayContext& c, const EmfRecord& r)
 {
-    switch (type) {
-    case EMR_SETBKMODE:
-    case EMR_SETPOLYFILLMODE:
-    case EMR_SETTEXTALIGN:
-    case EMR_SETTEXTCOLOR:
-    case EMR_SETBKCOLOR:
-    case EMR_SETARCDIRECTION:
-    case EMR_SETMITERLIMIT:
-        return true;
-    default:
-        return false;
-    }
+    SetPixel(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), GetDword(r.data + 16));
+    return PlayResult::Played;
 }
 
-PlayResult Draw(PlayContext& c, const EmfRecord& r)
+PlayResult MoveToRecord(PlayContext& c, const EmfRecord& r)
 {
-    HDC dc = c.dc;
-    switch (r.type) {
-    case EMR_POLYPOLYLINE:
-    case EMR_POLYPOLYGON:
-    case EMR_POLYPOLYLINE16:
-    case EMR_POLYPOLYGON16:
-        return PolyPolyRecord(dc, r);
-    case EMR_SETPIXELV:
-        if (r.size < 20)
-            return PlayResult::Broken;
-        SetPixel(dc, GetLong(r.data + 8), GetLong(r.data + 12), GetDword(r.data + 16));
-        return PlayResult::Played;
-    case EMR_MOVETOEX:
-    case EMR_LINETO:
-        if (r.size < 16)
-            return PlayResult::Broken;
-        if (r.type == EMR_MOVETOEX)
-            MoveToEx(dc, GetLong(r.data + 8), GetLong(r.data + 12), nullptr);
-        else
-            LineTo(dc, GetLong(r.data + 8), GetLong(r.data + 12));
-        return PlayResult::Played;
-    case EMR_ELLIPSE:
-    case EMR_RECTANGLE:
-    case EMR_ROUNDRECT:
-    case EMR_ARC:
-    case EMR_CHORD:
-    case EMR_PIE:
-    case EMR_ARCTO:
-        return BoxRecord(dc, r);
-    case EMR_FILLRGN:
-    case EMR_PAINTRGN:
-        return RegionRecord(c, r);
-    case EMR_EXTTEXTOUTA:
-    case EMR_EXTTEXTOUTW:
-        return TextRecord(dc, r);
-    default:
-        if (r.type >= EMR_BEGINPATH && r.type <= EMR_ABORTPATH && r.type != EMR_WIDENPATH)
-            return PathRecord(c, r);
-        return PolyRecord(dc, r);
-    }
+    MoveToEx(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), nullptr);
+    return PlayResult::Played;
 }
+
+PlayResult LineToRecord(PlayContext& c, const EmfRecord& r)
+{
+    LineTo(c.dc, GetLong(r.data + 8), GetLong(r.data + 12));
+    return PlayResult::Played;
+}
+
+constexpr uint32_t kPolyBytes = kBoundsEnd + 4;      // Bounds and Count
+constexpr uint32_t kPolyPolyBytes = kBoundsEnd + 8;  // Bounds, NumberOfPolygons and Count
+constexpr uint32_t kValueBytes = 12;                 // one 32-bit value
+constexpr uint32_t kPointBytes = 16;                 // one POINTL
+constexpr uint32_t kXformBytes = 32;                 // an XFORM
 
 }  // namespace
 
-bool IsDrawingRecord(uint32_t type)
+RecordFamily DrawingRecords()
 {
-    if (IsAttributeRecord(type) || type == EMR_SETWORLDTRANSFORM || type == EMR_MODIFYWORLDTRANSFORM)
-        return true;
-    if ((type >= EMR_POLYBEZIER && type <= EMR_POLYPOLYGON) || (type >= EMR_POLYBEZIER16 && type <= EMR_POLYPOLYGON16))
-        return true;
-    if (type >= EMR_BEGINPATH && type <= EMR_ABORTPATH && type != EMR_WIDENPATH)
-        return true;
-    switch (type) {
-    case EMR_SETPIXELV:
-    case EMR_MOVETOEX:
-    case EMR_LINETO:
-    case EMR_ELLIPSE:
-    case EMR_RECTANGLE:
-    case EMR_ROUNDRECT:
-    case EMR_ARC:
-    case EMR_CHORD:
-    case EMR_PIE:
-    case EMR_ARCTO:
-    case EMR_FILLRGN:
-    case EMR_PAINTRGN:
-    case EMR_EXTTEXTOUTA:
-    case EMR_EXTTEXTOUTW:
-        return true;
-    default:
-        return false;
-    }
-}
-
-PlayResult PlayDrawingRecord(PlayContext& c, const EmfRecord& r)
-{
-    if (IsAttributeRecord(r.type))
-        return AttributeRecord(c.state.draw, r);
-    if (r.type == EMR_SETWORLDTRANSFORM || r.type == EMR_MODIFYWORLDTRANSFORM)
-        return TransformRecord(c.state.draw, r);
-    if (!Prepare(c))
-        return PlayResult::Broken;
-    const PlayResult result = Draw(c, r);
-    RestoreTargetClip(c);
-    return result;
+    return {
+        {EMR_POLYBEZIER, kPolyBytes, Drawn<PolyRecord>},
+        {EMR_POLYGON, kPolyBytes, Drawn<PolyRecord>},
+        {EMR_POLYLINE, kPolyBytes, Drawn<PolyRecord>},
+        {EMR_POLYBEZIERTO, kPolyBytes, Drawn<PolyRecord>},
+        {EMR_POLYLINETO, kPolyBytes, Drawn<PolyRecord>},
+        {EMR_POLYBEZIER16, kPolyBytes, Drawn<PolyRecord>},
+        {EMR_POLYGON16, kPolyBytes, Drawn<PolyRecord>},
+        {EMR_POLYLINE16, kPolyBytes, Drawn<PolyRecord>},
+        {EMR_POLYBEZIERTO16, kPolyBytes, Drawn<PolyRecord>},
+        {EMR_POLYLINETO16, kPolyBytes, Drawn<PolyRecord>},
+        {EMR_POLYPOLYLINE, kPolyPolyBytes, Drawn<PolyPolyRecord>},
+        {EMR_POLYPOLYGON, kPolyPolyBytes, Drawn<PolyPolyRecord>},
+        {EMR_POLYPOLYLINE16, kPolyPolyBytes, Drawn<PolyPolyRecord>},
+        {EMR_POLYPOLYGON16, kPolyPolyBytes, Drawn<PolyPolyRecord>},
+        {EMR_SETPIXELV, 20, Drawn<SetPixelRecord>},
+        {EMR_MOVETOEX, kPointBytes, Drawn<MoveToRecord>},
+        {EMR_LINETO, kPointBytes, Drawn<LineToRecord>},
+        {EMR_ELLIPSE, kBoundsEnd, Drawn<BoxRecord>},
+        {EMR_RECTANGLE, kBoundsEnd, Drawn<BoxRecord>},
+        {EMR_ROUNDRECT, kBoundsEnd + 8, Drawn<BoxRecord>},
+        {EMR_ARC, kBoundsEnd + 16, Drawn<BoxRecord>},
+        {EMR_CHORD, kBoundsEnd + 16, Drawn<BoxRecord>},
+        {EMR_PIE, kBoundsEnd + 16, Drawn<BoxRecord>},
+        {EMR_ARCTO, kBoundsEnd + 16, Drawn<BoxRecord>},
+        {EMR_EXTTEXTOUTA, kExtTextOutFixedBytes, Drawn<TextRecord>},
+        {EMR_EXTTEXTOUTW, kExtTextOutFixedBytes, Drawn<TextRecord>},
+        {EMR_BEGINPATH, kEnhRecordHead, Drawn<PathRecord>},
+        {EMR_ENDPATH, kEnhRecordHead, Drawn<PathRecord>},
+        {EMR_CLOSEFIGURE, kEnhRecordHead, Drawn<PathRecord>},
+        {EMR_FILLPATH, kBoundsEnd, Drawn<PathRecord>},
+        {EMR_STROKEANDFILLPATH, kBoundsEnd, Drawn<PathRecord>},
+        {EMR_STROKEPATH, kBoundsEnd, Drawn<PathRecord>},
+        {EMR_FLATTENPATH, kEnhRecordHead, Drawn<PathRecord>},
+        {EMR_ABORTPATH, kEnhRecordHead, Drawn<PathRecord>},
+        {EMR_SETWORLDTRANSFORM, kXformBytes, TransformRecord},
+        {EMR_MODIFYWORLDTRANSFORM, kXformBytes + 4, TransformRecord},
+        {EMR_SETBKMODE, kValueBytes, AttributeRecord},
+        {EMR_SETPOLYFILLMODE, kValueBytes, AttributeRecord},
+        {EMR_SETTEXTALIGN, kValueBytes, AttributeRecord},
+        {EMR_SETTEXTCOLOR, kValueBytes, AttributeRecord},
+        {EMR_SETBKCOLOR, kValueBytes, AttributeRecord},
+        {EMR_SETARCDIRECTION, kValueBytes, AttributeRecord},
+    };
 }
 
 }  // namespace Meta

@@ -4,12 +4,13 @@
 #include "platform/gdi/draw/Drawing.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/draw/Shapes.h"
-#include "platform/gdi/metafile/play/EmfPlayContext.h"
+#include "platform/gdi/metafile/play/EmfPlayTable.h"
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace ZAV {
 namespace Meta {
@@ -32,10 +33,10 @@ PlayResult Store(PlayContext& c, uint32_t index, HGDIOBJ object)
     HGDIOBJ* slot = Slot(c, index);
     if (!slot) {
         DeleteObject(object);
-        return PlayResult::Broken;
+        return PlayResult::PassedOver;
     }
     if (!object)
-        return PlayResult::Unsupported;
+        return PlayResult::PassedOver;
     c.made.push_back(object);
     *slot = object;
     return PlayResult::Played;
@@ -45,12 +46,10 @@ PlayResult Store(PlayContext& c, uint32_t index, HGDIOBJ object)
 // counts, ColorRef).
 PlayResult CreatePenRecord(PlayContext& c, const EmfRecord& r)
 {
-    if (r.size < kCreatePenBytes)
-        return PlayResult::Broken;
     const uint32_t style = GetDword(r.data + 12);
     const int32_t width = std::max(0, GetLong(r.data + 16));
     if ((style & PS_STYLE_MASK) > PS_INSIDEFRAME)
-        return PlayResult::Unsupported;  // user-styled and alternate pens
+        return PlayResult::PassedOver;  // user styles need EMR_EXTCREATEPEN's entries
     return Store(c, GetDword(r.data + 8),
                  CreatePen(static_cast<int>(style & PS_STYLE_MASK), width, GetDword(r.data + 24)));
 }
@@ -60,25 +59,28 @@ PlayResult CreatePenRecord(PlayContext& c, const EmfRecord& r)
 // the style entries).
 PlayResult ExtCreatePenRecord(PlayContext& c, const EmfRecord& r)
 {
-    if (r.size < kExtCreatePenBytes)
-        return PlayResult::Broken;
     const uint8_t* p = r.data + 28;
     const uint32_t entries = GetDword(p + 20);
     if (uint64_t(entries) * 4 > r.size - kExtCreatePenBytes)
-        return PlayResult::Broken;
+        return PlayResult::Damaged;
     const uint32_t style = GetDword(p);
-    const LOGBRUSH brush{GetDword(p + 8), GetDword(p + 12), GetDword(p + 16)};
-    if ((style & PS_STYLE_MASK) > PS_INSIDEFRAME || entries != 0 || brush.lbStyle != BS_SOLID)
-        return PlayResult::Unsupported;  // user styles and pattern pens
-    return Store(c, GetDword(r.data + 8), ExtCreatePen(style, GetDword(p + 4), &brush, 0, nullptr));
+    LOGBRUSH brush{GetDword(p + 8), GetDword(p + 12), GetDword(p + 16)};
+    // A pen of a hatch or pattern brush draws in the brush's colour: a line
+    // a few pixels wide shows little of a pattern.
+    if (brush.lbStyle != BS_NULL)
+        brush.lbStyle = BS_SOLID;
+    std::vector<DWORD> styles;
+    if ((style & PS_STYLE_MASK) == PS_USERSTYLE)
+        for (uint32_t i = 0; i < entries; ++i)
+            styles.push_back(GetDword(p + 24 + 4 * i));
+    return Store(c, GetDword(r.data + 8),
+                 ExtCreatePen(style, GetDword(p + 4), &brush, DWORD(styles.size()), styles.data()));
 }
 
 // EMR_CREATEBRUSHINDIRECT: ihBrush, then LogBrush32 (BrushStyle, Color,
 // BrushHatch).
 PlayResult CreateBrushRecord(PlayContext& c, const EmfRecord& r)
 {
-    if (r.size < kCreateBrushBytes)
-        return PlayResult::Broken;
     const LOGBRUSH brush{GetDword(r.data + 12), GetDword(r.data + 16), GetDword(r.data + 20)};
     return Store(c, GetDword(r.data + 8), CreateBrushIndirect(&brush));
 }
@@ -89,8 +91,6 @@ PlayResult CreateBrushRecord(PlayContext& c, const EmfRecord& r)
 // Quality, PitchAndFamily, FaceName (32 UTF-16 units).
 PlayResult CreateFontRecord(PlayContext& c, const EmfRecord& r)
 {
-    if (r.size < 12 + kLogFontWBytes)
-        return PlayResult::Broken;
     const uint8_t* p = r.data + 12;
     LOGFONTA f{};
     f.lfHeight = GetLong(p), f.lfWidth = GetLong(p + 4), f.lfEscapement = GetLong(p + 8);
@@ -121,22 +121,22 @@ PlayResult SelectRecord(PlayContext& c, const EmfRecord& r)
     HGDIOBJ object = Named(c, index);
     const Gdi::Object* found = Gdi::Find(object);
     if (!found)
-        return (index & kStockObjectFlag) ? PlayResult::Unsupported : PlayResult::Broken;
-    DrawState& d = c.state.draw;
+        return PlayResult::PassedOver;  // an object the play did not make
+    Gdi::DrawAttributes& d = c.state.draw;
     switch (found->kind) {
     case Gdi::Kind::Pen:
-        d.pen = object;
+        d.pen = static_cast<HPEN>(object);
         return PlayResult::Played;
     case Gdi::Kind::Brush:
-        d.brush = object;
+        d.brush = static_cast<HBRUSH>(object);
         return PlayResult::Played;
     case Gdi::Kind::Font:
-        d.font = object;
+        d.font = static_cast<HFONT>(object);
         return PlayResult::Played;
     case Gdi::Kind::Palette:
         return PlayResult::Played;  // colours are drawn as they are
     default:
-        return PlayResult::Unsupported;
+        return PlayResult::PassedOver;
     }
 }
 
@@ -145,8 +145,6 @@ PlayResult DeleteRecord(PlayContext& c, const EmfRecord& r)
     const uint32_t index = GetDword(r.data + 8);
     if (index & kStockObjectFlag)
         return PlayResult::Played;
-    if (index == 0 || index >= kMaxMetafileObjects)
-        return PlayResult::Broken;
     if (index < c.objects.size())
         c.objects[index] = nullptr;  // the object itself lives to the end of the play
     return PlayResult::Played;
@@ -158,59 +156,34 @@ PlayResult CreatePaletteRecord(PlayContext& c, const EmfRecord& r)
 {
     HGDIOBJ* slot = Slot(c, GetDword(r.data + 8));
     if (!slot)
-        return PlayResult::Broken;
+        return PlayResult::PassedOver;
     *slot = GetStockObject(DEFAULT_PALETTE);
     return PlayResult::Played;
 }
 
-}  // namespace
-
-bool IsObjectRecord(uint32_t type)
+// EMR_SELECTPALETTE and EMR_REALIZEPALETTE: colours are drawn as they are.
+PlayResult PaletteUse(PlayContext&, const EmfRecord&)
 {
-    switch (type) {
-    case EMR_CREATEPEN:
-    case EMR_EXTCREATEPEN:
-    case EMR_CREATEBRUSHINDIRECT:
-    case EMR_EXTCREATEFONTINDIRECTW:
-    case EMR_SELECTOBJECT:
-    case EMR_DELETEOBJECT:
-    case EMR_CREATEPALETTE:
-    case EMR_SELECTPALETTE:
-    case EMR_REALIZEPALETTE:
-    case EMR_CREATEMONOBRUSH:
-    case EMR_CREATEDIBPATTERNBRUSHPT:
-        return true;
-    default:
-        return false;
-    }
+    return PlayResult::Played;
 }
 
-PlayResult PlayObjectRecord(PlayContext& c, const EmfRecord& r)
+constexpr uint32_t kIndexBytes = 12;  // Type, Size and an object index
+
+}  // namespace
+
+RecordFamily ObjectRecords()
 {
-    const bool indexed = r.type != EMR_REALIZEPALETTE;
-    if (r.size < kEnhRecordHead + (indexed ? 4u : 0u))
-        return PlayResult::Broken;
-    switch (r.type) {
-    case EMR_CREATEPEN:
-        return CreatePenRecord(c, r);
-    case EMR_EXTCREATEPEN:
-        return ExtCreatePenRecord(c, r);
-    case EMR_CREATEBRUSHINDIRECT:
-        return CreateBrushRecord(c, r);
-    case EMR_EXTCREATEFONTINDIRECTW:
-        return CreateFontRecord(c, r);
-    case EMR_SELECTOBJECT:
-        return SelectRecord(c, r);
-    case EMR_DELETEOBJECT:
-        return DeleteRecord(c, r);
-    case EMR_CREATEPALETTE:
-        return CreatePaletteRecord(c, r);
-    case EMR_SELECTPALETTE:
-    case EMR_REALIZEPALETTE:
-        return PlayResult::Played;
-    default:
-        return PlayResult::Unsupported;  // bitmap and pattern brushes
-    }
+    return {
+        {EMR_CREATEPEN, kCreatePenBytes, CreatePenRecord},
+        {EMR_EXTCREATEPEN, kExtCreatePenBytes, ExtCreatePenRecord},
+        {EMR_CREATEBRUSHINDIRECT, kCreateBrushBytes, CreateBrushRecord},
+        {EMR_EXTCREATEFONTINDIRECTW, kIndexBytes + kLogFontWBytes, CreateFontRecord},
+        {EMR_SELECTOBJECT, kIndexBytes, SelectRecord},
+        {EMR_DELETEOBJECT, kIndexBytes, DeleteRecord},
+        {EMR_CREATEPALETTE, kIndexBytes, CreatePaletteRecord},
+        {EMR_SELECTPALETTE, kIndexBytes, PaletteUse},
+        {EMR_REALIZEPALETTE, kEnhRecordHead, PaletteUse},
+    };
 }
 
 }  // namespace Meta

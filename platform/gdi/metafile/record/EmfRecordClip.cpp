@@ -1,37 +1,57 @@
 // The clip records a metafile DC takes: EMR_INTERSECTCLIPRECT in logical
-// units and EMR_EXTSELECTCLIPRGN with a one-rectangle region in device
-// units ([MS-EMF] RegionData with its 32-byte header), or none to remove it.
+// units and EMR_EXTSELECTCLIPRGN with a region's rectangles in device units
+// ([MS-EMF] RegionData with its 32-byte header), or none to remove it.
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/metafile/record/EmfRecording.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace ZAV {
 namespace Meta {
 
 namespace {
 
-bool AppendRegion(EmfRecording& r, const RECT* rect, int mode)
+void Put32(std::vector<uint8_t>& out, uint32_t v)
 {
-    if (!rect)
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void PutRect(std::vector<uint8_t>& out, const RECT& r)
+{
+    for (LONG v : {r.left, r.top, r.right, r.bottom})
+        Put32(out, static_cast<uint32_t>(v));
+}
+
+// RgnDataSize, RegionMode, then the region's header and rectangles.
+bool AppendRegion(EmfRecording& r, const Gdi::RectSet* shape, int mode)
+{
+    if (!shape)
         return AppendValues(r, EMR_EXTSELECTCLIPRGN, {0u, static_cast<uint32_t>(mode)});
-    const uint32_t dataBytes = kRegionHeaderBytes + 16;
-    const auto u = [](LONG v) { return static_cast<uint32_t>(v); };
-    return AppendValues(r, EMR_EXTSELECTCLIPRGN,
-                        {dataBytes, static_cast<uint32_t>(mode), kRegionHeaderBytes, RDH_RECTANGLES, 1u, 16u,
-                         u(rect->left), u(rect->top), u(rect->right), u(rect->bottom), u(rect->left), u(rect->top),
-                         u(rect->right), u(rect->bottom)});
+    const std::vector<RECT>& rects = shape->Rects();
+    const uint32_t rectBytes = static_cast<uint32_t>(rects.size() * 16);
+    std::vector<uint8_t> body;
+    for (uint32_t v : {kRegionHeaderBytes + rectBytes, static_cast<uint32_t>(mode), kRegionHeaderBytes, RDH_RECTANGLES,
+                       static_cast<uint32_t>(rects.size()), rectBytes})
+        Put32(body, v);
+    PutRect(body, shape->Bounds());
+    for (const RECT& rect : rects)
+        PutRect(body, rect);
+    return AppendRecord(r, EMR_EXTSELECTCLIPRGN, body);
 }
 
 }  // namespace
 
 int RecordClipRegion(EmfRecording& recording, HRGN region, int mode)
 {
-    const Gdi::Region* rect = Gdi::FindRegion(region);
+    const Gdi::Region* shape = Gdi::FindRegion(region);
     const bool removes = mode == RGN_COPY && !region;
-    if ((!removes && !rect) || (mode != RGN_COPY && mode != RGN_AND) ||
-        !AppendRegion(recording, removes ? nullptr : &rect->rect, mode))
+    if ((!removes && !shape) || mode < RGN_AND || mode > RGN_COPY ||
+        !AppendRegion(recording, removes ? nullptr : &shape->shape, mode))
         return Refuse(ERROR);
-    return SIMPLEREGION;
+    return removes ? SIMPLEREGION : std::max(shape->shape.Kind(), int(SIMPLEREGION));
 }
 
 int RecordIntersectClip(EmfRecording& recording, int left, int top, int right, int bottom)

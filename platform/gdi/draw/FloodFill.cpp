@@ -1,0 +1,129 @@
+// ExtFloodFill: a scanline fill over the DC's surface, inside its clip, so
+// that the work is bounded by the pixels the fill reaches.
+#include "platform/gdi/draw/RegionPaint.h"
+
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/draw/CairoPaint.h"
+#include "platform/gdi/metafile/record/MetafileDC.h"
+
+#include <cmath>
+#include <vector>
+
+using namespace ZAV::Gdi;
+
+namespace {
+
+// Rows of pixels found before they are painted in one go: a few thousand
+// rectangles at most per painting.
+constexpr LONG kRowsPerPainting = 64;
+
+class Filler {
+public:
+    Filler(DC& dc, COLORREF colour, UINT type)
+        : m_dc(dc), m_surface(*SurfaceOf(dc)), m_area(DrawableArea(dc)), m_colour(colour & 0xFFFFFF), m_type(type)
+    {
+        if (m_area.right > m_area.left && m_area.bottom > m_area.top)
+            m_done.assign(size_t(m_area.right - m_area.left) * size_t(m_area.bottom - m_area.top), false);
+    }
+
+    // Whether the pixel is to be filled and not yet marked.
+    bool Takes(LONG x, LONG y) const
+    {
+        if (x < m_area.left || x >= m_area.right || y < m_area.top || y >= m_area.bottom || Done(x, y) ||
+            !m_dc.clip.Admits(x, y))
+            return false;
+        const bool same = (ReadPixel(m_surface, x, y) & 0xFFFFFF) == m_colour;
+        return m_type == FLOODFILLSURFACE ? same : !same;
+    }
+
+    // Marks every pixel reached from the seed; the spans of each row.
+    void Spread(LONG x, LONG y, std::vector<std::vector<Span>>& rows)
+    {
+        std::vector<POINT> seeds{POINT{x, y}};
+        while (!seeds.empty()) {
+            const POINT seed = seeds.back();
+            seeds.pop_back();
+            if (!Takes(seed.x, seed.y))
+                continue;
+            LONG left = seed.x, right = seed.x + 1;
+            while (Takes(left - 1, seed.y))
+                --left;
+            while (Takes(right, seed.y))
+                ++right;
+            for (LONG k = left; k < right; ++k)
+                Mark(k, seed.y);
+            rows[size_t(seed.y - m_area.top)].push_back(Span{left, right});
+            for (LONG row : {seed.y - 1, seed.y + 1})
+                AddSeeds(left, right, row, seeds);
+        }
+    }
+
+    const RECT& Area() const { return m_area; }
+
+private:
+    // One seed for each run of fillable pixels of the row under a span.
+    void AddSeeds(LONG left, LONG right, LONG y, std::vector<POINT>& seeds) const
+    {
+        bool inRun = false;
+        for (LONG k = left; k < right; ++k) {
+            const bool takes = Takes(k, y);
+            if (takes && !inRun)
+                seeds.push_back(POINT{k, y});
+            inRun = takes;
+        }
+    }
+
+    size_t Index(LONG x, LONG y) const
+    {
+        return size_t(y - m_area.top) * size_t(m_area.right - m_area.left) + size_t(x - m_area.left);
+    }
+    bool Done(LONG x, LONG y) const { return m_done[Index(x, y)]; }
+    void Mark(LONG x, LONG y) { m_done[Index(x, y)] = true; }
+
+    DC& m_dc;
+    const Bitmap& m_surface;
+    RECT m_area;
+    COLORREF m_colour;
+    UINT m_type;
+    std::vector<bool> m_done;
+};
+
+// The rows' spans (device pixels) in the DC's brush, a band of rows at a time.
+void PaintRows(DC& dc, LONG top, std::vector<std::vector<Span>>& rows)
+{
+    const cairo_matrix_t identity{1, 0, 0, 1, 0, 0};
+    for (size_t first = 0; first < rows.size(); first += kRowsPerPainting) {
+        const size_t last = std::min(rows.size(), first + kRowsPerPainting);
+        PaintShape(dc, kFillPart, [&](cairo_t* cr, bool) {
+            cairo_set_matrix(cr, &identity);
+            for (size_t y = first; y < last; ++y)
+                for (const Span& s : rows[y])
+                    cairo_rectangle(cr, s.left, top + LONG(y), s.right - s.left, 1);
+        });
+    }
+}
+
+}  // namespace
+
+BOOL ExtFloodFill(HDC handle, int x, int y, COLORREF colour, UINT type)
+{
+    if (ZAV::Meta::RefusedOnMetafile(handle) || (type != FLOODFILLBORDER && type != FLOODFILLSURFACE))
+        return FALSE;
+    DC* dc = FindDC(handle);
+    if (!dc || !SurfaceOf(*dc))
+        return FALSE;
+    double dx = x, dy = y;
+    const cairo_matrix_t m = DeviceMatrix(*dc);
+    cairo_matrix_transform_point(&m, &dx, &dy);
+    if (!(std::fabs(dx) < 1e9 && std::fabs(dy) < 1e9))
+        return FALSE;
+    const LONG px = LONG(std::floor(dx)), py = LONG(std::floor(dy));
+    Filler filler(*dc, colour, type);
+    if (!filler.Takes(px, py))
+        return FALSE;
+    const RECT& area = filler.Area();
+    std::vector<std::vector<Span>> rows(size_t(area.bottom - area.top));
+    filler.Spread(px, py, rows);
+    PaintRows(*dc, area.top, rows);
+    return TRUE;
+}

@@ -1,0 +1,26 @@
+// The regions inside records ([MS-EMF] 2.2.24 RegionData: a 32-byte
+// RegionDataHeader, then nCount rectangles). Internal to the player's files.
+#pragma once
+
+#include "platform/gdi/RectSet.h"
+#include "platform/gdi/metafile/play/EmfPlayContext.h"
+
+#include <vector>
+
+namespace ZAV {
+namespace Meta {
+
+// The rectangles of the RegionData of dataBytes at the offset; false when
+// the data does not fit the record or its rectangles do not fit the data.
+bool ReadRegionData(const EmfRecord& record, uint32_t at, uint32_t dataBytes, std::vector<RECT>& rects);
+
+// Rectangles in the metafile's device units as a region of the target's
+// device; false when they land out of range or the region is too complex.
+bool DeviceRegion(const PlayContext& context, const std::vector<RECT>& rects, Gdi::RectSet& out);
+
+// A region handle of the rectangles (logical units for the region records);
+// null when the region is too complex.
+HRGN MakeRegion(const std::vector<RECT>& rects);
+
+}  // namespace Meta
+}  // namespace ZAV
