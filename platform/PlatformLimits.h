@@ -24,6 +24,10 @@ constexpr double kMaxPenPixels = 32767;
 // outlines grow with the size.
 constexpr LONG kMaxFontHeight = 32767;
 
+// Pixels of one cell of a pattern brush: a tile of the fill, far smaller
+// than this in any picture; the cell is kept as one colour a pixel.
+constexpr int64_t kMaxPatternBrushPixels = int64_t(1) << 22;
+
 // Bytes of a picture OleLoadPicture reads: the same order as the image limit.
 constexpr uint64_t kMaxPictureStreamBytes = uint64_t(1) << 30;
 

@@ -6,6 +6,7 @@
 #include "Afx/GdiObject.h"
 #include "Afx/SelectObjectGuard.h"
 #include "formats/FormatLimits.h"
+#include "formats/emf/CompressedDibs.h"
 #include "formats/emf/MetafileHandleHolder.h"
 #include "formats/emf/MetafileLoad.h"
 #include "foundation/text/TextException.h"
@@ -72,7 +73,9 @@ void Play(HDC dc, HENHMETAFILE metafile, int width, int height)
     const RECT whole{0, 0, width, height};
     if (PlayEnhMetaFile(dc, metafile, &whole))
         return;
-    const std::string text = "Unsupported metafile record " + std::to_string(GetLastUnplayedRecord()) + "!";
+    // Only a damaged metafile fails the play; records it cannot draw are passed over.
+    const std::string text = "Damaged metafile record " + std::to_string(GetLastUnplayedRecord()) + " at offset " +
+                             std::to_string(GetLastUnplayedRecordOffset()) + "!";
     ThrowTextException(text.c_str());
 }
 
@@ -81,6 +84,7 @@ void Play(HDC dc, HENHMETAFILE metafile, int width, int height)
 void RenderEnhancedMetafile(HENHMETAFILE handle, CZAVImg& image)
 {
     CEnhMetaFileHolder metafile(handle);
+    UseCodecsForCompressedDibs();
     ENHMETAHEADER header{};
     if (GetEnhMetaFileHeader(metafile.Get(), sizeof header, &header) == 0)
         ThrowTextException("Can't read metafile header!");

@@ -7,6 +7,7 @@
 #include "platform/gdi/metafile/MetafileLimits.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace ZAV::Gdi;
 using namespace ZAV::Meta;
@@ -40,7 +41,7 @@ int SaveDC(HDC handle)
     DC* dc = FindDC(handle);
     if (!dc || static_cast<int>(dc->savedStates.size()) >= kMaxSaveDepth)
         return 0;
-    dc->savedStates.push_back(SavedDCState{dc->clip, dc->windowOrg, dc->mapMode, dc->stretchMode});
+    dc->savedStates.push_back(*dc);
     return static_cast<int>(dc->savedStates.size());
 }
 
@@ -54,11 +55,24 @@ BOOL RestoreDC(HDC handle, int level)
     const int keep = SavesKeptByRestore(static_cast<int>(dc->savedStates.size()), level);
     if (keep < 0)
         return FALSE;
-    const SavedDCState& s = dc->savedStates[static_cast<size_t>(keep)];
-    dc->clip = s.clip, dc->windowOrg = s.windowOrg;
-    dc->mapMode = s.mapMode, dc->stretchMode = s.stretchMode;
+    static_cast<DrawAttributes&>(*dc) = dc->savedStates[static_cast<size_t>(keep)];
     dc->savedStates.resize(static_cast<size_t>(keep));
     return TRUE;
+}
+
+int SetArcDirection(HDC handle, int direction)
+{
+    DC* dc = FindDC(handle);
+    if (!dc || (direction != AD_COUNTERCLOCKWISE && direction != AD_CLOCKWISE))
+        return 0;
+    std::swap(dc->arcDirection, direction);
+    return direction;
+}
+
+int GetArcDirection(HDC handle)
+{
+    const DC* dc = FindDC(handle);
+    return dc ? dc->arcDirection : 0;
 }
 
 BOOL SetWindowExtEx(HDC handle, int x, int y, SIZE* old)

@@ -101,12 +101,34 @@ struct MetaFile : Object {
     std::vector<uint8_t> bytes;
 };
 
-// What SaveDC keeps of a DC and RestoreDC puts back.
-struct SavedDCState {
-    DCClip clip;
-    POINT windowOrg{0, 0};
+// The drawing attributes of a DC, one structure so that SaveDC keeps and
+// RestoreDC puts back all of them at once, and the metafile player hands a
+// metafile's attributes to its target and takes the target's back whole.
+struct DrawAttributes {
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    HPALETTE palette = nullptr;
+    COLORREF background = 0xFFFFFF;
+    COLORREF textColour = 0;
     int mapMode = MM_TEXT;
     int stretchMode = BLACKONWHITE;
+    POINT windowOrg{0, 0};
+    DCClip clip;
+    int bkMode = OPAQUE;
+    int polyFillMode = ALTERNATE;
+    int rop2 = 13;             // the mix of lines and fills with the surface (R2_COPYPEN)
+    POINT brushOrigin{0, 0};   // device pixel where pattern and hatch cells start
+    float miterLimit = 10.0f;  // longest miter of a join, in line widths
+    UINT textAlign = 0;        // TA_LEFT | TA_TOP
+    int arcDirection = 1;      // AD_COUNTERCLOCKWISE
+    POINT current{0, 0};       // the current position, logical
+    // Logical to page space (eM11, eM12, eM21, eM22, eDx, eDy); the window
+    // origin then leads to the device. The metafile player sets it.
+    double world[6] = {1, 0, 0, 1, 0, 0};
+    // A clip path (device coordinates) on top of the clip rectangle.
+    std::shared_ptr<cairo_path> clipPath;
+    int clipPathFillMode = ALTERNATE;
 };
 
 struct DeviceCaps {
@@ -129,39 +151,19 @@ struct TextRecord {
     UINT format = 0;
 };
 
-struct DC : Object {
+struct DC : Object, DrawAttributes {
     DC() : Object(Kind::DC) {}
     DeviceCaps caps;
     bool memory = false;
     HWND window = nullptr;
     HBITMAP bitmap = nullptr;        // the surface: selected (memory DC) or the device's
     HBITMAP ownedSurface = nullptr;  // a test DC's surface, freed with the DC
-    HPEN pen = nullptr;
-    HBRUSH brush = nullptr;
-    HFONT font = nullptr;
-    HPALETTE palette = nullptr;
-    COLORREF background = 0xFFFFFF;
-    COLORREF textColour = 0;
-    int mapMode = MM_TEXT;
-    int stretchMode = BLACKONWHITE;
-    POINT windowOrg{0, 0};
-    DCClip clip;
-    int bkMode = OPAQUE;
-    int polyFillMode = ALTERNATE;
-    float miterLimit = 10.0f;  // longest miter of a join, in line widths
-    int rop2 = 13;             // the mix of lines and fills with the surface (R2_COPYPEN)
-    POINT brushOrigin{0, 0};   // device pixel where pattern and hatch cells start
-    UINT textAlign = 0;        // TA_LEFT | TA_TOP
-    POINT current{0, 0};       // the current position, logical
-    // Logical to page space (eM11, eM12, eM21, eM22, eDx, eDy); the window
-    // origin then leads to the device. The metafile player sets it.
-    double world[6] = {1, 0, 0, 1, 0, 0};
     // An open path bracket collects the shapes drawn instead of drawing
     // them; EndPath leaves the path (device coordinates) for the path calls.
     std::shared_ptr<_cairo> pathBuilder;
     std::shared_ptr<cairo_path> path;
     std::vector<TextRecord> texts;
-    std::vector<SavedDCState> savedStates;
+    std::vector<DrawAttributes> savedStates;
     // Set on a metafile DC: every supported call is recorded, not drawn.
     std::shared_ptr<Meta::EmfRecording> recording;
 };

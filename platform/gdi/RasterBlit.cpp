@@ -87,15 +87,18 @@ bool Sample(const PixelSource& source, LONG x0, LONG x1, LONG y0, LONG y1, int s
 
 }  // namespace
 
-void RasterBlit(DC& dc, const BlitPlace& place, const PixelSource* source, DWORD rop, int stretchMode)
+namespace {
+
+void Blit(DC& dc, const BlitPlace& place, const PixelSource* source, DWORD rop, int stretchMode, const BlitMask* mask)
 {
-    const BYTE index = RopIndex(rop);
-    const bool useSource = source && RopUsesSource(index);
-    const bool usePattern = RopUsesPattern(index);
-    const bool useDest = RopUsesDest(index);
+    const BYTE fore = RopIndex(rop);
+    const BYTE back = mask ? RopIndex(mask->backgroundRop) : fore;
+    const bool useSource = source && (RopUsesSource(fore) || RopUsesSource(back));
+    const bool usePattern = RopUsesPattern(fore) || RopUsesPattern(back);
+    const bool useDest = RopUsesDest(fore) || RopUsesDest(back);
     const Axis ax = MakeAxis(place.dest.left, place.dest.right, place.sourceX, place.sourceWidth);
     const Axis ay = MakeAxis(place.dest.top, place.dest.bottom, place.sourceY, place.sourceHeight);
-    if (ax.Length() <= 0 || ay.Length() <= 0 || (useSource && (ax.sourceLength <= 0 || ay.sourceLength <= 0)))
+    if (ax.Length() <= 0 || ay.Length() <= 0 || ((useSource || mask) && (ax.sourceLength <= 0 || ay.sourceLength <= 0)))
         return;
     static const Brush kBlackBrush = [] {
         Brush b;
@@ -110,18 +113,36 @@ void RasterBlit(DC& dc, const BlitPlace& place, const PixelSource* source, DWORD
         LONG sy0 = 0, sy1 = 0;
         ay.Span(y, sy0, sy1);
         for (LONG x = visible.left; x < visible.right; ++x) {
-            COLORREF s = 0, p = 0;
-            if (useSource) {
-                LONG sx0 = 0, sx1 = 0;
-                ax.Span(x, sx0, sx1);
-                if (!Sample(*source, sx0, sx1, sy0, sy1, stretchMode, s))
-                    continue;
+            LONG sx0 = 0, sx1 = 0;
+            ax.Span(x, sx0, sx1);
+            BYTE index = fore;
+            if (mask) {
+                COLORREF m = 0;
+                const bool white =
+                    mask->pixels(mask->maskX + sx0 - place.sourceX, mask->maskY + sy0 - place.sourceY, m) &&
+                    (m & 0xFFFFFF) != 0;
+                index = white ? fore : back;
             }
-            if (usePattern && !paint.At(x, y, p))
+            COLORREF s = 0, p = 0;
+            if (useSource && RopUsesSource(index) && !Sample(*source, sx0, sx1, sy0, sy1, stretchMode, s))
+                continue;
+            if (usePattern && RopUsesPattern(index) && !paint.At(x, y, p))
                 continue;  // a hatch's gap in the transparent background mode
-            rows.Write(x, y, Rop3(index, p, s, useDest ? rows.Read(x, y) : 0));
+            rows.Write(x, y, Rop3(index, p, s & 0xFFFFFF, useDest ? rows.Read(x, y) : 0));
         }
     }
+}
+
+}  // namespace
+
+void RasterBlit(DC& dc, const BlitPlace& place, const PixelSource* source, DWORD rop, int stretchMode)
+{
+    Blit(dc, place, source, rop, stretchMode, nullptr);
+}
+
+void MaskedBlit(DC& dc, const BlitPlace& place, const PixelSource* source, const BlitMask& mask, DWORD foregroundRop)
+{
+    Blit(dc, place, source, foregroundRop, COLORONCOLOR, &mask);
 }
 
 void SourceBlit(DC& dc, const BlitPlace& place, const PixelSource& source, const Combiner& combine)

@@ -34,6 +34,17 @@ struct BlitPlace {
 // black.
 void RasterBlit(DC& dc, const BlitPlace& place, const PixelSource* source, DWORD rop, int stretchMode);
 
+// A mask of the size of the source rectangle, from (maskX, maskY): its
+// white pixels take the foreground operation, its black ones the
+// background one (MaskBlt's two operations).
+struct BlitMask {
+    PixelSource pixels;
+    LONG maskX = 0;
+    LONG maskY = 0;
+    DWORD backgroundRop = 0;
+};
+void MaskedBlit(DC& dc, const BlitPlace& place, const PixelSource* source, const BlitMask& mask, DWORD foregroundRop);
+
 // The nearest source pixel of each destination pixel, without raster
 // operation: the blend and transparency blits combine it with the surface
 // themselves. combine gets the source pixel (alpha in its high byte) and

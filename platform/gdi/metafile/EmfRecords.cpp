@@ -7,19 +7,20 @@ namespace ZAV {
 namespace Meta {
 
 WalkResult WalkEnhRecords(const uint8_t* data, const ENHMETAHEADER& header,
-                          const std::function<bool(const EmfRecord&)>& visit, uint32_t& brokenType)
+                          const std::function<bool(const EmfRecord&)>& visit, RecordPlace& broken)
 {
-    brokenType = 0;
     size_t offset = header.nSize;
     const size_t end = header.nBytes;
+    broken = RecordPlace{0, static_cast<uint32_t>(offset)};
     for (uint32_t count = 1; offset < end; ++count) {
-        if (end - offset < kEnhRecordHead) {
+        broken.offset = static_cast<uint32_t>(offset);
+        if (end - offset < kEnhRecordHead)
             return WalkResult::Broken;
-        }
-        EmfRecord record{GetDword(data + offset), GetDword(data + offset + 4), data + offset};
+        EmfRecord record{GetDword(data + offset), GetDword(data + offset + 4), data + offset,
+                         static_cast<uint32_t>(offset)};
         if (record.size < kEnhRecordHead || record.size % 4 != 0 || record.size > end - offset ||
             count >= kMaxMetafileRecords) {
-            brokenType = record.type;
+            broken.type = record.type;
             return WalkResult::Broken;
         }
         if (!visit(record))
@@ -29,6 +30,7 @@ WalkResult WalkEnhRecords(const uint8_t* data, const ENHMETAHEADER& header,
         offset += record.size;
     }
     // The data ended without EMR_EOF: a cut-short file.
+    broken = RecordPlace{0, static_cast<uint32_t>(offset)};
     return WalkResult::Broken;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/gdi/metafile/MetaRle.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace ZAV {
@@ -19,6 +20,10 @@ constexpr uint32_t kV4HeaderBytes = 108;
 constexpr uint32_t kV5HeaderBytes = 124;
 constexpr uint32_t kMaskBytes = 12;
 constexpr int64_t kPlayedBytesPerPixel = 3;
+constexpr DWORD BI_JPEG = 4;
+constexpr DWORD BI_PNG = 5;
+
+std::atomic<CompressedDibDecoder> g_compressedDecoder{nullptr};
 
 // A header as read: the core header's fields widened to the info header's.
 struct ReadHeader {
@@ -93,6 +98,9 @@ bool Drawable(const BITMAPINFOHEADER& h)
         return h.biBitCount == 8 && h.biHeight > 0;  // run-length pictures are bottom-up
     case BI_RLE4:
         return h.biBitCount == 4 && h.biHeight > 0;
+    case BI_JPEG:
+    case BI_PNG:
+        return g_compressedDecoder.load() != nullptr;
     default:
         return false;
     }
@@ -101,6 +109,34 @@ bool Drawable(const BITMAPINFOHEADER& h)
 bool RunLength(const BITMAPINFOHEADER& h)
 {
     return h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4;
+}
+
+bool Compressed(const BITMAPINFOHEADER& h)
+{
+    return h.biCompression == BI_JPEG || h.biCompression == BI_PNG;
+}
+
+// The codec's picture as the DIB's rows (3 bytes a pixel, blue first),
+// bottom row first for a bottom-up DIB; false when its size is not the
+// header's.
+bool DecodeCompressed(const BITMAPINFOHEADER& h, const uint8_t* data, uint64_t size, RecordDib& dib)
+{
+    LONG width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    const CompressedDibDecoder decode = g_compressedDecoder.load();
+    if (!decode || !decode(h.biCompression, data, size, width, height, rgb) || width != dib.width ||
+        height != dib.rows || rgb.size() != size_t(width) * size_t(height) * 3)
+        return false;
+    const size_t stride = Gdi::DibStride(width, 24);
+    dib.decoded.assign(stride * size_t(height), 0);
+    for (LONG y = 0; y < height; ++y) {
+        uint8_t* row = dib.decoded.data() + stride * size_t(dib.bottomUp ? height - 1 - y : y);
+        const uint8_t* from = rgb.data() + size_t(y) * size_t(width) * 3;
+        for (LONG x = 0; x < width; ++x)
+            row[3 * x] = from[3 * x + 2], row[3 * x + 1] = from[3 * x + 1], row[3 * x + 2] = from[3 * x];
+    }
+    dib.bits = dib.decoded.data();
+    return true;
 }
 
 // The header's kind: Ok, Unsupported (played by no one here) or Broken;
@@ -112,7 +148,7 @@ DibCheck CheckHeader(const BITMAPINFOHEADER& h, uint32_t usage, uint64_t& colour
     if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN || h.biPlanes != 1)
         return DibCheck::Broken;
     colours = 0;  // deeper pictures may carry a table for palette devices: not drawn
-    if (h.biBitCount <= 8) {
+    if (h.biBitCount <= 8 && !Compressed(h)) {
         const uint64_t most = uint64_t(1) << h.biBitCount;
         colours = h.biClrUsed ? h.biClrUsed : most;
         if (colours > most)
@@ -121,7 +157,7 @@ DibCheck CheckHeader(const BITMAPINFOHEADER& h, uint32_t usage, uint64_t& colour
     const int64_t rows = h.biHeight < 0 ? -int64_t(h.biHeight) : h.biHeight;
     if (int64_t(h.biWidth) * rows > kMaxMetafileImageBytes / kPlayedBytesPerPixel)
         return DibCheck::Broken;
-    if (RunLength(h) && int64_t(h.biWidth) * rows > kMaxDecodedDibPixels)
+    if ((RunLength(h) || Compressed(h)) && int64_t(h.biWidth) * rows > kMaxDecodedDibPixels)
         return DibCheck::Unsupported;  // a few bytes of runs may claim gigapixels
     return DibCheck::Ok;
 }
@@ -142,6 +178,9 @@ void BuildInfo(const ReadHeader& r, const uint8_t* afterHeader, uint64_t colours
     const uint64_t tableColours = h.biBitCount <= 8 ? colours : 0;
     if (RunLength(h)) {
         h.biBitCount = 8;
+        h.biCompression = BI_RGB;
+    } else if (Compressed(h)) {
+        h.biBitCount = 24;
         h.biCompression = BI_RGB;
     }
     h.biSize = kInfoHeaderBytes;
@@ -203,6 +242,11 @@ DibCheck LocateDib(const uint8_t* record, uint64_t recordSize, const DibPlace& p
         dib.bits = dib.decoded.data();
         return DibCheck::Ok;
     }
+    if (Compressed(r.h)) {
+        if (place.bandRows || !DecodeCompressed(r.h, record + place.offBits, place.cbBits, dib))
+            return DibCheck::Unsupported;
+        return DibCheck::Ok;
+    }
     if (Gdi::DibStride(r.h.biWidth, r.h.biBitCount) * rows > place.cbBits)
         return DibCheck::Broken;
     dib.bits = record + place.offBits;
@@ -225,6 +269,11 @@ DibCheck LocatePackedDib(const uint8_t* data, uint64_t size, uint32_t usage, uin
     place.cbBits = size >= place.cbInfo ? size - place.cbInfo : 0;
     place.bandRows = bandRows;
     return LocateDib(data, size, place, usage, dib);
+}
+
+void SetCompressedDibDecoder(CompressedDibDecoder decoder)
+{
+    g_compressedDecoder.store(decoder);
 }
 
 DibCheck DescribeCallerDib(const BITMAPINFO* info, const void* bits, RecordDib& dib, uint64_t& bitsBytes)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,16 +190,48 @@ EmfBuilder SmallEmf()
     return emf;
 }
 
-TEST(WmfDecoder, MetafilesTheLayerCannotPlayAreRefusedWithTheirTexts)
+// A red picture of 10 x 10 pixels drawn after the record given.
+MetaBytes RedAfter(const std::function<void(EmfBuilder&)>& first)
+{
+    EmfBuilder emf(264, 264);
+    first(emf);
+    emf.StretchDIBits(0, 0, 10, 10, 0, 0, 1, 1, MakeDib(24, 1, 1, [](int, int) { return 0xFF0000u; }), 0);
+    return emf.Finish();
+}
+
+TEST(WmfDecoder, RecordsTheLayerCannotPlayArePassedOverAndTheRestDrawn)
+{
+    MetaBytes unknownType = {200, 0, 0, 0, 12, 0, 0, 0, 1, 2, 3, 4};
+    MetaBytes patternBrush = {94, 0, 0, 0, 32, 0, 0, 0, 1};
+    patternBrush.resize(32, 0);
+    const MetaBytes rle = MakeDib(
+        8, 2, 2, [](int, int) { return 0u; }, {0, 0xFFFFFF}, 1);
+    const struct {
+        const char* name;
+        MetaBytes bytes;
+    } cases[] = {
+        {"a type no table holds", RedAfter([&](EmfBuilder& emf) { emf.Raw(unknownType); })},
+        {"EMR_CREATEDIBPATTERNBRUSHPT", RedAfter([&](EmfBuilder& emf) { emf.Raw(patternBrush); })},
+        {"BI_RLE8 DIB", RedAfter([&](EmfBuilder& emf) { emf.StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, rle, 2); })},
+        {"SRCAND", RedAfter([&](EmfBuilder& emf) { emf.StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, rle, 2, 0x008800C6); })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteBytes(dir.File("in.wmf"), c.bytes);
+        CZAVImg image;
+        EXPECT_EQ("(nothing thrown)", ThrownText([&] { image.LoadFromFile(dir.File("in.wmf").c_str(), zavifWMF); }));
+        ASSERT_TRUE(image.HasImage());
+        EXPECT_EQ(RGB(0xFF, 0, 0), image.GetPixel24(5, 5));
+    }
+}
+
+TEST(WmfDecoder, DamagedMetafilesAreRefusedWithTheirTexts)
 {
     WmfBuilder floodFill;
     floodFill.Record(0x020C, {10, 10}).Record(0x0419, {0, 0, 5, 5});
-    MetaBytes angleArc = {41, 0, 0, 0, 28, 0, 0, 0};
-    angleArc.resize(28, 0);
-    MetaBytes patternBrush = {94, 0, 0, 0, 32, 0, 0, 0, 1};
-    patternBrush.resize(32, 0);
-    MetaBytes jpeg = MakeDib(
-        8, 2, 2, [](int, int) { return 0u; }, {0, 0xFFFFFF}, 1);
+    MetaBytes shortArc = {45, 0, 0, 0, 24, 0, 0, 0};  // EMR_ARC without its start and end points
+    shortArc.resize(24, 0);
     MetaBytes pastData = SmallEmf().Finish();
     pastData[108 + 6] = 1;  // the first record claims 64 KiB more than there is
     MetaBytes oddSize = SmallEmf().Finish();
@@ -214,15 +247,10 @@ TEST(WmfDecoder, MetafilesTheLayerCannotPlayAreRefusedWithTheirTexts)
     } cases[] = {
         {"META_FLOODFILL", floodFill.FinishPlaceable(0, 0, 10, 10, 96),
          "Can't set WMF bits! The request is not supported."},
-        {"EMR_ANGLEARC", EmfBuilder(264, 264).Raw(angleArc).Finish(), "Unsupported metafile record 41!"},
-        {"EMR_CREATEDIBPATTERNBRUSHPT", EmfBuilder(264, 264).Raw(patternBrush).Finish(),
-         "Unsupported metafile record 94!"},
-        {"BI_JPEG DIB", EmfBuilder(264, 264).StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, jpeg, 2).Finish(),
-         "Unsupported metafile record 81!"},
-        {"SRCAND", EmfBuilder(264, 264).StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, jpeg, 2, 0x008800C6).Finish(),
-         "Unsupported metafile record 81!"},
-        {"record past the data", pastData, "Unsupported metafile record 81!"},
-        {"record size not a multiple of 4", oddSize, "Unsupported metafile record 81!"},
+        {"record past the data", pastData, "Damaged metafile record 81 at offset 108!"},
+        {"record size not a multiple of 4", oddSize, "Damaged metafile record 81 at offset 108!"},
+        {"record shorter than its fields", SmallEmf().Raw(shortArc).Finish(),
+         "Damaged metafile record 45 at offset 232!"},
         // Not enhanced metafiles any more: the old-style conversion refuses them.
         {"zero device millimetres", noMillimetres, "Can't set WMF bits! The data is not valid."},
         {"cut short", truncated, "Can't set WMF bits! The data is not valid."},

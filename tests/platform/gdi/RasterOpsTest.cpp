@@ -3,6 +3,7 @@
 // over P (pen or pattern), S (source) and D (destination), is evaluated here
 // on its own and compared with the layer's result on many colours.
 #include "platform/gdi/RasterOps.h"
+#include "support/RasterFormula.h"
 
 #include <gtest/gtest.h>
 
@@ -14,44 +15,9 @@ using namespace ZAV::Gdi;
 
 namespace {
 
-// Evaluates a formula such as "DPSoon" ("0" and "1" are the constants).
 uint32_t Evaluate(const std::string& formula, uint32_t p, uint32_t s, uint32_t d)
 {
-    std::vector<uint32_t> stack;
-    const auto pop = [&stack] {
-        const uint32_t v = stack.back();
-        stack.pop_back();
-        return v;
-    };
-    for (char c : formula) {
-        switch (c) {
-        case 'P':
-            stack.push_back(p);
-            break;
-        case 'S':
-            stack.push_back(s);
-            break;
-        case 'D':
-            stack.push_back(d);
-            break;
-        case '0':
-            stack.push_back(0);
-            break;
-        case '1':
-            stack.push_back(0xFFFFFF);
-            break;
-        case 'n':
-            stack.push_back(~pop() & 0xFFFFFF);
-            break;
-        default: {
-            const uint32_t b = pop(), a = pop();
-            stack.push_back(c == 'a' ? (a & b) : c == 'o' ? (a | b) : (a ^ b));
-            break;
-        }
-        }
-    }
-    EXPECT_EQ(1u, stack.size()) << formula;
-    return stack.empty() ? 0 : stack.back();
+    return ZAVTest::EvaluateRasterFormula(formula, p, s, d);
 }
 
 std::vector<uint32_t> SomeColours()

@@ -27,10 +27,10 @@ template <class Call>
 PlayResult ClipOnTarget(PlayContext& c, Call call)
 {
     if (!PrepareTarget(c))
-        return PlayResult::Damaged;
+        return PlayResult::PassedOver;
     const int kind = call(*c.target);
     if (kind != ERROR)
-        c.state.clip = c.target->clip;
+        c.state.draw.clip = c.target->clip;
     RestoreTargetClip(c);
     return kind == ERROR ? PlayResult::PassedOver : PlayResult::Played;
 }
@@ -82,7 +82,7 @@ PlayResult SelectClipPathRecord(PlayContext& c, const EmfRecord& r)
 // EMR_SETMETARGN: the clip joins the meta region, later clips stay inside it.
 PlayResult SetMetaRegion(PlayContext& c, const EmfRecord&)
 {
-    c.state.clip.SetMeta();
+    c.state.draw.clip.SetMeta();
     return PlayResult::Played;
 }
 

@@ -26,37 +26,14 @@ struct DeviceBox {
     double bottom;
 };
 
-// What the drawing records draw with; SaveDC keeps it with the mapping.
-struct DrawState {
-    HGDIOBJ pen = nullptr;
-    HGDIOBJ brush = nullptr;
-    HGDIOBJ font = nullptr;
-    COLORREF textColour = 0;
-    COLORREF bkColour = 0xFFFFFF;
-    int bkMode = OPAQUE;
-    int polyFillMode = ALTERNATE;
-    UINT textAlign = 0;
-    double world[6] = {1, 0, 0, 1, 0, 0};  // eM11, eM12, eM21, eM22, eDx, eDy
-    float miterLimit = 10.0f;
-};
-
+// The metafile DC's state, which SaveDC keeps and RestoreDC puts back
+// whole: its mapping and what the drawing records draw with. Its clip is in
+// the target's device pixels, inside the clip the target had when the play
+// began (the clip's meta region); its world transform is the metafile's
+// own.
 struct PlayState {
     MetaMapping mapping;
-    // In the target's device pixels, inside the clip the target had when
-    // the play began (the clip's meta region).
-    Gdi::DCClip clip;
-    DrawState draw;
-};
-
-// The target DC's own drawing attributes, put back when the play ends.
-struct TargetAttributes {
-    HGDIOBJ pen = nullptr, brush = nullptr, font = nullptr;
-    COLORREF textColour = 0, background = 0;
-    int bkMode = OPAQUE, polyFillMode = ALTERNATE;
-    UINT textAlign = 0;
-    POINT current{0, 0};
-    double world[6] = {1, 0, 0, 1, 0, 0};
-    float miterLimit = 10.0f;
+    Gdi::DrawAttributes draw;
 };
 
 struct PlayContext {
@@ -68,8 +45,8 @@ struct PlayContext {
     double originX = 0, originY = 0;
     PlayState state;
     std::vector<PlayState> saved;
-    Gdi::DCClip targetClip;
-    TargetAttributes targetAttributes;
+    // The target DC's own attributes, put back when the play ends.
+    Gdi::DrawAttributes targetAttributes;
     // The metafile's object table (index 0 is the metafile itself), and
     // every object made, deleted when the play ends: an object deleted while
     // selected keeps drawing until another is selected.
@@ -77,9 +54,19 @@ struct PlayContext {
     std::vector<HGDIOBJ> made;
 };
 
-// Hands the play's drawing state to the target before a drawing record;
-// false when its transform or clip lies out of range.
+// Hands the play's drawing attributes to the target before a drawing
+// record; false when its transform or clip lies out of range.
 bool PrepareTarget(PlayContext& context);
+// Takes back what a drawing record changed on the target: the current
+// position.
+void TakeBackFromTarget(PlayContext& context);
+
+// Puts a new object into the metafile's object table at index; passed over
+// for an index the table cannot hold or a null object.
+PlayResult StoreObject(PlayContext& context, uint32_t index, HGDIOBJ object);
+
+// A brush origin in reference-device pixels on the target's device.
+POINT BrushOriginOnTarget(const PlayContext& context, POINT reference);
 
 // A reference-device box on the target, in the target's logical units;
 // false when it lies out of range.

@@ -28,13 +28,14 @@ using RecordFamily = std::vector<RecordEntry>;
 
 // A drawing record's handler, run with the play's state handed to the
 // target first and the target's clip put back after it. A record whose
-// transform or clip lies out of range cannot be drawn.
+// transform or clip lies out of range is passed over.
 template <RecordHandler Draw>
 PlayResult Drawn(PlayContext& context, const EmfRecord& record)
 {
     if (!PrepareTarget(context))
-        return PlayResult::Damaged;
+        return PlayResult::PassedOver;
     const PlayResult result = Draw(context, record);
+    TakeBackFromTarget(context);
     RestoreTargetClip(context);
     return result;
 }
@@ -47,7 +48,8 @@ PlayResult Drawn(PlayContext& context, const EmfRecord& record)
     FAMILY(DrawingRecords)                                                                                             \
     FAMILY(BitmapRecords)                                                                                              \
     FAMILY(ClipRecords)                                                                                                \
-    FAMILY(RegionRecords)
+    FAMILY(RegionRecords)                                                                                              \
+    FAMILY(RasterRecords)
 
 #define ZAV_EMF_DECLARE_FAMILY(name) RecordFamily name();
 ZAV_EMF_PLAY_FAMILIES(ZAV_EMF_DECLARE_FAMILY)

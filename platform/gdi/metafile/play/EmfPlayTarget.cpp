@@ -35,41 +35,35 @@ bool ToTarget(const PlayContext& c, const DeviceBox& box, RECT& out)
 
 bool ApplyClip(PlayContext& c)
 {
-    c.target->clip = c.state.clip;
+    c.target->clip = c.state.draw.clip;
     return true;
 }
 
 void RestoreTargetClip(PlayContext& c)
 {
-    c.target->clip = c.targetClip;
+    c.target->clip = c.targetAttributes.clip;
 }
 
 void KeepTargetAttributes(PlayContext& c)
 {
     const Gdi::DC& dc = *c.target;
-    TargetAttributes& a = c.targetAttributes;
-    a.pen = dc.pen, a.brush = dc.brush, a.font = dc.font;
-    a.textColour = dc.textColour, a.background = dc.background;
-    a.bkMode = dc.bkMode, a.polyFillMode = dc.polyFillMode, a.textAlign = dc.textAlign;
-    a.current = dc.current;
-    std::memcpy(a.world, dc.world, sizeof a.world);
-    a.miterLimit = dc.miterLimit;
-    // A metafile starts with the default objects of a new DC.
-    c.state.draw.pen = GetStockObject(BLACK_PEN);
-    c.state.draw.brush = GetStockObject(WHITE_BRUSH);
-    c.state.draw.font = GetStockObject(SYSTEM_FONT);
+    c.targetAttributes = dc;
+    // A metafile starts with the attributes and default objects of a new
+    // DC; the target's device mapping, clip and palette stay as they are.
+    Gdi::DrawAttributes& start = c.state.draw;
+    start = Gdi::DrawAttributes{};
+    start.pen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
+    start.brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    start.font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    start.palette = dc.palette;
+    start.mapMode = dc.mapMode, start.stretchMode = dc.stretchMode, start.windowOrg = dc.windowOrg;
+    start.clip = Gdi::DCClip::Inside(dc.clip);
 }
 
 void RestoreTargetAttributes(PlayContext& c)
 {
     Gdi::DC& dc = *c.target;
-    const TargetAttributes& a = c.targetAttributes;
-    dc.pen = a.pen, dc.brush = a.brush, dc.font = a.font;
-    dc.textColour = a.textColour, dc.background = a.background;
-    dc.bkMode = a.bkMode, dc.polyFillMode = a.polyFillMode, dc.textAlign = a.textAlign;
-    dc.current = a.current;
-    std::memcpy(dc.world, a.world, sizeof dc.world);
-    dc.miterLimit = a.miterLimit;
+    static_cast<Gdi::DrawAttributes&>(dc) = c.targetAttributes;
     dc.pathBuilder.reset();
     dc.path.reset();
     for (HGDIOBJ object : c.made)

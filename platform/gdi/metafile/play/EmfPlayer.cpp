@@ -7,13 +7,15 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 
 using namespace ZAV::Gdi;
 using namespace ZAV::Meta;
 
 namespace {
 
-thread_local DWORD g_lastUnplayed = 0;
+thread_local RecordPlace g_lastUnplayed;
+thread_local std::set<DWORD> g_lastPassedOver;
 
 const EnhMetaFile* FindMetaFile(HENHMETAFILE handle)
 {
@@ -38,9 +40,9 @@ bool PlaceFrame(PlayContext& c, const RECT& rect)
     return true;
 }
 
-BOOL Fail(DWORD record, DWORD error)
+BOOL Fail(RecordPlace place, DWORD error)
 {
-    g_lastUnplayed = record;
+    g_lastUnplayed = place;
     SetLastError(error);
     return FALSE;
 }
@@ -51,7 +53,17 @@ namespace ZAV {
 
 DWORD GetLastUnplayedRecord()
 {
-    return g_lastUnplayed;
+    return g_lastUnplayed.type;
+}
+
+DWORD GetLastUnplayedRecordOffset()
+{
+    return g_lastUnplayed.offset;
+}
+
+std::vector<DWORD> GetLastPassedOverRecords()
+{
+    return std::vector<DWORD>(g_lastPassedOver.begin(), g_lastPassedOver.end());
 }
 
 }  // namespace ZAV
@@ -88,34 +100,31 @@ UINT GetEnhMetaFileHeader(HENHMETAFILE handle, UINT size, ENHMETAHEADER* out)
 
 BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE handle, const RECT* rect)
 {
-    g_lastUnplayed = 0;
+    g_lastUnplayed = RecordPlace{};
+    g_lastPassedOver.clear();
     const EnhMetaFile* metafile = FindMetaFile(handle);
     PlayContext c;
     c.dc = dc;
     c.target = FindDC(dc);
     if (!metafile || !c.target || !rect)
-        return Fail(0, ERROR_INVALID_PARAMETER);
+        return Fail(RecordPlace{}, ERROR_INVALID_PARAMETER);
     if (!ReadEnhHeader(metafile->bytes.data(), metafile->bytes.size(), c.header) || !PlaceFrame(c, *rect))
-        return Fail(EMR_HEADER, ERROR_INVALID_DATA);
-    c.targetClip = c.target->clip;
-    c.state.clip = DCClip::Inside(c.targetClip);
+        return Fail(RecordPlace{EMR_HEADER, 0}, ERROR_INVALID_DATA);
     KeepTargetAttributes(c);
-    PlayResult failure = PlayResult::Played;
-    DWORD failedType = 0;
-    uint32_t brokenType = 0;
+    c.state.mapping.devicePixels = c.header.szlDevice;
+    c.state.mapping.deviceMillimetres = c.header.szlMillimeters;
+    RecordPlace damaged;
     const WalkResult walked = WalkEnhRecords(
         metafile->bytes.data(), c.header,
         [&](const EmfRecord& record) {
-            failure = PlayRecord(c, record);
-            failedType = record.type;
-            return failure == PlayResult::Played;
+            const PlayResult result = PlayRecord(c, record);
+            if (result == PlayResult::PassedOver)
+                g_lastPassedOver.insert(record.type);
+            damaged = RecordPlace{record.type, record.offset};
+            return result != PlayResult::Damaged;
         },
-        brokenType);
+        damaged);
     RestoreTargetClip(c);
     RestoreTargetAttributes(c);
-    if (walked == WalkResult::Broken)
-        return Fail(brokenType, ERROR_INVALID_DATA);
-    if (walked == WalkResult::Stopped)
-        return Fail(failedType, failure == PlayResult::PassedOver ? ERROR_NOT_SUPPORTED : ERROR_INVALID_DATA);
-    return TRUE;
+    return walked == WalkResult::Done ? TRUE : Fail(damaged, ERROR_INVALID_DATA);
 }

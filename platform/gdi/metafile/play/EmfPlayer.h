@@ -1,19 +1,15 @@
 // Reading and playing enhanced metafiles on the software graphics layer.
-// The player plays what pictures are made of: the header and end records,
-// mapping modes MM_TEXT, MM_ISOTROPIC and MM_ANISOTROPIC with their window
-// and viewport records, world transforms, rectangular clipping and clip
-// paths, SaveDC and RestoreDC, the stretch mode, the four bitmap records
-// with uncompressed 1, 4, 8, 24 and 32-bit DIBs copied with SRCCOPY, pens,
-// solid and hatched brushes and fonts, lines, curves, shapes, paths,
-// filled regions and text (drawn by the graphics layer's own calls).
-// Comments (EMF+ records inside them too) and the settings that change
-// nothing these records draw are passed over. Any other record (pattern
-// brushes, user-styled pens, regions of many rectangles as clips, other
-// raster operations, compressed DIBs, ...) stops the play before anything
-// of it is drawn.
+// Each record is looked up in the player's table (EmfPlayTable.h) and
+// played as the platform's graphics interface plays it; a record the table
+// does not hold, or one whose values this layer cannot draw, is passed over
+// and the next one played. Only a damaged metafile fails the play: a header
+// or record that runs past the data, a record smaller than its fixed
+// fields, a count or offset that does not fit its record.
 #pragma once
 
 #include "platform/gdi/metafile/MetafileTypes.h"
+
+#include <vector>
 
 // The metafile in the named file, when the file starts with a valid
 // EMR_HEADER; null otherwise.
@@ -24,15 +20,20 @@ HENHMETAFILE GetEnhMetaFileA(const char* fileName);
 UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMETAHEADER* header);
 
 // Plays the metafile so that its frame fills the rectangle (logical units
-// of the DC). FALSE when a record cannot be played: last error
-// ERROR_NOT_SUPPORTED for a record outside the played set, ERROR_INVALID_DATA
-// for a damaged one.
+// of the DC). FALSE with last error ERROR_INVALID_DATA when the metafile is
+// damaged (what was played before the damaged record stays drawn).
 BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
 
 namespace ZAV {
 
-// The type of the record the last failed PlayEnhMetaFile of this thread
-// stopped at (0 when it stopped before any record).
+// The type and offset of the damaged record the last failed
+// PlayEnhMetaFile of this thread stopped at: EMR_HEADER at 0 for a damaged
+// header, type 0 where the data ends without EMR_EOF.
 DWORD GetLastUnplayedRecord();
+DWORD GetLastUnplayedRecordOffset();
+
+// The record types the last PlayEnhMetaFile of this thread passed over,
+// each once, in ascending order.
+std::vector<DWORD> GetLastPassedOverRecords();
 
 }  // namespace ZAV

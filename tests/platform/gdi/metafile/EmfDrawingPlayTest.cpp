@@ -1,7 +1,7 @@
 // The drawing records, a table of cases per record family: each metafile
 // draws on a black 20 x 20 device one pixel per logical unit, and probes
 // read where the records' own geometry puts ink. Then damaged records of
-// every family stop the play as damaged data.
+// every family fail the play, naming the record and its offset.
 #include "platform/LastError.h"
 #include "platform/gdi/draw/Drawing.h"
 #include "platform/gdi/Metafiles.h"
@@ -259,56 +259,52 @@ TEST(EmfDrawingPlay, TextDrawsInTheTextAndBackgroundColours)
     DeleteDC(dc);
 }
 
-TEST(EmfDrawingPlay, DamagedRecordsOfEveryFamilyStopThePlay)
+TEST(EmfDrawingPlay, DamagedRecordsOfEveryFamilyFailThePlayAtTheirOffset)
 {
     const struct {
         const char* family;
         MetaBytes bytes;
         DWORD record;
-        DWORD error;
     } cases[] = {
-        {"count past the record", EmfBuilder(kFrame, kFrame).Values(87, {0, 0, 0, 0, 100, 0}).Finish(), 87,
-         ERROR_INVALID_DATA},
-        {"32-bit count past the record", EmfBuilder(kFrame, kFrame).Values(4, {0, 0, 0, 0, -1, 0, 0}).Finish(), 4,
-         ERROR_INVALID_DATA},
+        {"count past the record", EmfBuilder(kFrame, kFrame).Values(87, {0, 0, 0, 0, 100, 0}).Finish(), 87},
+        {"32-bit count past the record", EmfBuilder(kFrame, kFrame).Values(4, {0, 0, 0, 0, -1, 0, 0}).Finish(), 4},
         {"polygon counts not summing to the total",
-         EmfBuilder(kFrame, kFrame).Values(91, {0, 0, 0, 0, 1, 5, 4, 0, 0, 0, 0}).Finish(), 91, ERROR_INVALID_DATA},
+         EmfBuilder(kFrame, kFrame).Values(91, {0, 0, 0, 0, 1, 5, 4, 0, 0, 0, 0}).Finish(), 91},
         {"polygon count array past the record",
-         EmfBuilder(kFrame, kFrame).Values(8, {0, 0, 0, 0, 0x40000000, 1}).Finish(), 8, ERROR_INVALID_DATA},
-        {"box record cut short", EmfBuilder(kFrame, kFrame).Values(47, {0, 0, 10, 10}).Finish(), 47,
-         ERROR_INVALID_DATA},
-        {"object index 0", EmfBuilder(kFrame, kFrame).Values(39, {0, 0, 0, 0}).Finish(), 39, ERROR_INVALID_DATA},
-        {"object index past the table", EmfBuilder(kFrame, kFrame).Values(38, {70000, 0, 1, 0, 0}).Finish(), 38,
-         ERROR_INVALID_DATA},
-        {"selecting an empty index", EmfBuilder(kFrame, kFrame).Values(37, {5}).Finish(), 37, ERROR_INVALID_DATA},
+         EmfBuilder(kFrame, kFrame).Values(8, {0, 0, 0, 0, 0x40000000, 1}).Finish(), 8},
+        {"box record cut short", EmfBuilder(kFrame, kFrame).Values(47, {0, 0, 10, 10}).Finish(), 47},
         {"style entries past the record",
-         EmfBuilder(kFrame, kFrame).Values(95, {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1000}).Finish(), 95, ERROR_INVALID_DATA},
+         EmfBuilder(kFrame, kFrame).Values(95, {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1000}).Finish(), 95},
         {"text past the record",
-         EmfBuilder(kFrame, kFrame).Values(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 50, 76, 0, 0, 0, 0, 0, 0}).Finish(), 84,
-         ERROR_INVALID_DATA},
+         EmfBuilder(kFrame, kFrame).Values(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 50, 76, 0, 0, 0, 0, 0, 0}).Finish(), 84},
         {"advances past the record",
-         EmfBuilder(kFrame, kFrame).Values(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 76, 0, 0, 0, 0, 0, 400, 65}).Finish(), 84,
-         ERROR_INVALID_DATA},
-        {"world transform of infinity",
-         EmfBuilder(kFrame, kFrame).Values(35, {0x7F800000, 0, 0, 0x3F800000, 0, 0}).Finish(), 35, ERROR_INVALID_DATA},
-        {"a transform that cannot be inverted, then a line",
-         EmfBuilder(kFrame, kFrame).Values(35, {0, 0, 0, 0, 0, 0}).Values(54, {5, 5}).Finish(), 54, ERROR_INVALID_DATA},
+         EmfBuilder(kFrame, kFrame).Values(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 76, 0, 0, 0, 0, 0, 400, 65}).Finish(),
+         84},
         {"region count past the record",
-         EmfBuilder(kFrame, kFrame).Values(74, {0, 0, 20, 20, 48, 32, 1, 9, 0, 0, 0, 0, 0}).Finish(), 74,
-         ERROR_INVALID_DATA},
-        {"text of glyph numbers",
-         EmfBuilder(kFrame, kFrame).Values(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 76, 0x10, 0, 0, 0, 0, 0, 65}).Finish(),
-         84, ERROR_NOT_SUPPORTED},
-        {"pattern brush", EmfBuilder(kFrame, kFrame).Values(94, {1, 0, 0, 0, 0, 0}).Finish(), 94, ERROR_NOT_SUPPORTED},
-        {"user-styled pen", EmfBuilder(kFrame, kFrame).Values(38, {1, 7, 1, 0, 0}).Finish(), 38, ERROR_NOT_SUPPORTED},
+         EmfBuilder(kFrame, kFrame).Values(74, {0, 0, 20, 20, 48, 32, 1, 9, 0, 0, 0, 0, 0}).Finish(), 74},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.family);
         const Outcome out = Play(c.bytes, {});
         EXPECT_FALSE(out.played);
         EXPECT_EQ(c.record, out.record);
-        EXPECT_EQ(c.error, out.error);
+        EXPECT_EQ(DWORD(ERROR_INVALID_DATA), out.error);
+        EXPECT_EQ(108u, ZAV::GetLastUnplayedRecordOffset());
     }
+}
+
+TEST(EmfDrawingPlay, ALineUnderATransformThatCannotBeInvertedIsPassedOver)
+{
+    const Outcome out = Play(White()
+                                 .Values(35, {0, 0, 0, 0, 0, 0})
+                                 .Values(54, {5, 5})
+                                 .Values(35, {0x3F800000, 0, 0, 0x3F800000, 0, 0})
+                                 .Values(27, {0, 2})
+                                 .Values(54, {10, 2})
+                                 .Finish(),
+                             {{5, 2, kWhite}});
+    EXPECT_TRUE(out.played);
+    EXPECT_EQ(std::vector<DWORD>{54}, ZAV::GetLastPassedOverRecords());
 }
 
 }  // namespace

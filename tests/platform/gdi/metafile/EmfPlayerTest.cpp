@@ -1,5 +1,6 @@
-// The player: mapping modes and passed-over records, and damaged or
-// unsupported metafiles failing with the record they stopped at.
+// The player: mapping modes, records passed over with the rest of the
+// picture drawn, and damaged metafiles failing with the type and offset of
+// the record they stopped at.
 #include "platform/LastError.h"
 #include "platform/gdi/Metafiles.h"
 #include "platform/gdi/metafile/play/EmfPlayer.h"
@@ -8,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 using namespace ZAVTest;
+using namespace ZAV::Meta;
 
 namespace {
 
@@ -66,7 +70,6 @@ TEST(EmfPlayer, IsotropicMappingTakesTheSmallerScaleAndSettingsArePassedOver)
     DeleteDC(played.dc);
 }
 
-// A clip region of two rectangles, which only a full region engine plays.
 MetaBytes DeepSave()
 {
     EmfBuilder emf(kFrame, kFrame);
@@ -75,11 +78,98 @@ MetaBytes DeepSave()
     return emf.Finish();
 }
 
-TEST(EmfPlayer, DamagedAndUnsupportedRecordsStopThePlay)
+// A record of the type with the values given, as it stands.
+MetaBytes RecordOf(uint32_t type, std::initializer_list<uint32_t> values)
+{
+    MetaBytes record;
+    Put32(record, type);
+    Put32(record, static_cast<uint32_t>(8 + 4 * values.size()));
+    for (uint32_t v : values)
+        Put32(record, v);
+    return record;
+}
+
+TEST(EmfPlayer, RecordsThatCannotBePlayedArePassedOverAndTheNextIsPlayed)
+{
+    const MetaBytes dib = RedDib();
+    const MetaBytes rle = MakeDib(
+        8, 2, 2, [](int, int) { return 0u; }, {0, 0xFFFFFF}, 1);
+    const auto stretch = [&](size_t at, uint32_t value) {
+        EmfBuilder emf(kFrame, kFrame);
+        emf.StretchDIBits(0, 0, 20, 20, 0, 0, 1, 1, dib, 0);
+        MetaBytes bytes = emf.Finish();
+        bytes.resize(bytes.size() - 20);  // the record without EMR_EOF
+        bytes.erase(bytes.begin(), bytes.begin() + 108);
+        Patch32(bytes, at, value);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        MetaBytes record;
+        DWORD passedOver;  // the type the play names as passed over; 0 where another branch may play it
+    } cases[] = {
+        // Records no player of this layer draws.
+        {"a type past the table", RecordOf(200, {1, 2, 3}), 200},
+        {"EMR_GLSRECORD", RecordOf(102, {0}), 102},
+        {"EMR_EXTESCAPE", RecordOf(106, {0, 0}), 106},
+        // Values the records cannot be drawn with.
+        {"zero window extent", RecordOf(EMR_SETWINDOWEXTEX, {0, 5}), EMR_SETWINDOWEXTEX},
+        {"RestoreDC without SaveDC", RecordOf(EMR_RESTOREDC, {uint32_t(-1)}), EMR_RESTOREDC},
+        {"world transform of infinity", RecordOf(EMR_SETWORLDTRANSFORM, {0x7F800000, 0, 0, 0x3F800000, 0, 0}),
+         EMR_SETWORLDTRANSFORM},
+        {"transform mode 9", RecordOf(EMR_MODIFYWORLDTRANSFORM, {0x3F800000, 0, 0, 0x3F800000, 0, 0, 9}),
+         EMR_MODIFYWORLDTRANSFORM},
+        {"object index 0", RecordOf(EMR_CREATEBRUSHINDIRECT, {0, 0, 0, 0}), EMR_CREATEBRUSHINDIRECT},
+        {"object index past the table", RecordOf(EMR_CREATEPEN, {70000, 0, 1, 0, 0}), EMR_CREATEPEN},
+        {"selecting an empty index", RecordOf(EMR_SELECTOBJECT, {5}), EMR_SELECTOBJECT},
+        {"deleting an empty index", RecordOf(EMR_DELETEOBJECT, {5}), 0},
+        {"polygon of no figures", RecordOf(EMR_POLYPOLYGON, {0, 0, 0, 0, 0, 0}), EMR_POLYPOLYGON},
+        // Records other parts of the layer may come to play.
+        {"text of glyph numbers", RecordOf(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 76, 0x10, 0, 0, 0, 0, 0, 65}), 0},
+        {"pattern brush", RecordOf(94, {1, 0, 0, 0, 0, 0}), 0},
+        {"user-styled pen", RecordOf(EMR_CREATEPEN, {1, 7, 1, 0, 0}), 0},
+        {"R2_XORPEN line mix", RecordOf(EMR_SETROP2, {7}), 0},
+        {"palette colours", stretch(64, 1), 0},
+        {"other raster operation", stretch(68, 0x008800C6), 0},
+        {"mirrored destination", stretch(72, static_cast<uint32_t>(-20)), 0},
+        {"16-bit DIB", stretch(80 + 12, 0x00100001), 0},
+        {"BI_RLE8 DIB",
+         [&] {
+             EmfBuilder emf(kFrame, kFrame);
+             emf.StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, rle, 2);
+             MetaBytes bytes = emf.Finish();
+             return MetaBytes(bytes.begin() + 108, bytes.end() - 20);
+         }(),
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfBuilder emf(kFrame, kFrame);
+        emf.Raw(c.record).StretchDIBits(0, 0, 20, 20, 0, 0, 1, 1, dib, 0);
+        const Played played = Play(emf.Finish());
+        EXPECT_TRUE(played.result);
+        EXPECT_EQ(kRed, PixelAt(played.dc, 10, 10));
+        if (c.passedOver != 0) {
+            EXPECT_EQ(std::vector<DWORD>{c.passedOver}, ZAV::GetLastPassedOverRecords());
+        }
+        DeleteDC(played.dc);
+    }
+}
+
+TEST(EmfPlayer, DeepSavesPastTheCeilingArePassedOver)
+{
+    const Played played = Play(DeepSave());
+    EXPECT_TRUE(played.result);
+    EXPECT_EQ(std::vector<DWORD>{EMR_SAVEDC}, ZAV::GetLastPassedOverRecords());
+    DeleteDC(played.dc);
+}
+
+TEST(EmfPlayer, DamagedRecordsFailThePlayNamingTheirTypeAndOffset)
 {
     const MetaBytes dib = RedDib();
     const auto picture = [&] {
         EmfBuilder emf(kFrame, kFrame);
+        emf.Values(EMR_SAVEDC, {});
         emf.StretchDIBits(0, 0, 20, 20, 0, 0, 1, 1, dib, 0);
         return emf.Finish();
     };
@@ -88,44 +178,36 @@ TEST(EmfPlayer, DamagedAndUnsupportedRecordsStopThePlay)
         Patch32(bytes, at, value);
         return bytes;
     };
-    constexpr size_t kRecord = 108;  // the EMR_STRETCHDIBITS record
+    constexpr uint32_t kRecord = 116;  // the EMR_STRETCHDIBITS record, after the header and EMR_SAVEDC
     const struct {
         const char* name;
         MetaBytes bytes;
-        DWORD error;
         DWORD record;
+        DWORD offset;
     } cases[] = {
-        {"record size 4", with(kRecord + 4, 4), ERROR_INVALID_DATA, 81},
-        {"record size not a multiple of 4", with(kRecord + 4, 126), ERROR_INVALID_DATA, 81},
-        {"record past the data", with(kRecord + 4, 0x10000), ERROR_INVALID_DATA, 81},
-        {"DIB header past the record", with(kRecord + 48, 0x1000), ERROR_INVALID_DATA, 81},
-        {"DIB bits past the record", with(kRecord + 60, 0x1000), ERROR_INVALID_DATA, 81},
-        {"bits short of the rows", with(kRecord + 80 + 8, 2), ERROR_INVALID_DATA, 81},
-        {"DIB of 100000 x 100000", with(kRecord + 80 + 4, 100000), ERROR_INVALID_DATA, 81},
-        {"palette colours", with(kRecord + 64, 1), ERROR_NOT_SUPPORTED, 81},
-        {"other raster operation", with(kRecord + 68, 0x008800C6), ERROR_NOT_SUPPORTED, 81},
-        {"mirrored destination", with(kRecord + 72, static_cast<uint32_t>(-20)), ERROR_NOT_SUPPORTED, 81},
-        {"2-bit DIB", with(kRecord + 80 + 12, 0x00020001), ERROR_NOT_SUPPORTED, 81},
+        {"record size 4", with(kRecord + 4, 4), 81, kRecord},
+        {"record size not a multiple of 4", with(kRecord + 4, 126), 81, kRecord},
+        {"record past the data", with(kRecord + 4, 0x10000), 81, kRecord},
+        {"record smaller than its fixed fields", with(kRecord + 4, 76), 81, kRecord},
+        {"DIB header past the record", with(kRecord + 48, 0x1000), 81, kRecord},
+        {"DIB bits past the record", with(kRecord + 60, 0x1000), 81, kRecord},
+        {"bits short of the rows", with(kRecord + 80 + 8, 2), 81, kRecord},
+        {"DIB of 100000 x 100000", with(kRecord + 80 + 4, 100000), 81, kRecord},
         {"no EMR_EOF",
          [&] {
              MetaBytes bytes = picture();
              bytes[bytes.size() - 20] = 70;  // the end record becomes a comment
              return bytes;
          }(),
-         ERROR_INVALID_DATA, 0},
-        {"MM_LOMETRIC", EmfBuilder(kFrame, kFrame).Values(17, {2}).Finish(), ERROR_NOT_SUPPORTED, 17},
-        {"zero window extent", EmfBuilder(kFrame, kFrame).Values(9, {0, 5}).Finish(), ERROR_INVALID_DATA, 9},
-        {"RestoreDC without SaveDC", EmfBuilder(kFrame, kFrame).Values(34, {-1}).Finish(), ERROR_INVALID_DATA, 34},
-        {"300 nested SaveDC", DeepSave(), ERROR_INVALID_DATA, 33},
-        {"EMR_ANGLEARC", EmfBuilder(kFrame, kFrame).Values(41, {5, 5, 4, 0, 0}).Finish(), ERROR_NOT_SUPPORTED, 41},
-        {"R2_XORPEN line mix", EmfBuilder(kFrame, kFrame).Values(20, {7}).Finish(), ERROR_NOT_SUPPORTED, 20},
+         0, 260},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Played played = Play(c.bytes);
         EXPECT_FALSE(played.result);
-        EXPECT_EQ(c.error, played.error);
+        EXPECT_EQ(DWORD(ERROR_INVALID_DATA), played.error);
         EXPECT_EQ(c.record, played.record);
+        EXPECT_EQ(c.offset, ZAV::GetLastUnplayedRecordOffset());
         DeleteDC(played.dc);
     }
 }

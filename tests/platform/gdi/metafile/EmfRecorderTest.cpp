@@ -5,6 +5,7 @@
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DCState.h"
 #include "platform/gdi/draw/Drawing.h"
+#include "platform/gdi/draw/Shapes.h"
 #include "platform/gdi/Metafiles.h"
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/metafile/play/EmfPlayer.h"
@@ -169,6 +170,32 @@ TEST(DCState, SaveAndRestorePutBackTheClipAndOriginOfAnOrdinaryDC)
     EXPECT_EQ(8, box.right);
     EXPECT_FALSE(RestoreDC(dc, -1));
     DeleteDC(dc);
+}
+
+TEST(DCState, RestoreDCPutsBackEveryDrawingAttributeAtOnce)
+{
+    HDC dc = TestDC(8, 8);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HGDIOBJ firstPen = GetCurrentObject(dc, OBJ_PEN);
+    ASSERT_EQ(1, SaveDC(dc));
+    SelectObject(dc, pen);
+    SetTextColor(dc, RGB(1, 2, 3));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_BASELINE);
+    EXPECT_EQ(AD_COUNTERCLOCKWISE, SetArcDirection(dc, AD_CLOCKWISE));
+    MoveToEx(dc, 5, 6, nullptr);
+    ASSERT_TRUE(RestoreDC(dc, -1));
+    EXPECT_EQ(firstPen, GetCurrentObject(dc, OBJ_PEN));
+    EXPECT_EQ(RGB(0, 0, 0), GetTextColor(dc));
+    EXPECT_EQ(OPAQUE, GetBkMode(dc));
+    EXPECT_EQ(0u, GetTextAlign(dc));
+    EXPECT_EQ(AD_COUNTERCLOCKWISE, GetArcDirection(dc));
+    POINT current{-1, -1};
+    MoveToEx(dc, 1, 1, &current);
+    EXPECT_EQ(0, current.x);
+    EXPECT_EQ(0, SetArcDirection(dc, 3));
+    DeleteDC(dc);
+    DeleteObject(pen);
 }
 
 }  // namespace
