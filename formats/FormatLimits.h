@@ -80,4 +80,12 @@ constexpr uint64_t kGifMaxPixelsPerCodeByte = 4096 * 8 / 3 + 1;
 // them; a larger header is refused before its pixels are allocated.
 constexpr int64_t kPsdMaxPackBitsExpansion = 64;
 
+// Metafiles: the longest side of the bitmap a picture is played into,
+// cairo's own limit for a surface.
+constexpr int64_t kMaxMetafileRenderSide = 32767;
+// Metafiles: pixels of that bitmap, an A4 page at 600 dpi. A frame larger
+// than either ceiling (a 128-byte header can ask for 635,000 rows) is drawn
+// scaled down to fit, keeping its aspect, instead of into gigabytes.
+constexpr int64_t kMaxMetafileRenderPixels = int64_t(4961) * 7016;
+
 }  // namespace ZAV

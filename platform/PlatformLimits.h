@@ -14,6 +14,20 @@ namespace ZAV {
 // device surface, keeps a caller's wrong size from exhausting memory.
 constexpr uint64_t kMaxBitmapPixels = uint64_t(1) << 28;
 
+// Width of a pen in device pixels: cairo's largest surface side. No picture
+// needs a wider line, and the stroker's work grows with the width (a pen a
+// billion units wide under a stretched mapping took gigabytes).
+constexpr double kMaxPenPixels = 32767;
+
+// Height and width of a font as it is made (logical units, pixels on a
+// plain DC), for the same reasons: no page needs a taller letter, and glyph
+// outlines grow with the size.
+constexpr LONG kMaxFontHeight = 32767;
+
+// Pixels of one cell of a pattern brush: a tile of the fill, far smaller
+// than this in any picture; the cell is kept as one colour a pixel.
+constexpr int64_t kMaxPatternBrushPixels = int64_t(1) << 22;
+
 // Bytes of a picture OleLoadPicture reads: the same order as the image limit.
 constexpr uint64_t kMaxPictureStreamBytes = uint64_t(1) << 30;
 

@@ -2,6 +2,7 @@
 
 #include "formats/FormatLimits.h"
 #include "formats/codec/CodecDataSource.h"
+#include "formats/emf/CompressedDibs.h"
 #include "formats/emf/MetafileHandleHolder.h"
 #include "foundation/datasource/DataSource.h"
 #include "foundation/text/TextException.h"
@@ -87,6 +88,7 @@ HENHMETAFILE FromMemory(IDataSource& source, std::vector<uint8_t>& bytes, const 
 
 HENHMETAFILE LoadEnhancedMetafile(IDataSource& source, std::vector<uint8_t>& head, const WmfFileHeader& header)
 {
+    UseCodecsForCompressedDibs();  // old-style DIB records are checked as they are converted
     if (const char* name = FileNameOf(source)) {
         if (HENHMETAFILE metafile = GetEnhMetaFileA(name))
             return metafile;

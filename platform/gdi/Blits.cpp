@@ -3,10 +3,14 @@
 #include "platform/gdi/DibPixels.h"
 #include "platform/gdi/GdiKnobs.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/RasterBlit.h"
+#include "platform/gdi/RasterOps.h"
+#include "platform/gdi/SurfaceRows.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace ZAV::Gdi;
 
@@ -16,54 +20,28 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 
 // A source pixel already in the destination's terms: black or white for a
 // monochrome destination, a colour otherwise. False when outside the source.
-using Sampler = std::function<bool(LONG sx, LONG sy, COLORREF& colour)>;
+using Sampler = PixelSource;
 
 bool IsMonoSurface(const Bitmap* bitmap)
 {
     return bitmap && !bitmap->dibSection && bitmap->bitsPixel == 1;
 }
 
-bool KnownRop(DWORD rop)
-{
-    return rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT || rop == NOTSRCCOPY;
-}
-
-COLORREF Combine(DWORD rop, COLORREF dest, COLORREF source)
-{
-    switch (rop) {
-    case SRCAND:
-        return dest & source;
-    case SRCPAINT:
-        return dest | source;
-    case NOTSRCCOPY:
-        return ~source & kWhite;
-    default:
-        return source;
-    }
-}
-
-// Maps each destination pixel of the rectangle to its nearest source pixel.
+// Maps each destination pixel of the rectangle to its nearest source
+// pixel, combined with the brush and the surface by the operation.
 void Transfer(DC& dest, RECT target, LONG sourceWidth, LONG sourceHeight, const Sampler& sample, DWORD rop)
 {
-    const LONG width = target.right - target.left;
-    const LONG height = target.bottom - target.top;
-    const RECT area = DrawableArea(dest);
-    Bitmap* surface = SurfaceOf(dest);
-    for (LONG y = std::max(target.top, area.top); y < std::min(target.bottom, area.bottom); ++y) {
-        const LONG sy = static_cast<LONG>(static_cast<int64_t>(y - target.top) * sourceHeight / height);
-        for (LONG x = std::max(target.left, area.left); x < std::min(target.right, area.right); ++x) {
-            const LONG sx = static_cast<LONG>(static_cast<int64_t>(x - target.left) * sourceWidth / width);
-            COLORREF colour;
-            if (sample(sx, sy, colour))
-                PaintPixel(dest, x, y, Combine(rop, ReadPixel(*surface, x, y), colour));
-        }
-    }
+    BlitPlace place;
+    place.dest = target;
+    place.sourceWidth = sourceWidth;
+    place.sourceHeight = sourceHeight;
+    RasterBlit(dest, place, &sample, rop, COLORONCOLOR);
 }
 
 Sampler DCSampler(DC& source, const DC& dest, LONG originX, LONG originY)
 {
-    const Bitmap* from = SurfaceOf(source);
-    const bool monoFrom = IsMonoSurface(from);
+    const auto from = std::make_shared<SurfaceRows>(source);
+    const bool monoFrom = IsMonoSurface(SurfaceOf(source));
     const bool monoTo = IsMonoSurface(SurfaceOf(const_cast<DC&>(dest)));
     const COLORREF key = source.background & kWhite;
     const COLORREF foreground = dest.textColour & kWhite;
@@ -71,9 +49,9 @@ Sampler DCSampler(DC& source, const DC& dest, LONG originX, LONG originY)
     return [=](LONG sx, LONG sy, COLORREF& colour) {
         const LONG x = originX + sx;
         const LONG y = originY + sy;
-        if (!from || x < 0 || y < 0 || x >= from->width || y >= from->height)
+        if (x < 0 || y < 0 || x >= from->Width() || y >= from->Height())
             return false;
-        colour = ReadPixel(*from, x, y);
+        colour = from->Read(x, y);
         if (monoTo && !monoFrom)
             colour = colour == key ? kWhite : 0;
         else if (monoFrom && !monoTo)
@@ -82,10 +60,10 @@ Sampler DCSampler(DC& source, const DC& dest, LONG originX, LONG originY)
     };
 }
 
-bool Prepare(HDC destHandle, int width, int height, DWORD rop, DC*& dest)
+bool Prepare(HDC destHandle, int width, int height, DC*& dest)
 {
     dest = FindDC(destHandle);
-    return dest && SurfaceOf(*dest) && width > 0 && height > 0 && KnownRop(rop);
+    return dest && SurfaceOf(*dest) && width > 0 && height > 0;
 }
 
 RECT DeviceRect(const DC& dc, int x, int y, int width, int height)
@@ -112,7 +90,7 @@ BOOL StretchBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceH
                                      sourceHeight, rop, true);
     DC* dest = nullptr;
     DC* source = FindDC(sourceHandle);
-    if (ZAV::GdiKnobs().blit || !Prepare(destHandle, width, height, rop, dest) || !source || sourceWidth <= 0 ||
+    if (ZAV::GdiKnobs().blit || !Prepare(destHandle, width, height, dest) || !source || sourceWidth <= 0 ||
         sourceHeight <= 0)
         return FALSE;
     const POINT origin = ToDevice(*source, sourceX, sourceY);
@@ -129,7 +107,7 @@ int StretchDIBits(HDC destHandle, int x, int y, int width, int height, int sourc
                                               sourceHeight, bits, info, usage, rop);
     DC* dest = nullptr;
     DibView view;
-    if (!Prepare(destHandle, width, height, rop, dest) || !MakeDibView(info, bits, view) || sourceWidth <= 0 ||
+    if (!Prepare(destHandle, width, height, dest) || !MakeDibView(info, bits, view) || sourceWidth <= 0 ||
         sourceHeight <= 0)
         return 0;
     // Rows of the source rectangle from the top of the picture.
@@ -147,4 +125,16 @@ int StretchDIBits(HDC destHandle, int x, int y, int width, int height, int sourc
     };
     Transfer(*dest, DeviceRect(*dest, x, y, width, height), sourceWidth, sourceHeight, sample, rop);
     return sourceHeight;
+}
+
+BOOL PatBlt(HDC destHandle, int x, int y, int width, int height, DWORD rop)
+{
+    DC* dest = nullptr;
+    if (ZAV::Meta::RefusedOnMetafile(destHandle) || !Prepare(destHandle, width, height, dest) ||
+        RopUsesSource(RopIndex(rop)))
+        return FALSE;
+    BlitPlace place;
+    place.dest = DeviceRect(*dest, x, y, width, height);
+    RasterBlit(*dest, place, nullptr, rop, COLORONCOLOR);
+    return TRUE;
 }

@@ -8,10 +8,15 @@
 
 #include "platform/gdi/GdiTypes.h"
 
-// Raster operations SRCCOPY, SRCAND, SRCPAINT and NOTSRCCOPY.
+// Any ternary raster operation ([MS-WMF] 2.1.1.31); the pattern is the
+// destination's brush from its brush origin.
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, int sourceWidth,
                 int sourceHeight, DWORD rop);
+
+// The destination's brush combined with the surface by an operation that
+// uses no source (PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS...).
+BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop);
 
 // A rectangle of a DIB onto the DC. As in the DIB's own coordinates, the
 // source y of a bottom-up DIB counts from its bottom row. Returns the number

@@ -11,7 +11,7 @@
 #include <vector>
 
 struct _cairo;      // cairo_t: an open path bracket builds on one
-struct cairo_path;  // cairo_path_t: a finished path or a clip path
+struct cairo_path;  // cairo_path_t: a finished path
 
 namespace ZAV {
 namespace Meta {
@@ -62,11 +62,22 @@ struct Pen : Object {
     std::vector<DWORD> styleEntries;
 };
 
+// The cell of a pattern brush, top row first. A mono cell's pixels are
+// black or white and draw in the DC's text colour (black) and background
+// colour (white).
+struct BrushPattern {
+    LONG width = 0;
+    LONG height = 0;
+    std::vector<COLORREF> pixels;
+    bool mono = false;
+};
+
 struct Brush : Object {
     Brush() : Object(Kind::Brush) {}
     COLORREF colour = 0xFFFFFF;
-    bool nullBrush = false;  // paints nothing
-    int hatch = -1;          // HS_HORIZONTAL ... HS_DIAGCROSS; -1 for a solid brush
+    bool nullBrush = false;                       // paints nothing
+    int hatch = -1;                               // HS_HORIZONTAL ... HS_DIAGCROSS; -1 for a solid brush
+    std::shared_ptr<const BrushPattern> pattern;  // set for a pattern brush
 };
 
 struct Font : Object {
@@ -106,6 +117,8 @@ struct DrawAttributes {
     DCClip clip;
     int bkMode = OPAQUE;
     int polyFillMode = ALTERNATE;
+    int rop2 = 13;             // the mix of lines and fills with the surface (R2_COPYPEN)
+    POINT brushOrigin{0, 0};   // device pixel where pattern and hatch cells start
     float miterLimit = 10.0f;  // longest miter of a join, in line widths
     UINT textAlign = 0;        // TA_LEFT | TA_TOP
     int arcDirection = 1;      // AD_COUNTERCLOCKWISE
@@ -113,9 +126,6 @@ struct DrawAttributes {
     // Logical to page space (eM11, eM12, eM21, eM22, eDx, eDy); the window
     // origin then leads to the device. The metafile player sets it.
     double world[6] = {1, 0, 0, 1, 0, 0};
-    // A clip path (device coordinates) on top of the clip rectangle.
-    std::shared_ptr<cairo_path> clipPath;
-    int clipPathFillMode = ALTERNATE;
 };
 
 struct DeviceCaps {

@@ -114,7 +114,13 @@ public:
     EmfBuilder& StretchDIBits(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t scx,
                               int32_t scy, const MetaBytes& dib, uint32_t colours, uint32_t rop = 0x00CC0020)
     {
-        const uint32_t cbInfo = 40 + 4 * colours;
+        return StretchDIBitsOfInfo(x, y, cx, cy, sx, sy, scx, scy, dib, 40 + 4 * colours, rop);
+    }
+
+    // The same with the bytes in front of the bits given: any header, masks and table.
+    EmfBuilder& StretchDIBitsOfInfo(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t scx,
+                                    int32_t scy, const MetaBytes& dib, uint32_t cbInfo, uint32_t rop = 0x00CC0020)
+    {
         const uint32_t cbBits = static_cast<uint32_t>(dib.size()) - cbInfo;
         const size_t start = m_bytes.size();
         for (int32_t v : {81,

@@ -1,5 +1,9 @@
 #include "platform/gdi/draw/CairoPaint.h"
 
+#include "platform/PlatformLimits.h"
+#include "platform/gdi/BrushPaint.h"
+#include "platform/gdi/RasterOps.h"
+#include "platform/gdi/SurfaceRows.h"
 #include "platform/gdi/draw/PenStroke.h"
 
 #include <algorithm>
@@ -10,62 +14,21 @@ namespace Gdi {
 
 namespace {
 
-// The 8 x 8 hatch cell: which pixels of row y, column x carry the colour.
-bool HatchBit(int hatch, int x, int y)
-{
-    switch (hatch) {
-    case HS_HORIZONTAL:
-        return y == 4;
-    case HS_VERTICAL:
-        return x == 4;
-    case HS_FDIAGONAL:
-        return x == y;
-    case HS_BDIAGONAL:
-        return x == 7 - y;
-    case HS_CROSS:
-        return x == 4 || y == 4;
-    default:
-        return x == y || x == 7 - y;
-    }
-}
-
-// A hatched brush: the hatch in the brush colour, the gaps in the
-// background colour when the background mode is opaque. The cell is tied to
-// the device grid, as hatches are on the designed-for device.
-void SetHatch(cairo_t* cr, const DC& dc, const Brush& brush)
-{
-    cairo_surface_t* cell = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
-    uint8_t* data = cairo_image_surface_get_data(cell);
-    const int stride = cairo_image_surface_get_stride(cell);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const bool ink = HatchBit(brush.hatch, x, y);
-            if (!ink && dc.bkMode != OPAQUE)
-                continue;
-            const COLORREF c = ink ? brush.colour : dc.background;
-            auto* pixel = reinterpret_cast<uint32_t*>(data + y * stride + x * 4);
-            *pixel = 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-        }
-    cairo_surface_mark_dirty(cell);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(cell);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-    cairo_matrix_t keep;
-    cairo_get_matrix(cr, &keep);
-    cairo_identity_matrix(cr);  // the pattern takes the user space in effect now
-    cairo_set_source(cr, pattern);
-    cairo_set_matrix(cr, &keep);
-    cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(cell);
-}
-
+// The brush as the context's source: a colour, or the cells of a hatch or
+// pattern tied to the device grid from the brush origin.
 void Fill(cairo_t* cr, const DC& dc, const Brush& brush)
 {
     cairo_set_fill_rule(cr, dc.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    if (brush.hatch >= 0)
-        SetHatch(cr, dc, brush);
-    else
+    if (cairo_pattern_t* cells = BrushPaint(dc, brush).CreateCairoPattern()) {
+        cairo_matrix_t keep;
+        cairo_get_matrix(cr, &keep);
+        cairo_identity_matrix(cr);  // the pattern takes the user space in effect now
+        cairo_set_source(cr, cells);
+        cairo_set_matrix(cr, &keep);
+        cairo_pattern_destroy(cells);
+    } else {
         SetColour(cr, brush.colour);
+    }
     cairo_fill(cr);
 }
 
@@ -75,6 +38,71 @@ void Stroke(cairo_t* cr, const DC& dc, const Pen& pen)
     SetPenStroke(cr, dc, pen);
     SetColour(cr, pen.colour);
     cairo_stroke(cr);
+}
+
+// A device coordinate within [low, high].
+LONG ClampTo(double v, LONG low, LONG high)
+{
+    return LONG(std::min<double>(std::max<double>(v, low), high));
+}
+
+// The device pixels a path reaches, grown by margin, or the whole of the
+// bounds when the path reaches that far. The path is built on a scratch
+// context placed at the bounds, where cairo's fixed-point coordinates hold
+// the visible part exactly.
+RECT PathReach(const RECT& bounds, const cairo_matrix_t& m, bool outline, double margin, const PathBuilder& build)
+{
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_surface_set_device_offset(scratch, -bounds.left, -bounds.top);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_set_matrix(cr, &m);
+    build(cr, outline);
+    cairo_identity_matrix(cr);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    if (!ok)
+        return bounds;
+    return RECT{ClampTo(std::floor(x0 - margin), bounds.left, bounds.right),
+                ClampTo(std::floor(y0 - margin), bounds.top, bounds.bottom),
+                ClampTo(std::ceil(x1 + margin) + 1, bounds.left, bounds.right),
+                ClampTo(std::ceil(y1 + margin) + 1, bounds.top, bounds.bottom)};
+}
+
+RECT Union(const RECT& a, const RECT& b)
+{
+    if (a.right <= a.left || a.bottom <= a.top)
+        return b;
+    if (b.right <= b.left || b.bottom <= b.top)
+        return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+// Premultiplied ARGB of a layer pixel over a surface colour.
+COLORREF Over(uint32_t p, COLORREF under)
+{
+    const uint32_t a = p >> 24;
+    if (a == 255)
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    const auto over = [a](uint32_t src, BYTE dst) { return BYTE(src + (dst * (255 - a) + 127) / 255); };
+    return RGB(over((p >> 16) & 0xFF, GetRValue(under)), over((p >> 8) & 0xFF, GetGValue(under)),
+               over(p & 0xFF, GetBValue(under)));
+}
+
+COLORREF Unpremultiplied(uint32_t p)
+{
+    const uint32_t a = p >> 24;
+    const auto channel = [a](uint32_t v) { return BYTE(std::min<uint32_t>(255, (v * 255 + a / 2) / a)); };
+    return RGB(channel((p >> 16) & 0xFF), channel((p >> 8) & 0xFF), channel(p & 0xFF));
+}
+
+uint32_t Premultiplied(COLORREF c, uint32_t a)
+{
+    const auto channel = [a](BYTE v) { return (uint32_t(v) * a + 127) / 255; };
+    return (a << 24) | (channel(GetRValue(c)) << 16) | (channel(GetGValue(c)) << 8) | channel(GetBValue(c));
 }
 
 cairo_matrix_t Shifted(cairo_matrix_t m, double by)
@@ -122,53 +150,92 @@ void AppendDevicePath(cairo_t* cr, const cairo_path_t* path)
     cairo_set_matrix(cr, &keep);
 }
 
+Layer::Layer(DC& dc, const RECT& reach) : m_dc(dc)
+{
+    m_at = Intersect(reach, DrawableArea(dc));
+    if (m_at.right <= m_at.left || m_at.bottom <= m_at.top)
+        return;
+    m_image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_at.right - m_at.left, m_at.bottom - m_at.top);
+    if (cairo_surface_status(m_image) != CAIRO_STATUS_SUCCESS)
+        return;
+    // The layer's pixel (0, 0) is the device pixel (left, top): cairo draws
+    // in the DC's device coordinates.
+    cairo_surface_set_device_offset(m_image, -m_at.left, -m_at.top);
+    m_cr = cairo_create(m_image);
+    if (cairo_status(m_cr) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(m_cr);
+        m_cr = nullptr;
+        return;
+    }
+    cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
+}
+
+Layer::~Layer()
+{
+    if (m_cr)
+        cairo_destroy(m_cr);
+    if (m_image)
+        cairo_surface_destroy(m_image);
+}
+
+void Layer::LayOver(int mix)
+{
+    if (!m_cr)
+        return;
+    cairo_surface_flush(m_image);
+    SurfaceRows rows(m_dc);
+    const RECT at = Intersect(m_at, rows.Area());
+    const uint8_t* data = cairo_image_surface_get_data(m_image);
+    const int stride = cairo_image_surface_get_stride(m_image);
+    for (LONG y = at.top; y < at.bottom; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(data + size_t(y - m_at.top) * stride);
+        for (LONG x = at.left; x < at.right; ++x) {
+            const uint32_t p = line[x - m_at.left];
+            if ((p >> 24) == 0)
+                continue;
+            if (mix == R2_COPYPEN) {
+                rows.Write(x, y, Over(p, (p >> 24) == 255 ? 0 : rows.Read(x, y)));
+                continue;
+            }
+            // The layer's colour mixed with the surface's, then laid over it
+            // as much as the layer covers the pixel.
+            const COLORREF under = rows.Read(x, y);
+            const uint32_t a = p >> 24;
+            const COLORREF mixed = Mix(mix, Unpremultiplied(p), under);
+            rows.Write(x, y, Over(Premultiplied(mixed, a), under));
+        }
+    }
+}
+
 cairo_t* OpenRecording(DC& dc, cairo_surface_t*& recording)
 {
-    recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    const RECT area = DrawableArea(dc);
+    const cairo_rectangle_t extents{double(area.left), double(area.top),
+                                    double(std::max<LONG>(area.right - area.left, 0)),
+                                    double(std::max<LONG>(area.bottom - area.top, 0))};
+    recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
     cairo_t* cr = cairo_create(recording);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    if (dc.clipPath) {
-        AppendDevicePath(cr, dc.clipPath.get());
-        cairo_set_fill_rule(cr, dc.clipPathFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_clip(cr);
-    }
     return cr;
 }
 
 void LayOver(DC& dc, cairo_surface_t* recording)
 {
+    // The recording is bounded by the drawable area, so its ink is too.
     double x0 = 0, y0 = 0, w = 0, h = 0;
     cairo_recording_surface_ink_extents(recording, &x0, &y0, &w, &h);
-    const RECT area = DrawableArea(dc);
-    const LONG left = std::max<LONG>(area.left, LONG(std::max(std::floor(x0), double(INT32_MIN / 2))));
-    const LONG top = std::max<LONG>(area.top, LONG(std::max(std::floor(y0), double(INT32_MIN / 2))));
-    const LONG right = std::min<LONG>(area.right, LONG(std::min(std::ceil(x0 + w), double(INT32_MAX / 2))));
-    const LONG bottom = std::min<LONG>(area.bottom, LONG(std::min(std::ceil(y0 + h), double(INT32_MAX / 2))));
-    if (right <= left || bottom <= top)
+    if (cairo_surface_status(recording) != CAIRO_STATUS_SUCCESS || !(w > 0) || !(h > 0))
         return;
-    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
-    cairo_t* cr = cairo_create(layer);
-    cairo_set_source_surface(cr, recording, -left, -top);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(layer);
-    const uint8_t* data = cairo_image_surface_get_data(layer);
-    const int stride = cairo_image_surface_get_stride(layer);
-    Bitmap* surface = SurfaceOf(dc);
-    for (LONG y = top; y < bottom; ++y)
-        for (LONG x = left; x < right; ++x) {
-            const uint32_t p = *reinterpret_cast<const uint32_t*>(data + (y - top) * stride + (x - left) * 4);
-            const uint32_t a = p >> 24;
-            if (a == 0)
-                continue;
-            // Premultiplied source over the surface pixel.
-            const auto over = [&](uint32_t src, BYTE dst) { return BYTE(src + (dst * (255 - a) + 127) / 255); };
-            const COLORREF under = a == 255 ? 0 : ReadPixel(*surface, x, y);
-            PaintPixel(dc, x, y,
-                       RGB(over((p >> 16) & 0xFF, GetRValue(under)), over((p >> 8) & 0xFF, GetGValue(under)),
-                           over(p & 0xFF, GetBValue(under))));
-        }
-    cairo_surface_destroy(layer);
+    const RECT area = DrawableArea(dc);
+    const RECT reach{ClampTo(std::floor(x0), area.left, area.right), ClampTo(std::floor(y0), area.top, area.bottom),
+                     ClampTo(std::ceil(x0 + w), area.left, area.right),
+                     ClampTo(std::ceil(y0 + h), area.top, area.bottom)};
+    Layer layer(dc, reach);
+    if (layer.Empty())
+        return;
+    cairo_set_source_surface(layer.Context(), recording, 0, 0);
+    cairo_paint(layer.Context());
+    layer.LayOver(R2_COPYPEN);
 }
 
 bool PaintShape(DC& dc, int parts, const PathBuilder& build)
@@ -185,25 +252,31 @@ bool PaintShape(DC& dc, int parts, const PathBuilder& build)
     const bool stroke = (parts & kStrokePart) && pen && pen->style != PS_NULL;
     if (!fill && !stroke)
         return true;
-    cairo_surface_t* recording = nullptr;
-    cairo_t* cr = OpenRecording(dc, recording);
+    // Just short of half a pixel, so that pixel centres on a line's end
+    // fall outside it and those on its start inside.
+    const cairo_matrix_t centred = Shifted(m, 0.5 - 1.0 / 64);
+    const RECT area = DrawableArea(dc);
+    RECT reach{0, 0, 0, 0};
+    if (fill)
+        reach = PathReach(area, m, false, 1, build);
+    if (stroke)
+        reach = Union(reach, PathReach(area, centred, true, StrokeReach(centred, dc, *pen), build));
+    Layer layer(dc, reach);
+    if (layer.Empty())
+        return true;
+    cairo_t* cr = layer.Context();
     if (fill) {
         cairo_set_matrix(cr, &m);
         build(cr, false);
         Fill(cr, dc, *brush);
     }
     if (stroke) {
-        // Just short of half a pixel, so that pixel centres on a line's end
-        // fall outside it and those on its start inside.
-        const cairo_matrix_t centred = Shifted(m, 0.5 - 1.0 / 64);
         cairo_set_matrix(cr, &centred);
         cairo_new_path(cr);
         build(cr, true);
         Stroke(cr, dc, *pen);
     }
-    cairo_destroy(cr);
-    LayOver(dc, recording);
-    cairo_surface_destroy(recording);
+    layer.LayOver(dc.rop2);
     return true;
 }
 

@@ -1,9 +1,10 @@
 // The drawing engine of the software graphics layer: shapes and text are
 // drawn by cairo, without antialiasing for shapes (the device draws whole
-// pixels, as the designed-for device does), into a layer that is then laid
-// over the DC's surface pixel by pixel, so that every surface kind (device
-// bitmaps, DIB sections of any depth, palette devices) and the clip
-// rectangle are honoured by one path. Internal to the graphics layer.
+// pixels, as the designed-for device does), into a layer no larger than the
+// visible part of the drawing, which is then laid over the DC's surface a
+// row at a time, so that every surface kind (device bitmaps, DIB sections
+// of any depth, palette devices) and the clip rectangle are honoured by one
+// path. Internal to the graphics layer.
 #pragma once
 
 #include "platform/gdi/GdiObjects.h"
@@ -37,11 +38,40 @@ bool PaintShape(DC& dc, int parts, const PathBuilder& build);
 // A builder that adds a path held in device coordinates.
 PathBuilder DevicePathBuilder(const DC& dc, const cairo_path_t* path);
 
+// A drawing's layer: an image over the part of the DC's surface that the
+// drawing can reach (its device extents within the drawable area), on which
+// cairo draws in the DC's device coordinates. A shape a billion units wide
+// costs what its visible part costs.
+class Layer {
+public:
+    // reach in device pixels, right and bottom exclusive.
+    Layer(DC& dc, const RECT& reach);
+    ~Layer();
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+
+    // Nothing to draw: the reach lies outside the drawable area.
+    bool Empty() const { return m_cr == nullptr; }
+    // The context (antialiasing off); null when empty. Laying it over keeps
+    // to the DC's clip.
+    cairo_t* Context() const { return m_cr; }
+    // What was drawn, over the DC's surface, mixed with it by the binary
+    // mix (R2_COPYPEN lays it as it is).
+    void LayOver(int mix);
+
+private:
+    DC& m_dc;
+    RECT m_at{0, 0, 0, 0};
+    cairo_surface_t* m_image = nullptr;
+    cairo_t* m_cr = nullptr;
+};
+
 // Draws what was recorded on the surface over the DC's surface, inside the
-// drawable area and the clip path.
+// DC's clip.
 void LayOver(DC& dc, cairo_surface_t* recording);
 
-// A cairo context over a new recording surface, with the DC's clip path set.
+// A cairo context over a new recording surface bounded by the DC's
+// drawable area.
 cairo_t* OpenRecording(DC& dc, cairo_surface_t*& recording);
 
 // The device path on a context whose transform is the identity for the call.

@@ -1,10 +1,12 @@
 #include "platform/gdi/draw/Drawing.h"
 
+#include "platform/PlatformLimits.h"
 #include "platform/gdi/draw/CairoPaint.h"
 #include "platform/gdi/draw/CairoText.h"
 #include "platform/gdi/draw/PenStroke.h"
 #include "platform/gdi/GdiKnobs.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/SurfaceRows.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
 
 #include <algorithm>
@@ -16,13 +18,12 @@ namespace {
 
 constexpr int kRecordedLineHeight = 16;
 
+// A row at a time, the surface and the clip looked up once.
 void PaintRect(DC& dc, RECT r, COLORREF colour)
 {
     const POINT a = ToDevice(dc, r.left, r.top);
     const POINT b = ToDevice(dc, r.right, r.bottom);
-    for (LONG y = a.y; y < b.y; ++y)
-        for (LONG x = a.x; x < b.x; ++x)
-            PaintPixel(dc, x, y, colour);
+    SurfaceRows(dc).Fill(RECT{a.x, a.y, b.x, b.y}, colour);
 }
 
 bool Record(HDC handle, const std::string& text, int x, int y)
@@ -71,6 +72,10 @@ HFONT CreateFontIndirectA(const LOGFONTA* logFont)
     auto font = std::make_unique<Font>();
     font->logFont = *logFont;
     font->logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
+    // A letter taller or wider than any page costs outlines of its size.
+    const auto clamp = [](LONG v) { return std::max(-ZAV::kMaxFontHeight, std::min(ZAV::kMaxFontHeight, v)); };
+    font->logFont.lfHeight = clamp(font->logFont.lfHeight);
+    font->logFont.lfWidth = clamp(font->logFont.lfWidth);
     return Register(std::move(font));
 }
 

@@ -26,6 +26,22 @@ void DestroyPath(cairo_path* path)
     cairo_path_destroy(path);
 }
 
+// A context on a 1 x 1 surface, where paths are built and turned; null
+// when cairo cannot make one.
+std::shared_ptr<_cairo> ScratchContext()
+{
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    if (cairo_surface_status(scratch) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(scratch);
+        return nullptr;
+    }
+    std::shared_ptr<_cairo> cr(cairo_create(scratch), DestroyContext);
+    cairo_surface_destroy(scratch);
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    return cr;
+}
+
 BOOL PaintPath(HDC handle, int parts)
 {
     DC* dc = PathDC(handle);
@@ -42,11 +58,9 @@ BOOL BeginPath(HDC handle)
     DC* dc = PathDC(handle);
     if (!dc)
         return FALSE;
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    dc->pathBuilder.reset(cairo_create(scratch), DestroyContext);
-    cairo_surface_destroy(scratch);
     dc->path.reset();
-    return TRUE;
+    dc->pathBuilder = ScratchContext();
+    return dc->pathBuilder ? TRUE : FALSE;
 }
 
 BOOL EndPath(HDC handle)
@@ -68,6 +82,22 @@ BOOL AbortPath(HDC handle)
         return FALSE;
     dc->pathBuilder.reset();
     dc->path.reset();
+    return TRUE;
+}
+
+BOOL FlattenPath(HDC handle)
+{
+    DC* dc = PathDC(handle);
+    if (!dc || !dc->path || dc->pathBuilder)
+        return FALSE;
+    const std::shared_ptr<_cairo> cr = ScratchContext();
+    if (!cr)
+        return FALSE;
+    cairo_append_path(cr.get(), dc->path.get());
+    std::shared_ptr<cairo_path> flat(cairo_copy_path_flat(cr.get()), DestroyPath);
+    if (flat->status != CAIRO_STATUS_SUCCESS)
+        return FALSE;
+    dc->path = std::move(flat);
     return TRUE;
 }
 

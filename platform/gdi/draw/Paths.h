@@ -9,6 +9,8 @@ BOOL BeginPath(HDC dc);
 BOOL EndPath(HDC dc);
 BOOL AbortPath(HDC dc);
 BOOL CloseFigure(HDC dc);
+// Turns every curve of the closed path into lines.
+BOOL FlattenPath(HDC dc);
 BOOL StrokePath(HDC dc);
 BOOL FillPath(HDC dc);
 BOOL StrokeAndFillPath(HDC dc);

@@ -2,6 +2,7 @@
 
 #include "platform/PlatformLimits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -24,19 +25,41 @@ cairo_line_join_t JoinOf(const Pen& pen)
     return pen.join == PS_JOIN_BEVEL ? CAIRO_LINE_JOIN_BEVEL : CAIRO_LINE_JOIN_ROUND;
 }
 
-// Device pixels per logical unit under the context's transform.
-double DeviceScale(cairo_t* cr)
+// Device pixels per logical unit under the transform (the mean of the axes).
+double DeviceScale(const cairo_matrix_t& m)
 {
     double dx = 1, dy = 1;
-    cairo_user_to_device_distance(cr, &dx, &dy);
+    cairo_matrix_transform_distance(&m, &dx, &dy);
     return std::sqrt(std::fabs(dx * dy));
+}
+
+// How far one user unit reaches on the device at most, in any direction.
+double LargestScale(const cairo_matrix_t& m)
+{
+    return std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
 }
 
 // A pen about one pixel wide draws as the device's thin lines: one pixel,
 // without caps past the end point.
-bool IsHairline(cairo_t* cr, const Pen& pen)
+bool IsHairline(const cairo_matrix_t& m, const Pen& pen)
 {
-    return pen.cosmetic || pen.width <= 0 || pen.width * DeviceScale(cr) < 1.5;
+    return pen.cosmetic || pen.width <= 0 || pen.width * DeviceScale(m) < 1.5;
+}
+
+// The pen's width in user units under the transform, no wider on the
+// device than the ceiling.
+double ClampedWidth(const cairo_matrix_t& m, const Pen& pen)
+{
+    const double scale = LargestScale(m);
+    const double width = pen.width;
+    return width * scale > kMaxPenPixels && scale > 0 ? kMaxPenPixels / scale : width;
+}
+
+cairo_matrix_t MatrixOf(cairo_t* cr)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return m;
 }
 
 // The length of the context's path in its user units.
@@ -86,12 +109,13 @@ std::vector<double> PenDashes(const Pen& pen, bool hairline)
 
 void SetPenStroke(cairo_t* cr, const DC& dc, const Pen& pen)
 {
-    const bool hairline = IsHairline(cr, pen);
+    const cairo_matrix_t m = MatrixOf(cr);
+    const bool hairline = IsHairline(m, pen);
     // Style entries of a geometric pen are logical units, of a cosmetic one pixels.
-    const double logicalScale = pen.cosmetic ? 1.0 : DeviceScale(cr);
+    const double logicalScale = pen.cosmetic ? 1.0 : DeviceScale(m);
     if (hairline)
         cairo_identity_matrix(cr);
-    const double width = hairline ? 1.0 : pen.width;
+    const double width = hairline ? 1.0 : ClampedWidth(m, pen);
     cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, hairline ? CAIRO_LINE_CAP_BUTT : CapOf(pen));
     cairo_set_line_join(cr, hairline ? CAIRO_LINE_JOIN_MITER : JoinOf(pen));
@@ -107,10 +131,19 @@ void SetPenStroke(cairo_t* cr, const DC& dc, const Pen& pen)
     cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
 }
 
+double StrokeReach(const cairo_matrix_t& m, const DC& dc, const Pen& pen)
+{
+    if (IsHairline(m, pen))
+        return 1;
+    const double half = ClampedWidth(m, pen) * LargestScale(m) / 2;
+    const double miter = pen.join == PS_JOIN_MITER ? std::max(1.0, double(dc.miterLimit)) : 1.0;
+    return half * std::max(miter, M_SQRT2) + 1;
+}
+
 double InsideFrameInset(cairo_t* cr, const DC& dc)
 {
     const Pen* pen = dc.pathBuilder ? nullptr : FindAs<Pen>(dc.pen, Kind::Pen);
-    if (!pen || pen->style != PS_INSIDEFRAME || IsHairline(cr, *pen))
+    if (!pen || pen->style != PS_INSIDEFRAME || IsHairline(MatrixOf(cr), *pen))
         return 0;
     // The outline runs through pixel centres, the last pixel's included.
     return (pen->width - 1) / 2.0;

@@ -1,7 +1,10 @@
 // The device-independent bitmaps inside bitmap records: located and checked
 // (header, colour table and bits inside their record, sizes within the
-// ceiling), and written. Uncompressed 1, 4, 8, 24 and 32-bit DIBs with RGB
-// colour tables are the ones this layer plays.
+// ceiling), and written. The layer plays DIBs of 1, 4, 8, 16, 24 and 32
+// bits, bottom-up or top-down, with core, info, V4 and V5 headers, RGB
+// colour tables, BI_BITFIELDS masks, RLE4 and RLE8 runs (decoded into a
+// plain 8-bit picture), and JPEG and PNG pictures through the image
+// library's codecs (decoded into a plain 24-bit one).
 #pragma once
 
 #include "platform/gdi/metafile/MetaBytes.h"
@@ -27,8 +30,9 @@ struct DibPlace {
 };
 
 struct RecordDib {
-    std::vector<uint8_t> info;  // a 40-byte header and the colour table, aligned for BITMAPINFO
-    const uint8_t* bits = nullptr;
+    std::vector<uint8_t> info;      // a 40-byte header, masks and the colour table, aligned for BITMAPINFO
+    const uint8_t* bits = nullptr;  // in the record, or in decoded
+    std::vector<uint8_t> decoded;   // the rows of a run-length picture
     LONG width = 0;
     LONG rows = 0;
     bool bottomUp = true;
@@ -38,6 +42,14 @@ struct RecordDib {
 // The DIB at that place of a record of recordSize bytes, for colour usage
 // usage (only DIB_RGB_COLORS is played).
 DibCheck LocateDib(const uint8_t* record, uint64_t recordSize, const DibPlace& place, uint32_t usage, RecordDib& dib);
+
+// Pictures a DIB carries compressed in its bits (BI_JPEG, BI_PNG), decoded
+// into rows of 3 bytes a pixel, red first, top row first, with the
+// picture's size. The image library holds the codecs and sets the decoder;
+// without one such DIBs are passed over.
+using CompressedDibDecoder = bool (*)(uint32_t compression, const uint8_t* data, uint64_t size, LONG& width,
+                                      LONG& height, std::vector<uint8_t>& rgb);
+void SetCompressedDibDecoder(CompressedDibDecoder decoder);
 
 // A packed DIB (header, colour table, bits) filling size bytes; bandRows
 // as in DibPlace.

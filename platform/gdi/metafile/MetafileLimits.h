@@ -12,6 +12,10 @@ namespace Meta {
 // cannot include from below it.
 constexpr int64_t kMaxMetafileImageBytes = 0x7FFDEFFF;
 
+// Pixels of a run-length DIB inside a record, decoded before it is drawn:
+// an A4 page at 600 dpi. A few bytes of runs may claim gigapixels.
+constexpr int64_t kMaxDecodedDibPixels = int64_t(1) << 25;
+
 // Records of one metafile: far above any picture this layer records, and a
 // bound on the time a file of tiny records can take.
 constexpr uint32_t kMaxMetafileRecords = 1u << 20;

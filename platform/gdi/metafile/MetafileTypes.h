@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/RasterOps.h"  // the mixes and raster operations
 
 using HMETAFILE = void*;
 
@@ -13,11 +14,13 @@ constexpr int HORZSIZE = 4;
 constexpr int VERTSIZE = 6;
 
 // Mapping modes the player maps ([MS-WMF] MapMode enumeration).
+constexpr int MM_LOMETRIC = 2;
+constexpr int MM_HIMETRIC = 3;
+constexpr int MM_LOENGLISH = 4;
+constexpr int MM_HIENGLISH = 5;
+constexpr int MM_TWIPS = 6;
 constexpr int MM_ISOTROPIC = 7;
 constexpr int MM_ANISOTROPIC = 8;
-
-// The one line mix the player draws with ([MS-WMF] BinaryRasterOperation).
-constexpr uint32_t R2_COPYPEN = 13;
 
 // The fields of EMR_HEADER as GetEnhMetaFileHeader reports them: the base
 // header and both extensions, 108 bytes on disk, little-endian.
@@ -104,6 +107,8 @@ constexpr uint32_t EMR_MOVETOEX = 27;
 constexpr uint32_t EMR_SETMETARGN = 28;
 constexpr uint32_t EMR_EXCLUDECLIPRECT = 29;
 constexpr uint32_t EMR_INTERSECTCLIPRECT = 30;
+constexpr uint32_t EMR_SCALEVIEWPORTEXTEX = 31;
+constexpr uint32_t EMR_SCALEWINDOWEXTEX = 32;
 constexpr uint32_t EMR_SAVEDC = 33;
 constexpr uint32_t EMR_RESTOREDC = 34;
 constexpr uint32_t EMR_SETWORLDTRANSFORM = 35;
@@ -160,6 +165,7 @@ constexpr uint32_t EMR_POLYBEZIERTO16 = 88;
 constexpr uint32_t EMR_POLYLINETO16 = 89;
 constexpr uint32_t EMR_POLYPOLYLINE16 = 90;
 constexpr uint32_t EMR_POLYPOLYGON16 = 91;
+constexpr uint32_t EMR_POLYDRAW16 = 92;
 constexpr uint32_t EMR_CREATEMONOBRUSH = 93;
 constexpr uint32_t EMR_CREATEDIBPATTERNBRUSHPT = 94;
 constexpr uint32_t EMR_EXTCREATEPEN = 95;

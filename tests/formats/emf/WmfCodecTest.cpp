@@ -230,7 +230,7 @@ TEST(WmfDecoder, DamagedMetafilesAreRefusedWithTheirTexts)
 {
     WmfBuilder polygon;
     polygon.Record(0x020C, {10, 10}).Record(0x0324, {100, 1, 1});  // 100 points in a record of one
-    MetaBytes shortArc = {45, 0, 0, 0, 24, 0, 0, 0};  // EMR_ARC without its start and end points
+    MetaBytes shortArc = {45, 0, 0, 0, 24, 0, 0, 0};               // EMR_ARC without its start and end points
     shortArc.resize(24, 0);
     MetaBytes pastData = SmallEmf().Finish();
     pastData[108 + 6] = 1;  // the first record claims 64 KiB more than there is

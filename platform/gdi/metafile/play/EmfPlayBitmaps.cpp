@@ -1,11 +1,19 @@
-// The bitmap records: EMR_BITBLT, EMR_STRETCHBLT, EMR_SETDIBITSTODEVICE and
-// EMR_STRETCHDIBITS ([MS-EMF] bitmap record types), each drawn with
-// StretchDIBits onto the target once its DIB lies inside the record.
-#include "platform/gdi/Blits.h"
+// The bitmap records ([MS-EMF] 2.3.1): EMR_BITBLT and EMR_STRETCHBLT with
+// and without a source, EMR_MASKBLT, EMR_PLGBLT, EMR_SETDIBITSTODEVICE,
+// EMR_STRETCHDIBITS, EMR_ALPHABLEND and EMR_TRANSPARENTBLT. Each draws its
+// DIB (once it lies inside the record) onto the target's pixels, combined
+// with the brush and the surface by the record's raster operation, in the
+// place the world transform, the mapping and the frame give it; a
+// destination whose width or height turns negative there mirrors the
+// picture.
+#include "platform/gdi/DibPixels.h"
+#include "platform/gdi/RasterBlit.h"
+#include "platform/gdi/RasterOps.h"
+#include "platform/gdi/draw/CairoPaint.h"
+#include "platform/gdi/metafile/play/EmfPlayBitmapPlace.h"
 #include "platform/gdi/metafile/play/EmfPlayTable.h"
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/MetaDib.h"
-#include "platform/gdi/metafile/MetafileLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +23,15 @@ namespace Meta {
 
 namespace {
 
+constexpr uint32_t EMR_MASKBLT = 78;
+constexpr uint32_t EMR_PLGBLT = 79;
+constexpr uint32_t EMR_ALPHABLEND = 114;
+constexpr uint32_t EMR_TRANSPARENTBLT = 116;
+constexpr uint32_t kMaskBltFixedBytes = 128;
+constexpr uint32_t kPlgBltFixedBytes = 140;
+constexpr uint32_t kBlendFixedBytes = 108;  // EMR_ALPHABLEND and EMR_TRANSPARENTBLT
+constexpr uint8_t AC_SRC_ALPHA = 1;
+
 // One bitmap record's fields, whichever its type.
 struct BitmapFields {
     LONG xDest = 0, yDest = 0, cxDest = 0, cyDest = 0;
@@ -22,44 +39,94 @@ struct BitmapFields {
     DWORD rop = SRCCOPY;
     DWORD usage = DIB_RGB_COLORS;
     DibPlace place;
-    bool topDownSource = false;  // the blits count source rows from the top
+    bool topDownSource = true;  // the blits count source rows from the top
     uint32_t startScan = 0;
+    const uint8_t* xform = nullptr;  // XformSrc of the blits
+    DWORD extra = 0;                 // the blend function or the transparent colour
 };
 
-// The source transform of a blit must leave the source as it is.
-bool IdentityTransform(const uint8_t* p)
+// The DIB of a record as pixels, rows from the picture's top; the high
+// byte of a 32-bit pixel is its alpha.
+Gdi::PixelSource DibPixels(const RecordDib& dib)
 {
-    const float expected[6] = {1, 0, 0, 1, 0, 0};
-    for (int i = 0; i < 6; ++i)
-        if (GetFloat(p + 4 * i) != expected[i])
+    Gdi::DibView view;
+    Gdi::MakeDibView(dib.Info(), dib.bits, view);
+    const bool alpha = view.bitCount == 32 && !view.masks[0];
+    return [view, alpha](LONG x, LONG y, COLORREF& colour) {
+        if (x < 0 || y < 0 || x >= view.width || y >= view.height)
             return false;
+        colour = Gdi::ReadDibPixel(view, x, y);
+        if (alpha) {
+            const LONG stored = view.bottomUp ? view.height - 1 - y : y;
+            colour |= DWORD(view.bits[size_t(stored) * view.stride + size_t(x) * 4 + 3]) << 24;
+        }
+        return true;
+    };
+}
+
+PlayResult FromCheck(DibCheck check)
+{
+    return check == DibCheck::Unsupported ? PlayResult::PassedOver : PlayResult::Damaged;
+}
+
+// The source transform of a blit: a scale and a move are played on the
+// source rectangle; a turn or a shear, or a mirrored source, is passed over.
+bool ApplySourceTransform(BitmapFields& f)
+{
+    if (!f.xform)
+        return true;
+    float m[6];
+    for (int i = 0; i < 6; ++i)
+        m[i] = GetFloat(f.xform + 4 * i);
+    if (m[1] != 0 || m[2] != 0 || !(m[0] > 0) || !(m[3] > 0) || !std::isfinite(m[4]) || !std::isfinite(m[5]))
+        return false;
+    const double x = f.xSrc * double(m[0]) + m[4], y = f.ySrc * double(m[3]) + m[5];
+    const double cx = f.cxSrc * double(m[0]), cy = f.cySrc * double(m[3]);
+    if (std::fabs(x) > INT32_MAX / 2 || std::fabs(y) > INT32_MAX / 2 || cx > INT32_MAX / 2 || cy > INT32_MAX / 2)
+        return false;
+    f.xSrc = LONG(std::lround(x)), f.ySrc = LONG(std::lround(y));
+    f.cxSrc = LONG(std::lround(cx)), f.cySrc = LONG(std::lround(cy));
     return true;
 }
 
-// EMR_BITBLT and EMR_STRETCHBLT: Bounds, xDest, yDest, cxDest, cyDest,
-// BitBltRasterOperation, xSrc, ySrc, XformSrc, BkColorSrc, UsageSrc, the
-// DIB's offsets and sizes, then cxSrc and cySrc for the stretch.
-PlayResult ReadBlit(const EmfRecord& r, BitmapFields& f)
+// EMR_BITBLT, EMR_STRETCHBLT (and the start of EMR_MASKBLT): Bounds, xDest,
+// yDest, cxDest, cyDest, BitBltRasterOperation, xSrc, ySrc, XformSrc,
+// BkColorSrc, UsageSrc, offBmiSrc, cbBmiSrc, offBitsSrc, cbBitsSrc, then
+// cxSrc and cySrc for the stretch.
+void ReadBlit(const EmfRecord& r, BitmapFields& f)
 {
-    const bool stretch = r.type == EMR_STRETCHBLT;
     const uint8_t* p = r.data;
     f.xDest = GetLong(p + 24), f.yDest = GetLong(p + 28), f.cxDest = GetLong(p + 32), f.cyDest = GetLong(p + 36);
     f.rop = GetDword(p + 40);
     f.xSrc = GetLong(p + 44), f.ySrc = GetLong(p + 48);
+    f.xform = p + 52;
     f.usage = GetDword(p + 80);
     f.place.offInfo = GetDword(p + 84), f.place.cbInfo = GetDword(p + 88);
     f.place.offBits = GetDword(p + 92), f.place.cbBits = GetDword(p + 96);
+    const bool stretch = r.type == EMR_STRETCHBLT;
     f.cxSrc = stretch ? GetLong(p + 100) : f.cxDest;
     f.cySrc = stretch ? GetLong(p + 104) : f.cyDest;
-    f.topDownSource = true;
-    if (f.place.cbInfo == 0 || !IdentityTransform(p + 52))
-        return PlayResult::PassedOver;  // a pattern fill without source, or a transformed source
-    return PlayResult::Played;
+}
+
+// EMR_ALPHABLEND and EMR_TRANSPARENTBLT: as EMR_STRETCHBLT, with the blend
+// function or the transparent colour in the operation's place.
+void ReadBlend(const EmfRecord& r, BitmapFields& f)
+{
+    const uint8_t* p = r.data;
+    f.xDest = GetLong(p + 24), f.yDest = GetLong(p + 28), f.cxDest = GetLong(p + 32), f.cyDest = GetLong(p + 36);
+    f.extra = GetDword(p + 40);
+    f.xSrc = GetLong(p + 44), f.ySrc = GetLong(p + 48);
+    f.xform = p + 52;
+    f.usage = GetDword(p + 80);
+    f.place.offInfo = GetDword(p + 84), f.place.cbInfo = GetDword(p + 88);
+    f.place.offBits = GetDword(p + 92), f.place.cbBits = GetDword(p + 96);
+    f.cxSrc = GetLong(p + 100), f.cySrc = GetLong(p + 104);
 }
 
 // EMR_SETDIBITSTODEVICE and EMR_STRETCHDIBITS: Bounds, xDest, yDest, xSrc,
 // ySrc, cxSrc, cySrc, the DIB's offsets and sizes, UsageSrc, then iStartScan
-// and cScans, or BitBltRasterOperation, cxDest and cyDest.
+// and cScans, or BitBltRasterOperation, cxDest and cyDest. Their source
+// rows count from the bottom of a bottom-up DIB.
 PlayResult ReadDibCopy(const EmfRecord& r, BitmapFields& f)
 {
     const bool stretch = r.type == EMR_STRETCHDIBITS;
@@ -69,6 +136,7 @@ PlayResult ReadDibCopy(const EmfRecord& r, BitmapFields& f)
     f.place.offInfo = GetDword(p + 48), f.place.cbInfo = GetDword(p + 52);
     f.place.offBits = GetDword(p + 56), f.place.cbBits = GetDword(p + 60);
     f.usage = GetDword(p + 64);
+    f.topDownSource = false;
     if (stretch) {
         f.rop = GetDword(p + 68);
         f.cxDest = GetLong(p + 72), f.cyDest = GetLong(p + 76);
@@ -82,49 +150,219 @@ PlayResult ReadDibCopy(const EmfRecord& r, BitmapFields& f)
     return PlayResult::Played;
 }
 
-PlayResult Draw(PlayContext& c, const BitmapFields& f, const RecordDib& dib)
+// The record's DIB, its source rectangle checked to lie inside it (the
+// band's rows for EMR_SETDIBITSTODEVICE) and turned to rows from the top.
+PlayResult LocateSource(const EmfRecord& r, BitmapFields& f, RecordDib& dib)
 {
-    const MetaMapping& m = c.state.mapping;
-    const DeviceBox box{m.X(f.xDest), m.Y(f.yDest), m.X(double(f.xDest) + f.cxDest), m.Y(double(f.yDest) + f.cyDest)};
-    RECT to{};
-    if (!ToTarget(c, box, to))
-        return PlayResult::PassedOver;  // out of the coordinates drawn
-    if (to.right < to.left || to.bottom < to.top)
-        return PlayResult::PassedOver;  // mirrored pictures are not played
-    if (!ApplyClip(c))
-        return PlayResult::PassedOver;
-    // StretchDIBits counts source rows of a bottom-up DIB from its bottom.
-    LONG dibY = f.topDownSource && dib.bottomUp ? dib.rows - f.ySrc - f.cySrc : f.ySrc;
-    if (!f.topDownSource && dib.bottomUp)
-        dibY -= static_cast<LONG>(f.startScan);
-    if (to.right > to.left && to.bottom > to.top)
-        StretchDIBits(c.dc, to.left, to.top, to.right - to.left, to.bottom - to.top, f.xSrc, dibY, f.cxSrc, f.cySrc,
-                      dib.bits, dib.Info(), DIB_RGB_COLORS, SRCCOPY);
-    RestoreTargetClip(c);
-    return PlayResult::Played;
-}
-
-PlayResult BitmapRecord(PlayContext& c, const EmfRecord& record)
-{
-    BitmapFields f;
-    const bool blit = record.type == EMR_BITBLT || record.type == EMR_STRETCHBLT;
-    const PlayResult read = blit ? ReadBlit(record, f) : ReadDibCopy(record, f);
-    if (read != PlayResult::Played)
-        return read;
-    if (f.rop != SRCCOPY)
-        return PlayResult::PassedOver;
     if (f.cxSrc < 0 || f.cySrc < 0 || f.xSrc < 0 || f.ySrc < 0)
         return PlayResult::PassedOver;
-    RecordDib dib;
-    const DibCheck check = LocateDib(record.data, record.size, f.place, f.usage, dib);
+    const DibCheck check = LocateDib(r.data, r.size, f.place, f.usage, dib);
     if (check != DibCheck::Ok)
-        return check == DibCheck::Unsupported ? PlayResult::PassedOver : PlayResult::Damaged;
-    // The source rectangle lies inside the DIB (the band's rows for
-    // EMR_SETDIBITSTODEVICE), which also keeps the row arithmetic in range.
+        return FromCheck(check);
     const int64_t firstRow = int64_t(f.ySrc) - (f.topDownSource ? 0 : f.startScan);
     if (int64_t(f.xSrc) + f.cxSrc > dib.width || firstRow < 0 || firstRow + f.cySrc > dib.rows)
         return PlayResult::Damaged;
-    return Draw(c, f, dib);
+    if (!f.topDownSource && dib.bottomUp)
+        f.ySrc = static_cast<LONG>(dib.rows - firstRow - f.cySrc);
+    else
+        f.ySrc = static_cast<LONG>(firstRow);
+    return PlayResult::Played;
+}
+
+// Where the record's destination lands on the target's device, with its
+// source rectangle; false when it lies out of range or is turned.
+PlayResult Place(PlayContext& c, const BitmapFields& f, Gdi::BlitPlace& place)
+{
+    if (!DestinationOnDevice(c, f.xDest, f.yDest, f.cxDest, f.cyDest, place.dest))
+        return PlayResult::PassedOver;
+    place.sourceX = f.xSrc, place.sourceY = f.ySrc;
+    place.sourceWidth = f.cxSrc, place.sourceHeight = f.cySrc;
+    return PlayResult::Played;
+}
+
+PlayResult Blit(PlayContext& c, const EmfRecord& r)
+{
+    BitmapFields f;
+    ReadBlit(r, f);
+    Gdi::BlitPlace place;
+    if (f.place.cbInfo == 0) {
+        // No source: the brush and the surface alone.
+        if (Gdi::RopUsesSource(Gdi::RopIndex(f.rop)))
+            return PlayResult::PassedOver;
+        f.cxSrc = f.cySrc = 0;
+        const PlayResult placed = Place(c, f, place);
+        if (placed == PlayResult::Played)
+            Gdi::RasterBlit(*c.target, place, nullptr, f.rop, c.state.draw.stretchMode);
+        return placed;
+    }
+    if (!ApplySourceTransform(f))
+        return PlayResult::PassedOver;
+    RecordDib dib;
+    PlayResult result = LocateSource(r, f, dib);
+    if (result == PlayResult::Played)
+        result = Place(c, f, place);
+    if (result != PlayResult::Played)
+        return result;
+    const Gdi::PixelSource source = DibPixels(dib);
+    Gdi::RasterBlit(*c.target, place, &source, f.rop, c.state.draw.stretchMode);
+    return PlayResult::Played;
+}
+
+PlayResult DibCopy(PlayContext& c, const EmfRecord& r)
+{
+    BitmapFields f;
+    const PlayResult read = ReadDibCopy(r, f);
+    if (read != PlayResult::Played)
+        return read;
+    RecordDib dib;
+    Gdi::BlitPlace place;
+    PlayResult result = LocateSource(r, f, dib);
+    if (result == PlayResult::Played)
+        result = Place(c, f, place);
+    if (result != PlayResult::Played)
+        return result;
+    const Gdi::PixelSource source = DibPixels(dib);
+    Gdi::RasterBlit(*c.target, place, &source, f.rop, c.state.draw.stretchMode);
+    return PlayResult::Played;
+}
+
+// EMR_MASKBLT: EMR_BITBLT's fields with a ROP4 (foreground operation in
+// its low three bytes, background index in its high byte), then xMask,
+// yMask, UsageMask and the mask DIB's offsets and sizes.
+PlayResult MaskBlit(PlayContext& c, const EmfRecord& r)
+{
+    BitmapFields f;
+    ReadBlit(r, f);
+    const uint8_t* p = r.data;
+    Gdi::BlitMask mask;
+    mask.maskX = GetLong(p + 100), mask.maskY = GetLong(p + 104);
+    DibPlace maskPlace;
+    const uint32_t maskUsage = GetDword(p + 108);
+    maskPlace.offInfo = GetDword(p + 112), maskPlace.cbInfo = GetDword(p + 116);
+    maskPlace.offBits = GetDword(p + 120), maskPlace.cbBits = GetDword(p + 124);
+    const DWORD foreground = f.rop & 0x00FFFFFF;
+    mask.backgroundRop = (f.rop >> 8) & 0x00FF0000;
+    f.rop = foreground;
+    if (maskPlace.cbInfo == 0)
+        return Blit(c, r);
+    RecordDib maskDib;
+    const DibCheck check = LocateDib(r.data, r.size, maskPlace, maskUsage, maskDib);
+    if (check != DibCheck::Ok)
+        return FromCheck(check);
+    mask.pixels = DibPixels(maskDib);
+    if (!ApplySourceTransform(f))
+        return PlayResult::PassedOver;
+    RecordDib dib;
+    Gdi::BlitPlace place;
+    PlayResult result = PlayResult::Played;
+    Gdi::PixelSource source;
+    if (f.place.cbInfo != 0) {
+        result = LocateSource(r, f, dib);
+        source = DibPixels(dib);
+    }
+    if (result == PlayResult::Played)
+        result = Place(c, f, place);
+    if (result != PlayResult::Played)
+        return result;
+    Gdi::MaskedBlit(*c.target, place, f.place.cbInfo ? &source : nullptr, mask, foreground);
+    return PlayResult::Played;
+}
+
+// EMR_PLGBLT: Bounds, aptlDest (the parallelogram's upper-left,
+// upper-right and lower-left corners), xSrc, ySrc, cxSrc, cySrc, XformSrc,
+// BkColorSrc, UsageSrc, the source DIB, xMask, yMask, UsageMask and the
+// mask DIB.
+PlayResult PlgBlit(PlayContext& c, const EmfRecord& r)
+{
+    const uint8_t* p = r.data;
+    BitmapFields f;
+    POINT corners[3];
+    for (int i = 0; i < 3; ++i)
+        corners[i] = POINT{GetLong(p + 24 + 8 * i), GetLong(p + 28 + 8 * i)};
+    f.xSrc = GetLong(p + 48), f.ySrc = GetLong(p + 52), f.cxSrc = GetLong(p + 56), f.cySrc = GetLong(p + 60);
+    f.xform = p + 64;
+    f.usage = GetDword(p + 92);
+    f.place.offInfo = GetDword(p + 96), f.place.cbInfo = GetDword(p + 100);
+    f.place.offBits = GetDword(p + 104), f.place.cbBits = GetDword(p + 108);
+    Gdi::BlitMask mask;
+    mask.maskX = GetLong(p + 112), mask.maskY = GetLong(p + 116);
+    DibPlace maskPlace;
+    const uint32_t maskUsage = GetDword(p + 120);
+    maskPlace.offInfo = GetDword(p + 124), maskPlace.cbInfo = GetDword(p + 128);
+    maskPlace.offBits = GetDword(p + 132), maskPlace.cbBits = GetDword(p + 136);
+    if (f.place.cbInfo == 0 || !ApplySourceTransform(f))
+        return PlayResult::PassedOver;
+    RecordDib dib, maskDib;
+    const PlayResult located = LocateSource(r, f, dib);
+    if (located != PlayResult::Played)
+        return located;
+    if (maskPlace.cbInfo != 0) {
+        const DibCheck check = LocateDib(r.data, r.size, maskPlace, maskUsage, maskDib);
+        if (check != DibCheck::Ok)
+            return FromCheck(check);
+        mask.pixels = DibPixels(maskDib);
+    }
+    double device[6];
+    if (!ParallelogramOnDevice(c, corners, device))
+        return PlayResult::PassedOver;
+    DrawParallelogram(*c.target, device, f.xSrc, f.ySrc, f.cxSrc, f.cySrc, DibPixels(dib),
+                      maskPlace.cbInfo ? &mask : nullptr);
+    return PlayResult::Played;
+}
+
+// EMR_ALPHABLEND: the source over the surface by its constant alpha and,
+// with AC_SRC_ALPHA, its own premultiplied alpha per pixel.
+PlayResult AlphaBlend(PlayContext& c, const EmfRecord& r)
+{
+    BitmapFields f;
+    ReadBlend(r, f);
+    const uint32_t constant = (f.extra >> 16) & 0xFF;
+    const bool perPixel = ((f.extra >> 24) & 0xFF) & AC_SRC_ALPHA;
+    if ((f.extra & 0xFF) != 0 || !ApplySourceTransform(f))
+        return PlayResult::PassedOver;  // AC_SRC_OVER is the one blend operation
+    RecordDib dib;
+    Gdi::BlitPlace place;
+    PlayResult result = LocateSource(r, f, dib);
+    if (result == PlayResult::Played)
+        result = Place(c, f, place);
+    if (result != PlayResult::Played)
+        return result;
+    Gdi::SourceBlit(*c.target, place, DibPixels(dib), [constant, perPixel](COLORREF s, COLORREF d, COLORREF& out) {
+        const uint32_t sourceAlpha = perPixel ? (s >> 24) : 255;
+        const uint32_t a = sourceAlpha * constant / 255;
+        // The source counts premultiplied by its own alpha with AC_SRC_ALPHA.
+        const auto channel = [&](BYTE sc, BYTE dc) {
+            const uint32_t src = perPixel ? sc * constant / 255 : sc * a / 255;
+            return BYTE(std::min<uint32_t>(255, src + dc * (255 - a) / 255));
+        };
+        out = RGB(channel(GetRValue(s), GetRValue(d)), channel(GetGValue(s), GetGValue(d)),
+                  channel(GetBValue(s), GetBValue(d)));
+        return true;
+    });
+    return PlayResult::Played;
+}
+
+// EMR_TRANSPARENTBLT: the source without its pixels of the transparent
+// colour.
+PlayResult TransparentBlit(PlayContext& c, const EmfRecord& r)
+{
+    BitmapFields f;
+    ReadBlend(r, f);
+    const COLORREF transparent = f.extra & 0xFFFFFF;
+    if (!ApplySourceTransform(f))
+        return PlayResult::PassedOver;
+    RecordDib dib;
+    Gdi::BlitPlace place;
+    PlayResult result = LocateSource(r, f, dib);
+    if (result == PlayResult::Played)
+        result = Place(c, f, place);
+    if (result != PlayResult::Played)
+        return result;
+    Gdi::SourceBlit(*c.target, place, DibPixels(dib), [transparent](COLORREF s, COLORREF, COLORREF& out) {
+        out = s & 0xFFFFFF;
+        return out != transparent;
+    });
+    return PlayResult::Played;
 }
 
 }  // namespace
@@ -132,10 +370,14 @@ PlayResult BitmapRecord(PlayContext& c, const EmfRecord& record)
 RecordFamily BitmapRecords()
 {
     return {
-        {EMR_BITBLT, kBitBltFixedBytes, BitmapRecord},
-        {EMR_STRETCHBLT, kStretchBltFixedBytes, BitmapRecord},
-        {EMR_SETDIBITSTODEVICE, kSetDIBitsFixedBytes, BitmapRecord},
-        {EMR_STRETCHDIBITS, kStretchDIBitsFixedBytes, BitmapRecord},
+        {EMR_BITBLT, kBitBltFixedBytes, Drawn<Blit>},
+        {EMR_STRETCHBLT, kStretchBltFixedBytes, Drawn<Blit>},
+        {EMR_MASKBLT, kMaskBltFixedBytes, Drawn<MaskBlit>},
+        {EMR_PLGBLT, kPlgBltFixedBytes, Drawn<PlgBlit>},
+        {EMR_SETDIBITSTODEVICE, kSetDIBitsFixedBytes, Drawn<DibCopy>},
+        {EMR_STRETCHDIBITS, kStretchDIBitsFixedBytes, Drawn<DibCopy>},
+        {EMR_ALPHABLEND, kBlendFixedBytes, Drawn<AlphaBlend>},
+        {EMR_TRANSPARENTBLT, kBlendFixedBytes, Drawn<TransparentBlit>},
     };
 }
 

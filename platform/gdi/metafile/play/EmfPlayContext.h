@@ -61,6 +61,13 @@ bool PrepareTarget(PlayContext& context);
 // position.
 void TakeBackFromTarget(PlayContext& context);
 
+// Puts a new object into the metafile's object table at index; passed over
+// for an index the table cannot hold or a null object.
+PlayResult StoreObject(PlayContext& context, uint32_t index, HGDIOBJ object);
+
+// A brush origin in reference-device pixels on the target's device.
+POINT BrushOriginOnTarget(const PlayContext& context, POINT reference);
+
 // A reference-device box on the target, in the target's logical units;
 // false when it lies out of range.
 bool ToTarget(const PlayContext& context, const DeviceBox& box, RECT& out);

@@ -4,10 +4,13 @@
 // draw with. Each record is drawn by the graphics layer's own calls on the
 // target, with the target's transform set to the metafile's world
 // transform, page mapping and frame placement together.
+#include "platform/gdi/DCState.h"
+#include "platform/gdi/draw/AngleArc.h"
 #include "platform/gdi/draw/CairoPaint.h"
 #include "platform/gdi/draw/Drawing.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/draw/Paths.h"
+#include "platform/gdi/draw/PolyDraw.h"
 #include "platform/gdi/draw/Shapes.h"
 #include "platform/gdi/metafile/play/EmfPlayTable.h"
 #include "platform/gdi/metafile/MetaBytes.h"
@@ -26,7 +29,6 @@ constexpr uint32_t MWT_IDENTITY = 1;
 constexpr uint32_t MWT_LEFTMULTIPLY = 2;
 constexpr uint32_t MWT_RIGHTMULTIPLY = 3;
 constexpr uint32_t MWT_SET = 4;
-constexpr uint32_t AD_COUNTERCLOCKWISE = 1;
 constexpr uint32_t ETO_PDY = 0x2000;
 constexpr uint32_t ETO_GLYPH_INDEX = 0x0010;
 
@@ -229,35 +231,39 @@ PlayResult TextRecord(PlayContext& c, const EmfRecord& r)
     return PlayResult::Played;
 }
 
+// The path records: each the graphics layer's own call, passed over where
+// the call fails (a path ended without one begun, and the like).
 PlayResult PathRecord(PlayContext& c, const EmfRecord& r)
 {
-    HDC dc = c.dc;
+    using PathCall = BOOL (*)(HDC);
+    PathCall call = nullptr;
     switch (r.type) {
     case EMR_BEGINPATH:
-        BeginPath(dc);
+        call = BeginPath;
         break;
     case EMR_ENDPATH:
-        EndPath(dc);
+        call = EndPath;
         break;
     case EMR_CLOSEFIGURE:
-        CloseFigure(dc);
+        call = CloseFigure;
         break;
     case EMR_ABORTPATH:
-        AbortPath(dc);
+        call = AbortPath;
         break;
     case EMR_FILLPATH:
-        FillPath(dc);
+        call = FillPath;
         break;
     case EMR_STROKEPATH:
-        StrokePath(dc);
+        call = StrokePath;
         break;
     case EMR_STROKEANDFILLPATH:
-        StrokeAndFillPath(dc);
+        call = StrokeAndFillPath;
         break;
-    default:  // EMR_FLATTENPATH: cairo flattens every curve as it draws
+    default:
+        call = FlattenPath;
         break;
     }
-    return PlayResult::Played;
+    return call(c.dc) ? PlayResult::Played : PlayResult::PassedOver;
 }
 
 // EMR_SETWORLDTRANSFORM (an XFORM) and EMR_MODIFYWORLDTRANSFORM (an XFORM
@@ -317,7 +323,10 @@ PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
         d.background = v & 0xFFFFFF;
         break;
     case EMR_SETARCDIRECTION:
-        return v == AD_COUNTERCLOCKWISE ? PlayResult::Played : PlayResult::PassedOver;
+        if (v != AD_COUNTERCLOCKWISE && v != AD_CLOCKWISE)
+            return PlayResult::PassedOver;
+        d.arcDirection = static_cast<int>(v);
+        break;
     default:
         break;
     }
@@ -334,6 +343,33 @@ PlayResult MoveToRecord(PlayContext& c, const EmfRecord& r)
 {
     MoveToEx(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), nullptr);
     return PlayResult::Played;
+}
+
+// EMR_POLYDRAW and EMR_POLYDRAW16: Bounds, Count, the points, then a
+// type byte for each.
+PlayResult PolyDrawRecord(PlayContext& c, const EmfRecord& r)
+{
+    const bool shortForm = r.type == EMR_POLYDRAW16;
+    const uint32_t count = GetDword(r.data + kBoundsEnd);
+    const uint64_t typesAt = kBoundsEnd + 4 + uint64_t(count) * (shortForm ? 4 : 8);
+    std::vector<POINT> points;
+    if (!ReadPoints(r, kBoundsEnd + 4, count, shortForm, points) || count > r.size - typesAt)
+        return PlayResult::Damaged;
+    if (count == 0)
+        return PlayResult::PassedOver;
+    return PolyDraw(c.dc, points.data(), r.data + typesAt, static_cast<int>(count)) ? PlayResult::Played
+                                                                                    : PlayResult::PassedOver;
+}
+
+// EMR_ANGLEARC: Center, Radius, StartAngle and SweepAngle (floats).
+PlayResult AngleArcRecord(PlayContext& c, const EmfRecord& r)
+{
+    const float start = GetFloat(r.data + 20), sweep = GetFloat(r.data + 24);
+    if (!std::isfinite(start) || !std::isfinite(sweep))
+        return PlayResult::PassedOver;
+    return AngleArc(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), GetDword(r.data + 16), start, sweep)
+               ? PlayResult::Played
+               : PlayResult::PassedOver;
 }
 
 PlayResult LineToRecord(PlayContext& c, const EmfRecord& r)
@@ -377,6 +413,9 @@ RecordFamily DrawingRecords()
         {EMR_CHORD, kBoundsEnd + 16, Drawn<BoxRecord>},
         {EMR_PIE, kBoundsEnd + 16, Drawn<BoxRecord>},
         {EMR_ARCTO, kBoundsEnd + 16, Drawn<BoxRecord>},
+        {EMR_ANGLEARC, 28, Drawn<AngleArcRecord>},
+        {EMR_POLYDRAW, kPolyBytes, Drawn<PolyDrawRecord>},
+        {EMR_POLYDRAW16, kPolyBytes, Drawn<PolyDrawRecord>},
         {EMR_EXTTEXTOUTA, kExtTextOutFixedBytes, Drawn<TextRecord>},
         {EMR_EXTTEXTOUTW, kExtTextOutFixedBytes, Drawn<TextRecord>},
         {EMR_BEGINPATH, kEnhRecordHead, Drawn<PathRecord>},

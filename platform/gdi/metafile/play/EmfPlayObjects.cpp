@@ -28,20 +28,6 @@ HGDIOBJ* Slot(PlayContext& c, uint32_t index)
     return &c.objects[index];
 }
 
-PlayResult Store(PlayContext& c, uint32_t index, HGDIOBJ object)
-{
-    HGDIOBJ* slot = Slot(c, index);
-    if (!slot) {
-        DeleteObject(object);
-        return PlayResult::PassedOver;
-    }
-    if (!object)
-        return PlayResult::PassedOver;
-    c.made.push_back(object);
-    *slot = object;
-    return PlayResult::Played;
-}
-
 // EMR_CREATEPEN: ihPen, then LogPen (PenStyle, Width as a POINTL whose x
 // counts, ColorRef).
 PlayResult CreatePenRecord(PlayContext& c, const EmfRecord& r)
@@ -50,8 +36,8 @@ PlayResult CreatePenRecord(PlayContext& c, const EmfRecord& r)
     const int32_t width = std::max(0, GetLong(r.data + 16));
     if ((style & PS_STYLE_MASK) > PS_INSIDEFRAME)
         return PlayResult::PassedOver;  // user styles need EMR_EXTCREATEPEN's entries
-    return Store(c, GetDword(r.data + 8),
-                 CreatePen(static_cast<int>(style & PS_STYLE_MASK), width, GetDword(r.data + 24)));
+    return StoreObject(c, GetDword(r.data + 8),
+                       CreatePen(static_cast<int>(style & PS_STYLE_MASK), width, GetDword(r.data + 24)));
 }
 
 // EMR_EXTCREATEPEN: ihPen, offBmi, cbBmi, offBits, cbBits, then LogPenEx
@@ -73,8 +59,8 @@ PlayResult ExtCreatePenRecord(PlayContext& c, const EmfRecord& r)
     if ((style & PS_STYLE_MASK) == PS_USERSTYLE)
         for (uint32_t i = 0; i < entries; ++i)
             styles.push_back(GetDword(p + 24 + 4 * i));
-    return Store(c, GetDword(r.data + 8),
-                 ExtCreatePen(style, GetDword(p + 4), &brush, DWORD(styles.size()), styles.data()));
+    return StoreObject(c, GetDword(r.data + 8),
+                       ExtCreatePen(style, GetDword(p + 4), &brush, DWORD(styles.size()), styles.data()));
 }
 
 // EMR_CREATEBRUSHINDIRECT: ihBrush, then LogBrush32 (BrushStyle, Color,
@@ -82,7 +68,7 @@ PlayResult ExtCreatePenRecord(PlayContext& c, const EmfRecord& r)
 PlayResult CreateBrushRecord(PlayContext& c, const EmfRecord& r)
 {
     const LOGBRUSH brush{GetDword(r.data + 12), GetDword(r.data + 16), GetDword(r.data + 20)};
-    return Store(c, GetDword(r.data + 8), CreateBrushIndirect(&brush));
+    return StoreObject(c, GetDword(r.data + 8), CreateBrushIndirect(&brush));
 }
 
 // EMR_EXTCREATEFONTINDIRECTW: ihFont, then a LogFont (or a longer record
@@ -104,7 +90,7 @@ PlayResult CreateFontRecord(PlayContext& c, const EmfRecord& r)
             break;
         f.lfFaceName[i] = unit < 0x80 ? char(unit) : '?';
     }
-    return Store(c, GetDword(r.data + 8), CreateFontIndirectA(&f));
+    return StoreObject(c, GetDword(r.data + 8), CreateFontIndirectA(&f));
 }
 
 // A stock object's handle, or the table's.
@@ -170,6 +156,20 @@ PlayResult PaletteUse(PlayContext&, const EmfRecord&)
 constexpr uint32_t kIndexBytes = 12;  // Type, Size and an object index
 
 }  // namespace
+
+PlayResult StoreObject(PlayContext& c, uint32_t index, HGDIOBJ object)
+{
+    HGDIOBJ* slot = Slot(c, index);
+    if (!slot) {
+        DeleteObject(object);
+        return PlayResult::PassedOver;
+    }
+    if (!object)
+        return PlayResult::PassedOver;
+    c.made.push_back(object);
+    *slot = object;
+    return PlayResult::Played;
+}
 
 RecordFamily ObjectRecords()
 {

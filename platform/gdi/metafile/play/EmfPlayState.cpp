@@ -27,6 +27,16 @@ PlayResult SetMapMode(PlayContext& c, const EmfRecord& r)
     return c.state.mapping.SetMode(GetLong(r.data + 8)) ? PlayResult::Played : PlayResult::PassedOver;
 }
 
+// EMR_SCALEVIEWPORTEXTEX and EMR_SCALEWINDOWEXTEX: xNum, xDenom, yNum,
+// yDenom.
+PlayResult ScaleExtent(PlayContext& c, const EmfRecord& r)
+{
+    const uint8_t* p = r.data + kEnhRecordHead;
+    return c.state.mapping.ScaleExtent(r.type, GetLong(p), GetLong(p + 4), GetLong(p + 8), GetLong(p + 12))
+               ? PlayResult::Played
+               : PlayResult::PassedOver;
+}
+
 PlayResult SetOriginOrExtent(PlayContext& c, const EmfRecord& r)
 {
     return c.state.mapping.SetOriginOrExtent(r.type, GetLong(r.data + 8), GetLong(r.data + 12))
@@ -38,13 +48,6 @@ PlayResult SetOriginOrExtent(PlayContext& c, const EmfRecord& r)
 PlayResult SetLayout(PlayContext&, const EmfRecord& r)
 {
     return GetDword(r.data + 8) == 0 ? PlayResult::Played : PlayResult::PassedOver;
-}
-
-// Lines and fills mixed with the target (XOR and the like) would be drawn
-// as plain copies.
-PlayResult SetRop2(PlayContext&, const EmfRecord& r)
-{
-    return GetDword(r.data + 8) == R2_COPYPEN ? PlayResult::Played : PlayResult::PassedOver;
 }
 
 PlayResult Save(PlayContext& c, const EmfRecord&)
@@ -74,8 +77,6 @@ RecordFamily StateRecords()
         {EMR_HEADER, kEnhRecordHead, Nothing},
         {EMR_EOF, kEofBytes, Nothing},
         {EMR_GDICOMMENT, kValueBytes, Nothing},  // EMF+ records inside comments too: the GDI records draw the picture
-        {EMR_SETSTRETCHBLTMODE, kValueBytes, Nothing},  // every stretch takes the nearest pixel here
-        {EMR_SETBRUSHORGEX, kPointBytes, Nothing},
         {EMR_SETMAPPERFLAGS, kValueBytes, Nothing},
         {EMR_SETCOLORADJUSTMENT, kEnhRecordHead + 24, Nothing},  // a ColorAdjustment object
         {EMR_SETICMMODE, kValueBytes, Nothing},
@@ -85,10 +86,11 @@ RecordFamily StateRecords()
         {EMR_SETWINDOWORGEX, kPointBytes, SetOriginOrExtent},
         {EMR_SETVIEWPORTEXTEX, kPointBytes, SetOriginOrExtent},
         {EMR_SETVIEWPORTORGEX, kPointBytes, SetOriginOrExtent},
+        {EMR_SCALEVIEWPORTEXTEX, kEnhRecordHead + 16, ScaleExtent},
+        {EMR_SCALEWINDOWEXTEX, kEnhRecordHead + 16, ScaleExtent},
         {EMR_SAVEDC, kEnhRecordHead, Save},
         {EMR_RESTOREDC, kValueBytes, Restore},
         {EMR_SETLAYOUT, kValueBytes, SetLayout},
-        {EMR_SETROP2, kValueBytes, SetRop2},
     };
 }
 

@@ -48,7 +48,8 @@ PlayResult Drawn(PlayContext& context, const EmfRecord& record)
     FAMILY(DrawingRecords)                                                                                             \
     FAMILY(BitmapRecords)                                                                                              \
     FAMILY(ClipRecords)                                                                                                \
-    FAMILY(RegionRecords)
+    FAMILY(RegionRecords)                                                                                              \
+    FAMILY(RasterRecords)
 
 #define ZAV_EMF_DECLARE_FAMILY(name) RecordFamily name();
 ZAV_EMF_PLAY_FAMILIES(ZAV_EMF_DECLARE_FAMILY)

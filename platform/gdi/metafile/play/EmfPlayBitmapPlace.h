@@ -1,0 +1,31 @@
+// Where the bitmap and gradient records land on the target's device: the
+// world transform, the mapping and the frame placement together, as the
+// drawing records' transform hands them to the target. Internal to the
+// player's files.
+#pragma once
+
+#include "platform/gdi/RasterBlit.h"
+#include "platform/gdi/metafile/play/EmfPlayContext.h"
+
+namespace ZAV {
+namespace Meta {
+
+// A logical point on the target's device; false when it lies out of range.
+bool PointOnDevice(const PlayContext& context, double x, double y, double& deviceX, double& deviceY);
+
+// The logical rectangle (x, y, cx, cy) on the target's device, its corners
+// rounded; a negative width or height there mirrors the picture. False
+// when it lies out of range or the transform turns it.
+bool DestinationOnDevice(const PlayContext& context, LONG x, LONG y, LONG cx, LONG cy, RECT& out);
+
+// The three logical corners of a parallelogram (upper-left, upper-right,
+// lower-left) on the target's device, as x0, y0, x1, y1, x2, y2.
+bool ParallelogramOnDevice(const PlayContext& context, const POINT corners[3], double device[6]);
+
+// The source rectangle mapped onto the parallelogram, pixel by pixel; the
+// mask's black pixels leave the surface as it is.
+void DrawParallelogram(Gdi::DC& dc, const double device[6], LONG sourceX, LONG sourceY, LONG sourceWidth,
+                       LONG sourceHeight, const Gdi::PixelSource& source, const Gdi::BlitMask* mask);
+
+}  // namespace Meta
+}  // namespace ZAV

@@ -1,0 +1,89 @@
+// createfromimagefiles (-i) on metafiles of a few hundred bytes that once
+// cost gigabytes and minutes (a text background and a pen a billion units
+// wide, a frame of 635,000 rows): each ends within seconds and a bounded
+// amount of memory, with a page or a failed command, never a crash.
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr double kMostSeconds = 5;
+constexpr long kMostKilobytes = 512 * 1024;
+// A run that goes wrong is stopped well past the limits, before it can take
+// the machine's memory.
+constexpr int kStopAfterSeconds = 60;
+constexpr const char* kStopPastMemory = "hard_rss_limit_mb=2048";
+
+struct Measured {
+    int exitCode = -1;
+    bool signalled = false;
+    double seconds = 0;
+    long peakKilobytes = 0;
+};
+
+// Runs the program without a shell between, so that the peak memory wait4
+// reports is the program's own.
+Measured RunProgram(const std::vector<std::string>& arguments, const std::string& folder)
+{
+    const std::string program = ZAVTest::BinPath("ZAVPdf");
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0)
+            _exit(127);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1), dup2(quiet, 2);
+        const rlimit cpu{kStopAfterSeconds, kStopAfterSeconds};
+        setrlimit(RLIMIT_CPU, &cpu);
+        const char* asan = getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + kStopPastMemory;
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+        setenv("ZAVPDF_REGISTRY", (folder + "/registry").c_str(), 1);
+        unsetenv("DISPLAY");
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    Measured measured;
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child)
+        return measured;
+    measured.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    measured.peakKilobytes = usage.ru_maxrss;  // kilobytes on Linux
+    measured.signalled = WIFSIGNALED(status);
+    measured.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return measured;
+}
+
+TEST(CreateFromImageFiles, HostileMetafilesEndQuicklyInBoundedMemory)
+{
+    const std::vector<std::string> files = ZAVTest::FolderNames(ZAVTest::DataPath("metafiles-hostile"));
+    ASSERT_GE(files.size(), 5u);
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        ZAVTest::TempDir dir;
+        const Measured run = RunProgram(
+            {"-i", "-w", ZAVTest::DataPath("metafiles-hostile/" + name), "-f", dir.File("out.pdf")}, dir.Path());
+        EXPECT_FALSE(run.signalled);
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 2) << run.exitCode;
+        EXPECT_LT(run.seconds, kMostSeconds);
+        EXPECT_LT(run.peakKilobytes, kMostKilobytes) << run.seconds << " s";
+    }
+}
+
+}  // namespace
