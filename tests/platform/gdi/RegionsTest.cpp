@@ -120,6 +120,26 @@ TEST(Regions, ASetAnswersForItsPixelsAndBoundsItsCost)
     }
     RectSet grid;
     EXPECT_FALSE(CombineRects(Set(rows), Set(columns), RGN_XOR, grid));
+
+    // On a DC such a clip is refused and the clip before it stays.
+    ZAV::TestDeviceSettings settings;
+    HDC dc = ZAV::CreateTestDC(settings);
+    const auto region = [](const std::vector<RECT>& rects) {
+        std::vector<uint8_t> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+        const RGNDATAHEADER header{32, 1, DWORD(rects.size()), DWORD(rects.size() * sizeof(RECT)), {}};
+        std::memcpy(data.data(), &header, sizeof header);
+        std::memcpy(data.data() + sizeof header, rects.data(), rects.size() * sizeof(RECT));
+        return ExtCreateRegion(nullptr, DWORD(data.size()), reinterpret_cast<const RGNDATA*>(data.data()));
+    };
+    HRGN rowsRegion = region(rows), columnsRegion = region(columns);
+    EXPECT_EQ(COMPLEXREGION, ExtSelectClipRgn(dc, rowsRegion, RGN_COPY));
+    EXPECT_EQ(ERROR, ExtSelectClipRgn(dc, columnsRegion, RGN_XOR));
+    HRGN kept = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(1, GetClipRgn(dc, kept));
+    EXPECT_TRUE(EqualRgn(kept, rowsRegion));
+    for (HRGN r : {rowsRegion, columnsRegion, kept})
+        DeleteObject(r);
+    DeleteDC(dc);
 }
 
 TEST(Regions, RegionHandlesCombineMoveAndReport)
