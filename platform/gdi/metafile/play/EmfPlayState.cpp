@@ -22,6 +22,19 @@ PlayResult Nothing(PlayContext&, const EmfRecord&)
     return PlayResult::Played;
 }
 
+// EMR_GDICOMMENT: DataSize, then the data. EMF+ records inside a comment
+// are passed over, as the graphics interface passes them over: the GDI
+// records of a dual file draw its picture. Other comments say nothing to
+// draw.
+PlayResult Comment(PlayContext&, const EmfRecord& r)
+{
+    constexpr uint32_t kEmfPlusSignature = 0x2B464D45;  // "EMF+"
+    const uint32_t dataBytes = GetDword(r.data + 8);
+    if (dataBytes > r.size - 12)
+        return PlayResult::Damaged;
+    return dataBytes >= 4 && GetDword(r.data + 12) == kEmfPlusSignature ? PlayResult::PassedOver : PlayResult::Played;
+}
+
 PlayResult SetMapMode(PlayContext& c, const EmfRecord& r)
 {
     return c.state.mapping.SetMode(GetLong(r.data + 8)) ? PlayResult::Played : PlayResult::PassedOver;
@@ -76,7 +89,7 @@ RecordFamily StateRecords()
     return {
         {EMR_HEADER, kEnhRecordHead, Nothing},
         {EMR_EOF, kEofBytes, Nothing},
-        {EMR_GDICOMMENT, kValueBytes, Nothing},  // EMF+ records inside comments too: the GDI records draw the picture
+        {EMR_GDICOMMENT, kValueBytes, Comment},
         {EMR_SETMAPPERFLAGS, kValueBytes, Nothing},
         {EMR_SETCOLORADJUSTMENT, kEnhRecordHead + 24, Nothing},  // a ColorAdjustment object
         {EMR_SETICMMODE, kValueBytes, Nothing},
