@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <iostream>
@@ -204,6 +205,51 @@ MetaBytes EmfClockwisePie()
     return bytes;
 }
 
+// A 32-bit float's bits, as transform and angle fields hold them.
+int32_t FloatBits(float value)
+{
+    int32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// MM_LOMETRIC (0.1 mm a unit, y up) from a viewport origin at the bottom
+// left, then a world transform that doubles x.
+MetaBytes EmfMetricMappingAndTransform()
+{
+    EmfBuilder emf(5292, 2646);             // 200 x 100 pixels of the builder's device, 3.78 a millimetre
+    emf.Values(39, {1, 0, 0x00C81E1E, 0});  // EMR_CREATEBRUSHINDIRECT, blue
+    emf.Values(37, {1});
+    emf.Values(37, {static_cast<int32_t>(0x80000008)});  // NULL_PEN
+    emf.Values(17, {2});                                 // EMR_SETMAPMODE MM_LOMETRIC
+    emf.Values(12, {0, 100});                            // EMR_SETVIEWPORTORGEX: the bottom left
+    emf.Values(43, {50, 50, 150, 200});                  // (19, 81)-(57, 24) in pixels
+    emf.Values(35, {FloatBits(2), 0, 0, FloatBits(1), 0, 0});
+    emf.Values(43, {150, 50, 230, 200});  // (113, 81)-(174, 24)
+    MetaBytes bytes = emf.Finish();
+    bytes[56] = 2;  // nHandles: the brush's index and the reserved 0
+    return bytes;
+}
+
+// EMR_POLYDRAW16 of a line, a curve and a closed figure, and EMR_ANGLEARC,
+// in a 4-pixel black pen.
+MetaBytes EmfPolyDrawAndAngleArc()
+{
+    const auto p16 = [](int x, int y) { return int32_t((uint32_t(y) << 16) | (uint32_t(x) & 0xFFFF)); };
+    EmfBuilder emf(5292, 2646);
+    emf.Values(38, {1, 0, 4, 0, 0});  // EMR_CREATEPEN, black, 4 wide
+    emf.Values(37, {1});
+    emf.Values(92, {0, 0, 0, 0, 8, p16(10, 20), p16(60, 20), p16(10, 40), p16(35, 90), p16(60, 40), p16(60, 90),
+                    p16(80, 60), p16(80, 90),
+                    // types: MOVETO, LINETO, MOVETO, BEZIERTO x3, LINETO, LINETO | CLOSEFIGURE
+                    0x04060206, 0x03020404});
+    emf.Values(27, {110, 50});                                    // EMR_MOVETOEX
+    emf.Values(41, {150, 50, 30, FloatBits(0), FloatBits(270)});  // EMR_ANGLEARC
+    MetaBytes bytes = emf.Finish();
+    bytes[56] = 2;
+    return bytes;
+}
+
 const DrawingBox kLoShapes{20, 18, 282, 183};
 const DrawingBox kLoFills{20, 20, 280, 180};
 const DrawingBox kInkscapePage{0, 0, 300, 200};
@@ -287,6 +333,22 @@ std::vector<ProofCase> PlayingCases()
                {65, 35, kWhite, "left of it"},
                {90, 20, kWhite, "above it"}},
               false),
+        Built("MetricMappingAndTransform_HandWrittenEmf", EmfMetricMappingAndTransform, true,
+              {{38, 50, 0x1E1EC8, "the rectangle in tenths of a millimetre, y up"},
+               {140, 50, 0x1E1EC8, "the rectangle stretched by the world transform"},
+               {85, 50, kWhite, "between them"},
+               {38, 90, kWhite, "below the first"}}),
+        // LibreOffice draws neither record: only the probes judge them.
+        Built("PolyDrawAndAngleArc_HandWrittenEmf", EmfPolyDrawAndAngleArc, true,
+              {{35, 20, 0x000000, "the first figure's line"},
+               {150, 20, 0x000000, "the top of the angle arc"},
+               {150, 65, kWhite, "inside the angle arc"}},
+              false),
+        Built("ClockwiseArcs_HandWrittenEmf", EmfClockwisePie, true,
+              {{40, 70, 0x1E1EC8, "the pie's lower left, clockwise from right to top"},
+               {80, 30, kWhite, "the upper right quarter it leaves out"}}),
+        Built("PaletteColours_HandWrittenWmf", WmfPaletteColour, false,
+              {{50, 50, 0x1EA028, "the palette entry's colour"}}),
         // LibreOffice draws no text background: only the probes judge it.
         Built("TextOpaquing_HandWrittenWmf", WmfOpaqueText, false,
               {{15, 25, 0xF0C828, "the opaqued rectangle's corner"},
@@ -302,7 +364,10 @@ std::vector<ProofCase> AwaitingCases()
         // The embedded picture is drawn at twice its size, over its
         // neighbours (bitmap records).
         FromFile("BitmapsClipAndGradients_InkscapeEmf", "ink-fills.emf", {}, &kInkscapePage),
-        // A glyph of the EMR_EXTTEXTOUTW string goes missing: "Metaf le" (text records).
+        // LibreOffice wrote "fi" as a ligature: the advance array gives "f" the
+        // ligature's width and "i" none, so drawn as the graphics interface
+        // draws it, "i" lies under "l" ("Metaf le"); LibreOffice shapes the
+        // ligature back.
         FromFile("Text_LibreOfficeEmf", "lo-text.emf", {}, nullptr, 0.99),
         // EMR_CREATEDIBPATTERNBRUSHPT and EMR_BITBLT without a source draw
         // nothing yet (bitmap records and brushes).
@@ -310,13 +375,6 @@ std::vector<ProofCase> AwaitingCases()
               {{41, 41, 0x1E1EC8, "a blue square of the pattern"},
                {45, 41, 0xC81E1E, "a red square of the pattern"},
                {150, 50, kWhite, "outside the blit"}}),
-        // Palette-index colours are drawn as their index (palettes).
-        Built("PaletteColours_HandWrittenWmf", WmfPaletteColour, false,
-              {{50, 50, 0x1EA028, "the palette entry's colour"}}),
-        // EMR_PIE draws counter-clockwise whatever EMR_SETARCDIRECTION says (arcs).
-        Built("ClockwiseArcs_HandWrittenEmf", EmfClockwisePie, true,
-              {{40, 70, 0x1E1EC8, "the pie's lower left, clockwise from right to top"},
-               {80, 30, kWhite, "the upper right quarter it leaves out"}}),
     };
 }
 
