@@ -169,7 +169,10 @@ constexpr uint32_t EMR_POLYDRAW16 = 92;
 constexpr uint32_t EMR_CREATEMONOBRUSH = 93;
 constexpr uint32_t EMR_CREATEDIBPATTERNBRUSHPT = 94;
 constexpr uint32_t EMR_EXTCREATEPEN = 95;
+constexpr uint32_t EMR_POLYTEXTOUTA = 96;
+constexpr uint32_t EMR_POLYTEXTOUTW = 97;
 constexpr uint32_t EMR_SETICMMODE = 98;
+constexpr uint32_t EMR_SMALLTEXTOUT = 108;
 constexpr uint32_t EMR_SETLAYOUT = 115;
 constexpr uint32_t EMR_SETTEXTJUSTIFICATION = 120;
 

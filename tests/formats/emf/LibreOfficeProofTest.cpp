@@ -250,6 +250,20 @@ std::vector<ProofCase> PlayingCases()
         FromFile("Text_InkscapeWmf", "ink-text.wmf", {}, nullptr, 0.99),
         FromFile("BitmapsClipAndGradients_LibreOfficeEmf", "lo-fills.emf", FillsProbes(), &kLoFills),
         FromFile("BitmapsClipAndGradients_LibreOfficeWmf", "lo-fills.wmf", FillsProbes(), &kLoFills),
+        FromFile("BitmapsClipAndGradients_InkscapeWmf", "ink-fills.wmf", {}, &kInkscapePage),
+        // LibreOffice fills WINDING polygons as ALTERNATE ones: the probes
+        // judge the stars, the ink the rest.
+        {"LinesAndShapes_LibEmf",
+         [] { return LibEmfSample("shapes"); },
+         true,
+         {{50, 40, 0xDC1E1E, "inside the filled ellipse"},
+          {150, 35, 0x1EA028, "inside the rectangle drawn without a pen"},
+          {250, 20, 0xFA9600, "on the 12 wide flat-capped pen"},
+          {150, 120, 0x1E3CC8, "the centre of a WINDING star"},
+          {50, 115, kWhite, "the centre of the ALTERNATE star stays empty"}},
+         nullptr,
+         true,
+         0.95},
         {"PathsHatchesAndTransforms_LibEmf", [] { return LibEmfSample("paths"); }, true, {}, nullptr, true, 0.9},
         {"LargeFrame_LibEmf", [] { return LibEmfSample("large"); }, true, {}, nullptr, true, 0.97},
         Built("MappingOffsetsAndScales_HandWrittenWmf", WmfOffsetsAndScales, false,
@@ -257,6 +271,16 @@ std::vector<ProofCase> PlayingCases()
                {120, 55, 0x1E3CC8, "the rectangle at twice the scale"},
                {10, 5, kWhite, "above and left of the moved window"},
                {80, 55, kWhite, "between the rectangles"}}),
+        // LibreOffice clips an old-style excluded rectangle wrongly: only the
+        // probes judge it.
+        Built("ExcludedClip_HandWrittenWmf", WmfExcludedClip, false,
+              {{20, 20, 0x1EA028, "the square"},
+               {50, 50, kWhite, "the excluded hole"},
+               {85, 85, 0x1EA028, "the square's far corner"}},
+              false),
+        // LibreOffice fills nothing for META_FLOODFILL: only the probes judge it.
+        Built("FloodFill_HandWrittenWmf", WmfFloodFill, false,
+              {{50, 50, 0xDC1E1E, "the filled inside"}, {90, 50, kWhite, "outside the border"}}, false),
         // LibreOffice moves nothing by old-style viewport origins: only the probes judge it.
         Built("MappingViewportOffset_HandWrittenWmf", WmfViewportOffset, false,
               {{90, 35, 0x1EA028, "the rectangle moved and scaled"},
@@ -275,31 +299,21 @@ std::vector<ProofCase> PlayingCases()
 std::vector<ProofCase> AwaitingCases()
 {
     return {
-        // The pens of EMR_EXTCREATEPEN with a dash pattern stop the picture
-        // until the player passes over what it cannot play (player core).
+        // The embedded picture is drawn at twice its size, over its
+        // neighbours (bitmap records).
         FromFile("BitmapsClipAndGradients_InkscapeEmf", "ink-fills.emf", {}, &kInkscapePage),
-        // Pens wider than one pixel with a dash style draw solid (pens and clipping).
-        FromFile("BitmapsClipAndGradients_InkscapeWmf", "ink-fills.wmf", {}, &kInkscapePage),
-        // A glyph of the EMR_EXTTEXTOUTW string goes missing (text records).
+        // A glyph of the EMR_EXTTEXTOUTW string goes missing: "Metaf le" (text records).
         FromFile("Text_LibreOfficeEmf", "lo-text.emf", {}, nullptr, 0.99),
-        // Pens of EMR_CREATEPEN drawn one pixel wide and the ALTERNATE star
-        // (pens and clipping).
-        {"LinesAndShapes_LibEmf", [] { return LibEmfSample("shapes"); }, true, {}, nullptr, true, 0.97},
-        // EMR_EXCLUDECLIPRECT (pens and clipping).
-        Built("ExcludedClip_HandWrittenWmf", WmfExcludedClip, false,
-              {{20, 20, 0x1EA028, "the square"}, {50, 50, kWhite, "the excluded hole"}}),
-        // EMR_EXTFLOODFILL (pens and clipping); LibreOffice fills nothing.
-        Built("FloodFill_HandWrittenWmf", WmfFloodFill, false,
-              {{50, 50, 0xDC1E1E, "the filled inside"}, {90, 50, kWhite, "outside the border"}}, false),
-        // EMR_CREATEDIBPATTERNBRUSHPT and EMR_BITBLT without a source (cost and raster).
+        // EMR_CREATEDIBPATTERNBRUSHPT and EMR_BITBLT without a source draw
+        // nothing yet (bitmap records and brushes).
         Built("PatternBrushBlit_HandWrittenWmf", WmfPatternBlit, false,
               {{41, 41, 0x1E1EC8, "a blue square of the pattern"},
                {45, 41, 0xC81E1E, "a red square of the pattern"},
                {150, 50, kWhite, "outside the blit"}}),
-        // Palette-index colours (player core).
+        // Palette-index colours are drawn as their index (palettes).
         Built("PaletteColours_HandWrittenWmf", WmfPaletteColour, false,
               {{50, 50, 0x1EA028, "the palette entry's colour"}}),
-        // EMR_SETARCDIRECTION clockwise (player core).
+        // EMR_PIE draws counter-clockwise whatever EMR_SETARCDIRECTION says (arcs).
         Built("ClockwiseArcs_HandWrittenEmf", EmfClockwisePie, true,
               {{40, 70, 0x1E1EC8, "the pie's lower left, clockwise from right to top"},
                {80, 30, kWhite, "the upper right quarter it leaves out"}}),

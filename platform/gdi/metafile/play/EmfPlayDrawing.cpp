@@ -29,8 +29,6 @@ constexpr uint32_t MWT_IDENTITY = 1;
 constexpr uint32_t MWT_LEFTMULTIPLY = 2;
 constexpr uint32_t MWT_RIGHTMULTIPLY = 3;
 constexpr uint32_t MWT_SET = 4;
-constexpr uint32_t ETO_PDY = 0x2000;
-constexpr uint32_t ETO_GLYPH_INDEX = 0x0010;
 
 cairo_matrix_t MatrixOf(const double w[6])
 {
@@ -197,40 +195,6 @@ PlayResult BoxRecord(PlayContext& c, const EmfRecord& r)
     return PlayResult::Played;
 }
 
-// EMR_EXTTEXTOUTW and EMR_EXTTEXTOUTA: Bounds, iGraphicsMode, exScale,
-// eyScale, then EmrText (Reference, Chars, offString, Options, Rectangle,
-// offDx); the string and the advances lie inside the record.
-PlayResult TextRecord(PlayContext& c, const EmfRecord& r)
-{
-    HDC dc = c.dc;
-    const uint8_t* t = r.data + 36;
-    const POINT at{GetLong(t), GetLong(t + 4)};
-    const uint32_t chars = GetDword(t + 8), offString = GetDword(t + 12), options = GetDword(t + 16);
-    const RECTL box = GetRectl(t + 20);
-    const uint32_t offDx = GetDword(t + 36);
-    if (options & ETO_GLYPH_INDEX)
-        return PlayResult::PassedOver;  // glyph numbers of a font file, not characters
-    const bool wide = r.type == EMR_EXTTEXTOUTW;
-    const uint64_t stringBytes = uint64_t(chars) * (wide ? 2 : 1);
-    if (offString > r.size || stringBytes > r.size - offString)
-        return PlayResult::Damaged;
-    std::u16string text;
-    for (uint32_t i = 0; i < chars; ++i)
-        text += wide ? char16_t(GetWord(r.data + offString + 2 * i)) : char16_t(r.data[offString + i]);
-    std::vector<int> advances;
-    if (offDx != 0 && chars != 0) {
-        const uint32_t step = (options & ETO_PDY) ? 8 : 4;
-        if (offDx > r.size || uint64_t(chars) * step > r.size - offDx)
-            return PlayResult::Damaged;
-        for (uint32_t i = 0; i < chars; ++i)
-            advances.push_back(GetLong(r.data + offDx + step * i));
-    }
-    const RECT rect{box.left, box.top, box.right, box.bottom};
-    ExtTextOutW(dc, at.x, at.y, options & (ETO_OPAQUE | ETO_CLIPPED), &rect, text.data(),
-                static_cast<UINT>(text.size()), advances.empty() ? nullptr : advances.data());
-    return PlayResult::Played;
-}
-
 // The path records: each the graphics layer's own call, passed over where
 // the call fails (a path ended without one begun, and the like).
 PlayResult PathRecord(PlayContext& c, const EmfRecord& r)
@@ -258,6 +222,9 @@ PlayResult PathRecord(PlayContext& c, const EmfRecord& r)
         break;
     case EMR_STROKEANDFILLPATH:
         call = StrokeAndFillPath;
+        break;
+    case EMR_WIDENPATH:
+        call = WidenPath;
         break;
     default:
         call = FlattenPath;
@@ -317,10 +284,10 @@ PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
         d.textAlign = v & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
         break;
     case EMR_SETTEXTCOLOR:
-        d.textColour = v & 0xFFFFFF;
+        d.textColour = PlayColour(c, v);
         break;
     case EMR_SETBKCOLOR:
-        d.background = v & 0xFFFFFF;
+        d.background = PlayColour(c, v);
         break;
     case EMR_SETARCDIRECTION:
         if (v != AD_COUNTERCLOCKWISE && v != AD_CLOCKWISE)
@@ -335,7 +302,7 @@ PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
 
 PlayResult SetPixelRecord(PlayContext& c, const EmfRecord& r)
 {
-    SetPixel(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), GetDword(r.data + 16));
+    SetPixel(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), PlayColour(c, GetDword(r.data + 16)));
     return PlayResult::Played;
 }
 
@@ -416,8 +383,6 @@ RecordFamily DrawingRecords()
         {EMR_ANGLEARC, 28, Drawn<AngleArcRecord>},
         {EMR_POLYDRAW, kPolyBytes, Drawn<PolyDrawRecord>},
         {EMR_POLYDRAW16, kPolyBytes, Drawn<PolyDrawRecord>},
-        {EMR_EXTTEXTOUTA, kExtTextOutFixedBytes, Drawn<TextRecord>},
-        {EMR_EXTTEXTOUTW, kExtTextOutFixedBytes, Drawn<TextRecord>},
         {EMR_BEGINPATH, kEnhRecordHead, Drawn<PathRecord>},
         {EMR_ENDPATH, kEnhRecordHead, Drawn<PathRecord>},
         {EMR_CLOSEFIGURE, kEnhRecordHead, Drawn<PathRecord>},
@@ -425,6 +390,7 @@ RecordFamily DrawingRecords()
         {EMR_STROKEANDFILLPATH, kBoundsEnd, Drawn<PathRecord>},
         {EMR_STROKEPATH, kBoundsEnd, Drawn<PathRecord>},
         {EMR_FLATTENPATH, kEnhRecordHead, Drawn<PathRecord>},
+        {EMR_WIDENPATH, kEnhRecordHead, Drawn<PathRecord>},
         {EMR_ABORTPATH, kEnhRecordHead, Drawn<PathRecord>},
         {EMR_SETWORLDTRANSFORM, kXformBytes, TransformRecord},
         {EMR_MODIFYWORLDTRANSFORM, kXformBytes + 4, TransformRecord},

@@ -26,7 +26,7 @@ constexpr uint32_t kMoveTo = 27, kLineTo = 54, kRectangle = 43, kArc = 45, kChor
 constexpr uint32_t kAngleArc = 41, kSetArcDirection = 57, kSetWorldTransform = 35, kModifyWorldTransform = 36;
 constexpr uint32_t kPolyDraw = 56, kPolyDraw16 = 92, kPolyBezierTo16 = 88;
 constexpr uint32_t kBeginPath = 59, kEndPath = 60, kFillPath = 62, kStrokePath = 64, kFlattenPath = 65;
-constexpr uint32_t kAbortPath = 68;
+constexpr uint32_t kAbortPath = 68, kWidenPath = 66, kCreatePen = 38, kStrokeAndFillPath = 63;
 constexpr int32_t kClockwise = 2;
 
 // A 16-bit point as one 32-bit value.
@@ -242,6 +242,33 @@ TEST(EmfFamiliesPlay, PolyDrawAndThePathRecordsDrawAsTheirPointTypesSay)
              .Values(kStrokePath, {0, 0, 20, 20})
              .Finish(),
          {{10, 5, kWhite}, {10, 10, kBlack}}},
+        {"EMR_WIDENPATH: filling the widened path paints the pen's stroke, not the inside",
+         Filled()
+             .Values(kCreatePen, {1, 0, 4, 0, 0xFFFFFF})
+             .Values(37, {1})
+             .Values(kBeginPath, {})
+             .Values(kRectangle, {2, 2, 18, 18})
+             .Values(kEndPath, {})
+             .Values(kWidenPath, {})
+             .Values(37, {kNullPen})
+             .Values(kFillPath, {0, 0, 20, 20})
+             .Finish(),
+         {{2, 10, kWhite}, {17, 10, kWhite}, {10, 2, kWhite}, {10, 10, kBlack}, {7, 7, kBlack}}},
+        {"EMR_WIDENPATH: where a widened X crosses itself stays filled under the alternate fill mode",
+         Filled()
+             .Values(kCreatePen, {1, 0, 6, 0, 0xFFFFFF})
+             .Values(37, {1})
+             .Values(kBeginPath, {})
+             .Values(kMoveTo, {3, 3})
+             .Values(kLineTo, {16, 16})
+             .Values(kMoveTo, {3, 16})
+             .Values(kLineTo, {16, 3})
+             .Values(kEndPath, {})
+             .Values(kWidenPath, {})
+             .Values(37, {kNullPen})
+             .Values(kStrokeAndFillPath, {0, 0, 20, 20})
+             .Finish(),
+         {{10, 10, kWhite}, {4, 4, kWhite}, {15, 4, kWhite}, {10, 3, kBlack}}},
         {"EMR_ABORTPATH throws the path away",
          Filled()
              .Values(kBeginPath, {})
@@ -255,12 +282,63 @@ TEST(EmfFamiliesPlay, PolyDrawAndThePathRecordsDrawAsTheirPointTypesSay)
     });
 }
 
-TEST(EmfFamiliesPlay, PolyDrawTypesPastTheRecordAreDamaged)
+TEST(EmfFamiliesPlay, PaletteIndexColoursNameEntriesOfTheSelectedPalette)
 {
-    const PlayOutcome out =
-        PlayAndProbe(EmfBuilder(kProbeFrame, kProbeFrame).Values(kPolyDraw, {0, 0, 0, 0, 2, 2, 2, 17, 2}).Finish(), {});
-    EXPECT_FALSE(out.played);
-    EXPECT_EQ(kPolyDraw, out.record);
+    constexpr uint32_t kCreatePalette = 49, kSelectPalette = 48, kSetPaletteEntries = 50, kResizePalette = 51;
+    constexpr uint32_t kRealizePalette = 52, kCreateBrush = 39, kSelectObject = 37;
+    constexpr int32_t kRedEntry = 0x0000FF, kGreenEntry = 0x00FF00, kBlueEntry = 0xFF0000;  // red, green, blue, flags
+    constexpr int32_t kLogPalette2 = 0x00020300;  // version 0x300, two entries
+    const COLORREF green = RGB(0, 255, 0), blue = RGB(0, 0, 255);
+    // A square filled with a brush of palette index 'entry' after the records.
+    const auto square = [](EmfBuilder emf, int32_t entry) {
+        return emf.Values(kCreateBrush, {2, 0, 0x01000000 | entry, 0})
+            .Values(kSelectObject, {2})
+            .Values(kRectangle, {0, 0, 10, 10})
+            .Finish();
+    };
+    const auto palette = [&] {
+        EmfBuilder emf = Filled();
+        emf.Values(kCreatePalette, {1, kLogPalette2, kRedEntry, kGreenEntry}).Values(kSelectPalette, {1});
+        emf.Values(kRealizePalette, {});
+        return emf;
+    };
+    PlayAll({
+        {"the selected palette's entry", square(palette(), 1), {{5, 5, green}, {15, 15, kBlack}}},
+        {"EMR_SETPALETTEENTRIES changes an entry",
+         square(palette().Values(kSetPaletteEntries, {1, 1, 1, kBlueEntry}), 1),
+         {{5, 5, blue}}},
+        {"EMR_RESIZEPALETTE makes room for more",
+         square(palette().Values(kResizePalette, {1, 4}).Values(kSetPaletteEntries, {1, 3, 1, kBlueEntry}), 3),
+         {{5, 5, blue}}},
+        {"the stock default palette: entry 2 is dark green",
+         square(Filled().Values(kSelectPalette, {int32_t(0x8000000F)}), 2),
+         {{5, 5, RGB(0, 128, 0)}}},
+    });
+}
+
+TEST(EmfFamiliesPlay, CountsPastTheRecordAreDamaged)
+{
+    const struct {
+        const char* name;
+        uint32_t type;
+        std::vector<int32_t> values;
+    } cases[] = {
+        {"EMR_POLYDRAW types", kPolyDraw, {0, 0, 0, 0, 2, 2, 2, 17, 2}},
+        {"EMR_CREATEPALETTE entries", 49, {1, 0x01000300, 0x0000FF}},
+        {"EMR_SETPALETTEENTRIES entries", 50, {1, 0, 3, 0x0000FF}},
+        {"EMR_SMALLTEXTOUT characters", 108, {4, 4, 9, 0x300, 1, 0, 0, 0x4848}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfBuilder emf(kProbeFrame, kProbeFrame);
+        MetaBytes record;
+        Put32(record, c.type), Put32(record, uint32_t(8 + 4 * c.values.size()));
+        for (int32_t v : c.values)
+            Put32(record, uint32_t(v));
+        const PlayOutcome out = PlayAndProbe(emf.Raw(record).Finish(), {});
+        EXPECT_FALSE(out.played);
+        EXPECT_EQ(c.type, out.record);
+    }
 }
 
 }  // namespace
