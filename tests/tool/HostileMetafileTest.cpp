@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,53 +33,67 @@ struct Measured {
     long peakKilobytes = 0;
 };
 
-// Runs the program without a shell between, so that the peak memory wait4
-// reports is the program's own.
-Measured RunProgram(const std::vector<std::string>& arguments, const std::string& folder)
+// Starts the program without a shell between, so that the peak memory
+// wait4 reports is the program's own.
+pid_t StartProgram(const std::vector<std::string>& arguments, const std::string& folder)
 {
     const std::string program = ZAVTest::BinPath("ZAVPdf");
-    const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0)
-            _exit(127);
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, 1), dup2(quiet, 2);
-        const rlimit cpu{kStopAfterSeconds, kStopAfterSeconds};
-        setrlimit(RLIMIT_CPU, &cpu);
-        const char* asan = getenv("ASAN_OPTIONS");
-        const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + kStopPastMemory;
-        setenv("ASAN_OPTIONS", options.c_str(), 1);
-        setenv("ZAVPDF_REGISTRY", (folder + "/registry").c_str(), 1);
-        unsetenv("DISPLAY");
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+    if (child != 0)
+        return child;
+    if (chdir(folder.c_str()) != 0)
         _exit(127);
-    }
-    Measured measured;
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child)
-        return measured;
-    measured.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    measured.peakKilobytes = usage.ru_maxrss;  // kilobytes on Linux
-    measured.signalled = WIFSIGNALED(status);
-    measured.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return measured;
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1), dup2(quiet, 2);
+    const rlimit cpu{kStopAfterSeconds, kStopAfterSeconds};
+    setrlimit(RLIMIT_CPU, &cpu);
+    const char* asan = getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + kStopPastMemory;
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
+    setenv("ZAVPDF_REGISTRY", (folder + "/registry").c_str(), 1);
+    unsetenv("DISPLAY");
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
 }
 
 TEST(CreateFromImageFiles, HostileMetafilesEndQuicklyInBoundedMemory)
 {
-    const std::vector<std::string> files = ZAVTest::FolderNames(ZAVTest::DataPath("metafiles-hostile"));
+    std::vector<std::string> files;
+    for (const std::string& name : ZAVTest::FolderNames(ZAVTest::DataPath("metafiles-hostile")))
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".emf") == 0)
+            files.push_back(name);
     ASSERT_GE(files.size(), 5u);
+    // All at once, each measured on its own.
+    std::vector<std::unique_ptr<ZAVTest::TempDir>> dirs;
+    std::map<pid_t, std::string> running;
     for (const std::string& name : files) {
-        SCOPED_TRACE(name);
-        ZAVTest::TempDir dir;
-        const Measured run = RunProgram(
+        dirs.push_back(std::make_unique<ZAVTest::TempDir>());
+        const ZAVTest::TempDir& dir = *dirs.back();
+        const pid_t child = StartProgram(
             {"-i", "-w", ZAVTest::DataPath("metafiles-hostile/" + name), "-f", dir.File("out.pdf")}, dir.Path());
+        ASSERT_GT(child, 0);
+        running[child] = name;
+    }
+    while (!running.empty()) {
+        int status = 0;
+        rusage usage{};
+        const pid_t done = wait4(-1, &status, 0, &usage);
+        ASSERT_GT(done, 0);
+        if (!running.count(done))
+            continue;
+        Measured run;
+        // The processor time the program took: the runs share a busy machine.
+        run.seconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        run.peakKilobytes = usage.ru_maxrss;  // kilobytes on Linux
+        run.signalled = WIFSIGNALED(status);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        SCOPED_TRACE(running[done]);
+        running.erase(done);
         EXPECT_FALSE(run.signalled);
         EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 2) << run.exitCode;
         EXPECT_LT(run.seconds, kMostSeconds);

@@ -4,6 +4,7 @@
 #include "platform/gdi/metafile/MetaRle.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -20,6 +21,8 @@ constexpr uint32_t kV4HeaderBytes = 108;
 constexpr uint32_t kV5HeaderBytes = 124;
 constexpr uint32_t kMaskBytes = 12;
 constexpr int64_t kPlayedBytesPerPixel = 3;
+constexpr uint32_t kDibPalColors = 1;  // DIB_PAL_COLORS: the table holds palette indexes
+constexpr uint32_t kPaletteIndexBytes = 2;
 constexpr DWORD BI_JPEG = 4;
 constexpr DWORD BI_PNG = 5;
 
@@ -141,9 +144,10 @@ bool DecodeCompressed(const BITMAPINFOHEADER& h, const uint8_t* data, uint64_t s
 
 // The header's kind: Ok, Unsupported (played by no one here) or Broken;
 // colours gets the colour table's entries.
-DibCheck CheckHeader(const BITMAPINFOHEADER& h, uint32_t usage, uint64_t& colours)
+DibCheck CheckHeader(const BITMAPINFOHEADER& h, uint32_t usage, bool havePalette, uint64_t& colours)
 {
-    if (usage != DIB_RGB_COLORS || !Drawable(h))
+    const bool indexes = usage == kDibPalColors && havePalette && h.biBitCount <= 8;
+    if ((usage != DIB_RGB_COLORS && !indexes) || !Drawable(h))
         return DibCheck::Unsupported;
     if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN || h.biPlanes != 1)
         return DibCheck::Broken;
@@ -171,7 +175,8 @@ uint64_t MasksEnd(const ReadHeader& r)
 
 // The normalised 40-byte header, masks and table the player hands to
 // StretchDIBits: run-length pictures become plain 8-bit ones.
-void BuildInfo(const ReadHeader& r, const uint8_t* afterHeader, uint64_t colours, RecordDib& dib)
+void BuildInfo(const ReadHeader& r, const uint8_t* afterHeader, uint64_t colours, RecordDib& dib,
+               const std::vector<PALETTEENTRY>* palette = nullptr)
 {
     BITMAPINFOHEADER h = r.h;
     const bool fields = h.biCompression == BI_BITFIELDS;
@@ -201,6 +206,13 @@ void BuildInfo(const ReadHeader& r, const uint8_t* afterHeader, uint64_t colours
     }
     for (uint64_t i = 0; i < tableColours; ++i) {
         const uint8_t* e = afterHeader + i * r.entryBytes;
+        if (r.entryBytes == kPaletteIndexBytes) {
+            // An index past the palette takes its last entry.
+            const size_t index = std::min<size_t>(GetWord(e), palette->size() - 1);
+            const PALETTEENTRY& p = (*palette)[index];
+            out[4 * i] = p.peBlue, out[4 * i + 1] = p.peGreen, out[4 * i + 2] = p.peRed, out[4 * i + 3] = 0;
+            continue;
+        }
         out[4 * i] = e[0], out[4 * i + 1] = e[1], out[4 * i + 2] = e[2], out[4 * i + 3] = 0;
     }
     dib.width = h.biWidth;
@@ -215,7 +227,8 @@ bool Inside(uint64_t offset, uint64_t length, uint64_t size)
 
 }  // namespace
 
-DibCheck LocateDib(const uint8_t* record, uint64_t recordSize, const DibPlace& place, uint32_t usage, RecordDib& dib)
+DibCheck LocateDib(const uint8_t* record, uint64_t recordSize, const DibPlace& place, uint32_t usage, RecordDib& dib,
+                   const std::vector<PALETTEENTRY>* palette)
 {
     if (place.cbInfo < kCoreHeaderBytes || !Inside(place.offInfo, place.cbInfo, recordSize) ||
         !Inside(place.offBits, place.cbBits, recordSize))
@@ -224,9 +237,12 @@ DibCheck LocateDib(const uint8_t* record, uint64_t recordSize, const DibPlace& p
     if (!Read(record + place.offInfo, place.cbInfo, r))
         return DibCheck::Broken;
     uint64_t colours = 0;
-    const DibCheck check = CheckHeader(r.h, usage, colours);
+    const bool havePalette = palette && !palette->empty();
+    const DibCheck check = CheckHeader(r.h, usage, havePalette, colours);
     if (check != DibCheck::Ok)
         return check;
+    if (usage == kDibPalColors)
+        r.entryBytes = kPaletteIndexBytes;
     const uint64_t wholeRows = r.h.biHeight < 0 ? -int64_t(r.h.biHeight) : r.h.biHeight;
     const uint64_t rows = place.bandRows ? place.bandRows : wholeRows;
     const uint64_t tableBytes = (r.h.biBitCount <= 8 ? colours : 0) * r.entryBytes;
@@ -234,7 +250,7 @@ DibCheck LocateDib(const uint8_t* record, uint64_t recordSize, const DibPlace& p
         return DibCheck::Broken;
     ReadHeader band = r;
     band.h.biHeight = r.h.biHeight < 0 ? -static_cast<LONG>(rows) : static_cast<LONG>(rows);
-    BuildInfo(band, record + place.offInfo + r.h.biSize, colours, dib);
+    BuildInfo(band, record + place.offInfo + r.h.biSize, colours, dib, palette);
     if (RunLength(r.h)) {
         if (!DecodeRunLength(record + place.offBits, place.cbBits, r.h.biCompression == BI_RLE4, dib.width,
                              static_cast<LONG>(rows), dib.decoded))
@@ -259,7 +275,7 @@ DibCheck LocatePackedDib(const uint8_t* data, uint64_t size, uint32_t usage, uin
     if (!Read(data, size, r))
         return DibCheck::Broken;
     uint64_t colours = 0;
-    const DibCheck check = CheckHeader(r.h, usage, colours);
+    const DibCheck check = CheckHeader(r.h, usage, false, colours);
     if (check != DibCheck::Ok)
         return check;
     DibPlace place;
@@ -285,7 +301,7 @@ DibCheck DescribeCallerDib(const BITMAPINFO* info, const void* bits, RecordDib& 
     // Recording keeps to the plain pictures every player draws.
     if (h.biSize != kInfoHeaderBytes || h.biCompression != BI_RGB || h.biBitCount == 16)
         return DibCheck::Unsupported;
-    const DibCheck check = CheckHeader(h, DIB_RGB_COLORS, colours);
+    const DibCheck check = CheckHeader(h, DIB_RGB_COLORS, false, colours);
     if (check != DibCheck::Ok)
         return check;
     ReadHeader r;

@@ -40,8 +40,10 @@ struct RecordDib {
 };
 
 // The DIB at that place of a record of recordSize bytes, for colour usage
-// usage (only DIB_RGB_COLORS is played).
-DibCheck LocateDib(const uint8_t* record, uint64_t recordSize, const DibPlace& place, uint32_t usage, RecordDib& dib);
+// usage: DIB_RGB_COLORS, or DIB_PAL_COLORS when the palette its 16-bit
+// indexes name is given (the one selected where the record plays).
+DibCheck LocateDib(const uint8_t* record, uint64_t recordSize, const DibPlace& place, uint32_t usage, RecordDib& dib,
+                   const std::vector<PALETTEENTRY>* palette = nullptr);
 
 // Pictures a DIB carries compressed in its bits (BI_JPEG, BI_PNG), decoded
 // into rows of 3 bytes a pixel, red first, top row first, with the

@@ -19,6 +19,13 @@ bool Within(double v)
 
 }  // namespace
 
+const std::vector<PALETTEENTRY>& PlayPalette(const PlayContext& c)
+{
+    if (const Gdi::Palette* palette = Gdi::FindPalette(c.state.draw.palette))
+        return palette->entries;
+    return Gdi::SelectedPaletteEntries(*c.target);
+}
+
 bool PointOnDevice(const PlayContext& c, double x, double y, double& deviceX, double& deviceY)
 {
     const cairo_matrix_t m = Gdi::DeviceMatrix(*c.target);

@@ -10,6 +10,10 @@
 namespace ZAV {
 namespace Meta {
 
+// The palette the metafile has selected, whose entries DIB_PAL_COLORS
+// tables name.
+const std::vector<PALETTEENTRY>& PlayPalette(const PlayContext& context);
+
 // A logical point on the target's device; false when it lies out of range.
 bool PointOnDevice(const PlayContext& context, double x, double y, double& deviceX, double& deviceY);
 

@@ -152,11 +152,11 @@ PlayResult ReadDibCopy(const EmfRecord& r, BitmapFields& f)
 
 // The record's DIB, its source rectangle checked to lie inside it (the
 // band's rows for EMR_SETDIBITSTODEVICE) and turned to rows from the top.
-PlayResult LocateSource(const EmfRecord& r, BitmapFields& f, RecordDib& dib)
+PlayResult LocateSource(const PlayContext& c, const EmfRecord& r, BitmapFields& f, RecordDib& dib)
 {
     if (f.cxSrc < 0 || f.cySrc < 0 || f.xSrc < 0 || f.ySrc < 0)
         return PlayResult::PassedOver;
-    const DibCheck check = LocateDib(r.data, r.size, f.place, f.usage, dib);
+    const DibCheck check = LocateDib(r.data, r.size, f.place, f.usage, dib, &PlayPalette(c));
     if (check != DibCheck::Ok)
         return FromCheck(check);
     const int64_t firstRow = int64_t(f.ySrc) - (f.topDownSource ? 0 : f.startScan);
@@ -198,7 +198,7 @@ PlayResult Blit(PlayContext& c, const EmfRecord& r)
     if (!ApplySourceTransform(f))
         return PlayResult::PassedOver;
     RecordDib dib;
-    PlayResult result = LocateSource(r, f, dib);
+    PlayResult result = LocateSource(c, r, f, dib);
     if (result == PlayResult::Played)
         result = Place(c, f, place);
     if (result != PlayResult::Played)
@@ -216,7 +216,7 @@ PlayResult DibCopy(PlayContext& c, const EmfRecord& r)
         return read;
     RecordDib dib;
     Gdi::BlitPlace place;
-    PlayResult result = LocateSource(r, f, dib);
+    PlayResult result = LocateSource(c, r, f, dib);
     if (result == PlayResult::Played)
         result = Place(c, f, place);
     if (result != PlayResult::Played)
@@ -246,7 +246,7 @@ PlayResult MaskBlit(PlayContext& c, const EmfRecord& r)
     if (maskPlace.cbInfo == 0)
         return Blit(c, r);
     RecordDib maskDib;
-    const DibCheck check = LocateDib(r.data, r.size, maskPlace, maskUsage, maskDib);
+    const DibCheck check = LocateDib(r.data, r.size, maskPlace, maskUsage, maskDib, &PlayPalette(c));
     if (check != DibCheck::Ok)
         return FromCheck(check);
     mask.pixels = DibPixels(maskDib);
@@ -257,7 +257,7 @@ PlayResult MaskBlit(PlayContext& c, const EmfRecord& r)
     PlayResult result = PlayResult::Played;
     Gdi::PixelSource source;
     if (f.place.cbInfo != 0) {
-        result = LocateSource(r, f, dib);
+        result = LocateSource(c, r, f, dib);
         source = DibPixels(dib);
     }
     if (result == PlayResult::Played)
@@ -293,11 +293,11 @@ PlayResult PlgBlit(PlayContext& c, const EmfRecord& r)
     if (f.place.cbInfo == 0 || !ApplySourceTransform(f))
         return PlayResult::PassedOver;
     RecordDib dib, maskDib;
-    const PlayResult located = LocateSource(r, f, dib);
+    const PlayResult located = LocateSource(c, r, f, dib);
     if (located != PlayResult::Played)
         return located;
     if (maskPlace.cbInfo != 0) {
-        const DibCheck check = LocateDib(r.data, r.size, maskPlace, maskUsage, maskDib);
+        const DibCheck check = LocateDib(r.data, r.size, maskPlace, maskUsage, maskDib, &PlayPalette(c));
         if (check != DibCheck::Ok)
             return FromCheck(check);
         mask.pixels = DibPixels(maskDib);
@@ -322,7 +322,7 @@ PlayResult AlphaBlend(PlayContext& c, const EmfRecord& r)
         return PlayResult::PassedOver;  // AC_SRC_OVER is the one blend operation
     RecordDib dib;
     Gdi::BlitPlace place;
-    PlayResult result = LocateSource(r, f, dib);
+    PlayResult result = LocateSource(c, r, f, dib);
     if (result == PlayResult::Played)
         result = Place(c, f, place);
     if (result != PlayResult::Played)
@@ -353,7 +353,7 @@ PlayResult TransparentBlit(PlayContext& c, const EmfRecord& r)
         return PlayResult::PassedOver;
     RecordDib dib;
     Gdi::BlitPlace place;
-    PlayResult result = LocateSource(r, f, dib);
+    PlayResult result = LocateSource(c, r, f, dib);
     if (result == PlayResult::Played)
         result = Place(c, f, place);
     if (result != PlayResult::Played)

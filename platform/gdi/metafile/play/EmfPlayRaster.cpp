@@ -68,7 +68,7 @@ PlayResult PatternBrush(PlayContext& c, const EmfRecord& r)
     if (place.cbInfo == 0)
         return PlayResult::PassedOver;  // no pattern to make a brush of
     RecordDib dib;
-    const DibCheck check = LocateDib(r.data, r.size, place, mono ? DIB_RGB_COLORS : usage, dib);
+    const DibCheck check = LocateDib(r.data, r.size, place, mono ? DIB_RGB_COLORS : usage, dib, &PlayPalette(c));
     if (check != DibCheck::Ok)
         return check == DibCheck::Unsupported ? PlayResult::PassedOver : PlayResult::Damaged;
     return StoreObject(c, GetDword(r.data + 8), Gdi::CreateDibPatternBrush(dib.Info(), dib.bits, mono));

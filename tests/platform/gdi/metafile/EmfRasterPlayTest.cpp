@@ -319,6 +319,23 @@ TEST(EmfRasterPlay, ParallelogramBlitsMapTheSourceOntoTheirCorners)
     EXPECT_EQ(0x000000u, played.At(4, 0));
 }
 
+TEST(EmfRasterPlay, PaletteIndexTablesTakeTheSelectedPalettesColours)
+{
+    // A 1-bit DIB whose table names entries 13 and 16 of the palette in
+    // use (the default palette's red and blue), DIB_PAL_COLORS.
+    MetaBytes dib;
+    for (uint32_t v : {40u, 2u, 1u, 0x00010001u, 0u, 0u, 0u, 0u, 2u, 0u})
+        Put32(dib, v);
+    Put16(dib, 13), Put16(dib, 16);
+    Put32(dib, 0x40);  // pixel 0 index 0, pixel 1 index 1
+    MetaBytes bytes = EmfBuilder(kFrame, kFrame).StretchDIBitsOfInfo(0, 0, 2, 1, 0, 0, 2, 1, dib, 44).Finish();
+    Patch32(bytes, 108 + 64, 1);  // UsageSrc
+    const Played played(bytes);
+    ASSERT_TRUE(played.Ok());
+    EXPECT_EQ(0xFF0000u, played.At(0, 0));
+    EXPECT_EQ(0x0000FFu, played.At(1, 0));
+}
+
 TEST(EmfRasterPlay, GradientsInterpolateBetweenTheirVertices)
 {
     EmfBuilder emf(kFrame, kFrame);
