@@ -86,6 +86,10 @@ TEST(Regions, ASetAnswersForItsPixelsAndBoundsItsCost)
     // Overlapping, unordered and inverted rectangles make one banded set.
     const RectSet set = Set({{6, 6, 2, 2}, {0, 0, 4, 4}, {5, 5, 5, 9}});
     EXPECT_EQ("(0,0,4,2)(0,2,6,4)(2,4,6,6)", Text(set.Rects()));
+    // Banded rectangles are taken as they are, bands of equal spans joined.
+    EXPECT_EQ("(0,0,4,4)(1,4,2,5)(3,4,4,5)",
+              Text(Set({{0, 0, 4, 2}, {0, 2, 4, 4}, {1, 4, 2, 5}, {3, 4, 4, 5}}).Rects()));
+    EXPECT_EQ("(0,0,4,1)", Text(Set({{0, 0, 2, 1}, {2, 0, 4, 1}}).Rects()));  // touching spans join
     EXPECT_EQ(COMPLEXREGION, set.Kind());
     const RECT b = set.Bounds();
     EXPECT_EQ("(0,0,6,6)", Text({b}));
