@@ -297,6 +297,7 @@ std::vector<ProofCase> PlayingCases()
         FromFile("BitmapsClipAndGradients_LibreOfficeEmf", "lo-fills.emf", FillsProbes(), &kLoFills),
         FromFile("BitmapsClipAndGradients_LibreOfficeWmf", "lo-fills.wmf", FillsProbes(), &kLoFills),
         FromFile("BitmapsClipAndGradients_InkscapeWmf", "ink-fills.wmf", {}, &kInkscapePage),
+        FromFile("BitmapsClipAndGradients_InkscapeEmf", "ink-fills.emf", {}, &kInkscapePage),
         // LibreOffice fills WINDING polygons as ALTERNATE ones: the probes
         // judge the stars, the ink the rest.
         {"LinesAndShapes_LibEmf",
@@ -327,6 +328,13 @@ std::vector<ProofCase> PlayingCases()
         // LibreOffice fills nothing for META_FLOODFILL: only the probes judge it.
         Built("FloodFill_HandWrittenWmf", WmfFloodFill, false,
               {{50, 50, 0xDC1E1E, "the filled inside"}, {90, 50, kWhite, "outside the border"}}, false),
+        Built("PatternBrushBlit_HandWrittenWmf", WmfPatternBlit, false,
+              {{41, 41, 0x1E1EC8, "a blue square of the pattern"},
+               {45, 41, 0xC81E1E, "a red square of the pattern"},
+               {150, 50, kWhite, "outside the blit"}}),
+        Built("ClockwiseArcs_HandWrittenEmf", EmfClockwisePie, true,
+              {{40, 70, 0x1E1EC8, "the pie's lower left, clockwise from right to top"},
+               {80, 30, kWhite, "the upper right quarter it leaves out"}}),
         // LibreOffice moves nothing by old-style viewport origins: only the probes judge it.
         Built("MappingViewportOffset_HandWrittenWmf", WmfViewportOffset, false,
               {{90, 35, 0x1EA028, "the rectangle moved and scaled"},
@@ -344,9 +352,6 @@ std::vector<ProofCase> PlayingCases()
                {150, 20, 0x000000, "the top of the angle arc"},
                {150, 65, kWhite, "inside the angle arc"}},
               false),
-        Built("ClockwiseArcs_HandWrittenEmf", EmfClockwisePie, true,
-              {{40, 70, 0x1E1EC8, "the pie's lower left, clockwise from right to top"},
-               {80, 30, kWhite, "the upper right quarter it leaves out"}}),
         Built("PaletteColours_HandWrittenWmf", WmfPaletteColour, false,
               {{50, 50, 0x1EA028, "the palette entry's colour"}}),
         // LibreOffice draws no text background: only the probes judge it.
@@ -361,20 +366,11 @@ std::vector<ProofCase> PlayingCases()
 std::vector<ProofCase> AwaitingCases()
 {
     return {
-        // The embedded picture is drawn at twice its size, over its
-        // neighbours (bitmap records).
-        FromFile("BitmapsClipAndGradients_InkscapeEmf", "ink-fills.emf", {}, &kInkscapePage),
         // LibreOffice wrote "fi" as a ligature: the advance array gives "f" the
         // ligature's width and "i" none, so drawn as the graphics interface
         // draws it, "i" lies under "l" ("Metaf le"); LibreOffice shapes the
         // ligature back.
         FromFile("Text_LibreOfficeEmf", "lo-text.emf", {}, nullptr, 0.99),
-        // EMR_CREATEDIBPATTERNBRUSHPT and EMR_BITBLT without a source draw
-        // nothing yet (bitmap records and brushes).
-        Built("PatternBrushBlit_HandWrittenWmf", WmfPatternBlit, false,
-              {{41, 41, 0x1E1EC8, "a blue square of the pattern"},
-               {45, 41, 0xC81E1E, "a red square of the pattern"},
-               {150, 50, kWhite, "outside the blit"}}),
     };
 }
 

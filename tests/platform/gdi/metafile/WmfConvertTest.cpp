@@ -379,4 +379,15 @@ TEST(WmfConvert, SizeCountingThePlaceableHeaderIsRead)
     EXPECT_EQ(nullptr, SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &kPicture));
 }
 
+// A picture smaller than a pixel of the reference device still converts:
+// its viewport is one pixel, not an extent of zero that SetViewportExtEx refuses.
+TEST(WmfConvert, PicturesSmallerThanAPixelConvert)
+{
+    const MetaBytes bytes = Picture().Finish();
+    const METAFILEPICT tiny{MM_ANISOTROPIC, 1, 1, nullptr};
+    HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &tiny);
+    EXPECT_NE(nullptr, metafile);
+    DeleteEnhMetaFile(metafile);
+}
+
 }  // namespace
