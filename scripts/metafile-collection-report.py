@@ -23,11 +23,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 DISTANCE = 3
 MIN_SHARE = 0.9
 MAX_ASPECT_ERROR = 0.05
 TIMEOUT = 60
+WORKERS = 2  # decodes at once: the machine is shared
 
 
 def load_comparer():
@@ -88,10 +90,13 @@ def main():
     files = sorted(f for f in glob.glob(os.path.join(collection, "**", "*"), recursive=True)
                    if f.lower().endswith((".emf", ".wmf")))
     renders = render_with_libreoffice(files, os.path.join(work, "libreoffice"))
+    ours_folder = os.path.join(work, "ours")
+    os.makedirs(ours_folder, exist_ok=True)
+    with ThreadPoolExecutor(WORKERS) as pool:
+        results = list(pool.map(lambda path: decode(program, path, ours_folder), files))
     decoded = alike = 0
     rows = []
-    for path in files:
-        ours, error = decode(program, path, os.path.join(work, "ours"))
+    for path, (ours, error) in zip(files, results):
         verdict = "fails: " + error
         if ours:
             decoded += 1
