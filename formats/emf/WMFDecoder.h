@@ -1,8 +1,12 @@
 // CWMFDecoder: enhanced metafiles, old-style metafiles and placeable
 // old-style metafiles (format 93), played by the platform's metafile layer
-// into a 24-bit image at the frame's size. Metafiles that carry pictures
-// load fully; one that draws lines, shapes or text is refused with the
-// number of the first record the layer could not play.
+// into a 24-bit image at the frame's size. Old-style records are first
+// converted to their enhanced forms. The layer draws the lines, shapes,
+// paths, text, bitmaps, clipping and mapping of both formats; a record it
+// cannot play (or an old-style one without an enhanced form) is passed
+// over and the rest of the picture drawn. Only a damaged metafile is
+// refused: "Damaged metafile record N at offset M!" for an enhanced one,
+// "Can't set WMF bits!" or "Inalid WMF file!" for old-style data.
 #pragma once
 
 #include "formats/codec/PicDecoder.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 struct _cairo;      // cairo_t: an open path bracket builds on one
-struct cairo_path;  // cairo_path_t: a finished path or a clip path
+struct cairo_path;  // cairo_path_t: a finished path
 
 namespace ZAV {
 namespace Meta {
@@ -126,9 +126,6 @@ struct DrawAttributes {
     // Logical to page space (eM11, eM12, eM21, eM22, eDx, eDy); the window
     // origin then leads to the device. The metafile player sets it.
     double world[6] = {1, 0, 0, 1, 0, 0};
-    // A clip path (device coordinates) on top of the clip rectangle.
-    std::shared_ptr<cairo_path> clipPath;
-    int clipPathFillMode = ALTERNATE;
 };
 
 struct DeviceCaps {

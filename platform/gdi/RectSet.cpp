@@ -154,10 +154,43 @@ RectSet::RectSet(const RECT& rect)
     }
 }
 
+namespace {
+
+// Rectangles already in the banded form (as the graphics interface writes a
+// region's data) become a set in one pass; false when they are not.
+bool FromBands(const RECT* rects, size_t count, RectSet& out)
+{
+    RectSet::Builder builder;
+    std::vector<Span> spans;
+    LONG lastBottom = -kMaxRegionCoordinate;
+    for (size_t k = 0; k < count;) {
+        const LONG top = rects[k].top, bottom = rects[k].bottom;
+        if (top < lastBottom || bottom <= top || top < -kMaxRegionCoordinate || bottom > kMaxRegionCoordinate)
+            return false;
+        spans.clear();
+        for (; k < count && rects[k].top == top; ++k) {
+            const RECT& r = rects[k];
+            if (r.bottom != bottom || r.right <= r.left || r.left < -kMaxRegionCoordinate ||
+                r.right > kMaxRegionCoordinate || (!spans.empty() && r.left <= spans.back().right))
+                return false;
+            spans.push_back(Span{r.left, r.right});
+        }
+        if (!builder.AddBand(top, bottom, spans))
+            return false;
+        lastBottom = bottom;
+    }
+    out = builder.Finish();
+    return true;
+}
+
+}  // namespace
+
 bool RectSet::FromRects(const RECT* rects, size_t count, RectSet& out)
 {
     if (count > kMaxRegionRects)
         return false;
+    if (FromBands(rects, count, out))
+        return true;
     // Pairwise unions, level by level: each level costs what its sets hold.
     std::vector<RectSet> level;
     for (size_t k = 0; k < count; ++k)

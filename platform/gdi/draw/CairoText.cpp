@@ -2,6 +2,10 @@
 
 #include "platform/gdi/draw/CairoPaint.h"
 
+#include <cairo-ft.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -19,6 +23,8 @@ namespace Gdi {
 namespace {
 
 constexpr double kDefaultCellHeight = 16;  // the system font's
+// How far a font's width may stretch or squeeze its letters.
+constexpr double kWidestStretch = 64;
 
 std::string Utf8(char32_t c)
 {
@@ -36,8 +42,18 @@ std::string Utf8(char32_t c)
     return out;
 }
 
-// The selected font on the context: a negative height is the em size, a
-// positive one the cell height (ascent plus descent).
+// The average advance of the lower-case letters, as a font's average
+// character width is measured.
+double AverageWidth(cairo_t* cr)
+{
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, "abcdefghijklmnopqrstuvwxyz", &e);
+    return e.x_advance / 26;
+}
+
+// The selected font on the context: a negative height is the character
+// height (the em), a positive one the cell height (ascent plus descent); a
+// width stretches or squeezes the letters to that average width.
 void SelectFont(cairo_t* cr, const LOGFONTA& f)
 {
     const char* face = f.lfFaceName[0] ? f.lfFaceName : "sans-serif";
@@ -52,6 +68,97 @@ void SelectFont(cairo_t* cr, const LOGFONTA& f)
         size = e.ascent + e.descent > 0 ? cell / (e.ascent + e.descent) : cell;
     }
     cairo_set_font_size(cr, size);
+    if (f.lfWidth == 0)
+        return;
+    const double average = AverageWidth(cr);
+    if (average <= 0)
+        return;
+    const double stretch = std::min(kWidestStretch, std::max(1 / kWidestStretch, std::fabs(f.lfWidth) / average));
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, size * stretch, size);
+    cairo_set_font_matrix(cr, &m);
+}
+
+bool SameName(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+            return false;
+    return *a == *b;
+}
+
+// Whether the face cairo found is the one the font names, so that glyph
+// numbers written for that face pick the same glyphs.
+bool NamedFaceInstalled(cairo_t* cr, const LOGFONTA& f)
+{
+    cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
+    if (!f.lfFaceName[0] || cairo_scaled_font_get_type(scaled) != CAIRO_FONT_TYPE_FT)
+        return false;
+    FT_Face face = cairo_ft_scaled_font_lock_face(scaled);
+    const bool same = face && face->family_name && SameName(face->family_name, f.lfFaceName);
+    cairo_ft_scaled_font_unlock_face(scaled);
+    return same;
+}
+
+// The glyph of each character (or each glyph number as it is), placed
+// along the baseline from 0; the run's width.
+double PlaceGlyphs(cairo_t* cr, const std::u32string& text, bool glyphNumbers, const int* advances,
+                   std::vector<cairo_glyph_t>& glyphs)
+{
+    cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
+    double width = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        cairo_glyph_t glyph{glyphNumbers ? text[i] : 0, width, 0};
+        if (!glyphNumbers) {
+            const std::string utf8 = Utf8(text[i]);
+            cairo_glyph_t* found = nullptr;
+            int count = 0;
+            if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, utf8.data(), int(utf8.size()), &found, &count, nullptr,
+                                                 nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+                count > 0)
+                glyph.index = found[0].index;
+            cairo_glyph_free(found);
+        }
+        cairo_text_extents_t e;
+        cairo_glyph_t alone{glyph.index, 0, 0};
+        cairo_glyph_extents(cr, &alone, 1, &e);
+        glyphs.push_back(glyph);
+        width += advances ? advances[i] : e.x_advance;
+    }
+    return width;
+}
+
+// ETO_OPAQUE fills the rectangle in the background colour; ETO_CLIPPED
+// keeps what follows inside it.
+void OpaqueAndClip(cairo_t* cr, const DC& dc, UINT options, const RECT* rect)
+{
+    if (!rect || !(options & (ETO_OPAQUE | ETO_CLIPPED)))
+        return;
+    cairo_rectangle(cr, rect->left, rect->top, double(rect->right) - rect->left, double(rect->bottom) - rect->top);
+    if (options & ETO_OPAQUE) {
+        SetColour(cr, dc.background);
+        cairo_fill_preserve(cr);
+    }
+    if (options & ETO_CLIPPED)
+        cairo_clip(cr);
+    cairo_new_path(cr);
+}
+
+// Underline below the baseline and strike-out through the lower-case
+// letters, each as thick as the font's strokes, across the run.
+void DecorationLines(cairo_t* cr, const LOGFONTA& f, double left, double baseline, double width)
+{
+    if (!f.lfUnderline && !f.lfStrikeOut)
+        return;
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    const double thickness = std::max(1.0, fe.ascent / 14);
+    if (f.lfUnderline)
+        cairo_rectangle(cr, left, baseline + fe.descent / 2 - thickness / 2, width, thickness);
+    if (f.lfStrikeOut)
+        cairo_rectangle(cr, left, baseline - fe.ascent / 3 - thickness / 2, width, thickness);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);  // whole pixels, as the device draws lines
+    cairo_fill(cr);
 }
 
 }  // namespace
@@ -64,41 +171,43 @@ std::string ToUtf8(const std::u32string& text)
     return out;
 }
 
+namespace {
+
+// From the logical page to the text's own space: the origin at the text's
+// reference point, upright, turned by the escapement, in the font.
+void EnterTextSpace(cairo_t* cr, const cairo_matrix_t& page, double x, double y, const LOGFONTA& f)
+{
+    cairo_set_matrix(cr, &page);
+    cairo_translate(cr, x, y);
+    if (page.xx * page.yy - page.xy * page.yx < 0)
+        cairo_scale(cr, 1, -1);  // text stays upright on a page whose y axis points up
+    cairo_rotate(cr, -f.lfEscapement * M_PI / 1800);
+    SelectFont(cr, f);
+}
+
+}  // namespace
+
 bool PaintText(DC& dc, int x, int y, UINT options, const RECT* rect, const std::u32string& text, const int* advances)
 {
     const Font* font = FindAs<Font>(dc.font, Kind::Font);
     const LOGFONTA logFont = font ? font->logFont : LOGFONTA{};
     cairo_surface_t* recording = nullptr;
     cairo_t* cr = OpenRecording(dc, recording);
-    const cairo_matrix_t m = DeviceMatrix(dc);
-    cairo_set_matrix(cr, &m);
-    if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) {
-        cairo_rectangle(cr, rect->left, rect->top, double(rect->right) - rect->left, double(rect->bottom) - rect->top);
-        if (options & ETO_OPAQUE) {
-            SetColour(cr, dc.background);
-            cairo_fill_preserve(cr);
-        }
-        if (options & ETO_CLIPPED)
-            cairo_clip(cr);
-        cairo_new_path(cr);
-    }
+    const cairo_matrix_t page = DeviceMatrix(dc);
     const bool update = (dc.textAlign & TA_UPDATECP) != 0;
     const double originX = update ? dc.current.x : x, originY = update ? dc.current.y : y;
-    cairo_translate(cr, originX, originY);
-    if (m.xx * m.yy - m.xy * m.yx < 0)
-        cairo_scale(cr, 1, -1);  // text stays upright on a page whose y axis points up
-    cairo_rotate(cr, -logFont.lfEscapement * M_PI / 1800);
-    SelectFont(cr, logFont);
-    std::vector<std::string> glyphs;
-    std::vector<double> at;  // each character's offset along the baseline
-    double width = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        glyphs.push_back(Utf8(text[i]));
-        at.push_back(width);
-        cairo_text_extents_t e;
-        cairo_text_extents(cr, glyphs.back().c_str(), &e);
-        width += advances ? advances[i] : e.x_advance;
+    EnterTextSpace(cr, page, originX, originY, logFont);
+    const bool glyphNumbers = (options & ETO_GLYPH_INDEX) != 0;
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || (glyphNumbers && !NamedFaceInstalled(cr, logFont))) {
+        cairo_destroy(cr);
+        cairo_surface_destroy(recording);
+        return false;
     }
+    cairo_set_matrix(cr, &page);
+    OpaqueAndClip(cr, dc, options, rect);
+    EnterTextSpace(cr, page, originX, originY, logFont);
+    std::vector<cairo_glyph_t> glyphs;
+    const double width = PlaceGlyphs(cr, text, glyphNumbers, advances, glyphs);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     const UINT horizontal = dc.textAlign & TA_CENTER;
@@ -110,12 +219,12 @@ bool PaintText(DC& dc, int x, int y, UINT options, const RECT* rect, const std::
         SetColour(cr, dc.background);
         cairo_fill(cr);
     }
+    for (cairo_glyph_t& g : glyphs)
+        g.x += dx, g.y += dy;
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
     SetColour(cr, dc.textColour);
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        cairo_move_to(cr, dx + at[i], dy);
-        cairo_show_text(cr, glyphs[i].c_str());
-    }
+    cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+    DecorationLines(cr, logFont, dx, dy, width);
     cairo_destroy(cr);
     LayOver(dc, recording);
     cairo_surface_destroy(recording);

@@ -1,13 +1,17 @@
 // Text through cairo's font selection (fontconfig picks the nearest face
-// present): the selected font's face, height, weight, italic and
-// escapement; the text colour; the background mode and colour; and the
-// text alignment, with the current position for TA_UPDATECP. Internal to
-// the graphics layer.
+// present): the selected font's face, height (negative the character
+// height, positive the cell height), width, weight, italic, underline,
+// strike-out and escapement; the text colour; the background mode and
+// colour; and the text alignment, with the current position for
+// TA_UPDATECP. Internal to the graphics layer.
 #pragma once
 
 #include "platform/gdi/GdiObjects.h"
 
 #include <string>
+
+// The text of ExtTextOut holds glyph numbers, not characters.
+constexpr UINT ETO_GLYPH_INDEX = 0x0010;
 
 namespace ZAV {
 namespace Gdi {
@@ -15,7 +19,9 @@ namespace Gdi {
 // Draws the characters (code points) at the logical point; advances, when
 // given, place each character that many logical units after the one before.
 // ETO_OPAQUE fills the rectangle in the background colour first;
-// ETO_CLIPPED keeps the text inside it.
+// ETO_CLIPPED keeps the text inside it. With ETO_GLYPH_INDEX the text holds
+// glyph numbers of the font's own file: drawn only when the face named by
+// the font is installed, false (nothing drawn) otherwise.
 bool PaintText(DC& dc, int x, int y, UINT options, const RECT* rect, const std::u32string& text, const int* advances);
 
 // The characters as UTF-8.

@@ -6,6 +6,7 @@
 #include "platform/gdi/draw/CairoPaint.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -94,6 +95,8 @@ void PaintRows(DC& dc, LONG top, std::vector<std::vector<Span>>& rows)
     const cairo_matrix_t identity{1, 0, 0, 1, 0, 0};
     for (size_t first = 0; first < rows.size(); first += kRowsPerPainting) {
         const size_t last = std::min(rows.size(), first + kRowsPerPainting);
+        if (std::all_of(rows.begin() + first, rows.begin() + last, [](const auto& row) { return row.empty(); }))
+            continue;  // the fill did not reach these rows
         PaintShape(dc, kFillPart, [&](cairo_t* cr, bool) {
             cairo_set_matrix(cr, &identity);
             for (size_t y = first; y < last; ++y)

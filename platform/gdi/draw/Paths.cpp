@@ -1,9 +1,14 @@
 #include "platform/gdi/draw/Paths.h"
 
 #include "platform/gdi/draw/CairoPaint.h"
+#include "platform/gdi/draw/PenStroke.h"
+#include "platform/PlatformLimits.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace ZAV::Gdi;
 
@@ -26,6 +31,84 @@ void DestroyPath(cairo_path* path)
     cairo_path_destroy(path);
 }
 
+// A context on a 1 x 1 surface, where paths are built and turned; null
+// when cairo cannot make one.
+std::shared_ptr<_cairo> ScratchContext()
+{
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    if (cairo_surface_status(scratch) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(scratch);
+        return nullptr;
+    }
+    std::shared_ptr<_cairo> cr(cairo_create(scratch), DestroyContext);
+    cairo_surface_destroy(scratch);
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    return cr;
+}
+
+// The device rectangles of a mask's set pixels, a run of a row each.
+void AddRuns(cairo_t* cr, const uint8_t* data, int stride, const RECT& at)
+{
+    for (LONG y = at.top; y < at.bottom; ++y) {
+        const uint8_t* row = data + size_t(y - at.top) * size_t(stride);
+        for (LONG x = at.left; x < at.right;) {
+            if (row[x - at.left] < 128) {
+                ++x;
+                continue;
+            }
+            const LONG start = x;
+            while (x < at.right && row[x - at.left] >= 128)
+                ++x;
+            cairo_rectangle(cr, start, y, x - start, 1);
+        }
+    }
+}
+
+// The pixels the pen's stroke of the path covers on the visible part of the
+// device, as a path of disjoint rectangles: filled in either fill mode, or
+// made a clip, it is the stroke's area. Null when cairo cannot make it.
+std::shared_ptr<cairo_path> StrokeArea(DC& dc, const Pen& pen, const cairo_path_t* path)
+{
+    const cairo_matrix_t m = DeviceMatrix(dc);
+    std::shared_ptr<_cairo> measure = ScratchContext();
+    if (!measure)
+        return nullptr;
+    cairo_append_path(measure.get(), path);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_path_extents(measure.get(), &x0, &y0, &x1, &y1);
+    const double reach = StrokeReach(m, dc, pen) + 1;
+    const RECT area = DrawableArea(dc);
+    const auto clamp = [](double v, LONG low, LONG high) {
+        return std::isfinite(v) ? LONG(std::min(std::max(v, double(low)), double(high))) : low;
+    };
+    const RECT at{
+        clamp(std::floor(x0 - reach), area.left, area.right), clamp(std::floor(y0 - reach), area.top, area.bottom),
+        clamp(std::ceil(x1 + reach), area.left, area.right), clamp(std::ceil(y1 + reach), area.top, area.bottom)};
+    const std::shared_ptr<_cairo> out = ScratchContext();
+    if (!out)
+        return nullptr;
+    const int width = at.right - at.left, height = at.bottom - at.top;
+    if (width > 0 && height > 0 && uint64_t(width) * uint64_t(height) <= ZAV::kMaxBitmapPixels) {
+        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+        cairo_surface_set_device_offset(mask, -at.left, -at.top);
+        cairo_t* cr = cairo_create(mask);
+        if (cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            cairo_set_matrix(cr, &m);
+            AppendDevicePath(cr, path);
+            SetPenStroke(cr, dc, pen);
+            cairo_stroke(cr);
+            cairo_surface_flush(mask);
+            AddRuns(out.get(), cairo_image_surface_get_data(mask), cairo_image_surface_get_stride(mask), at);
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(mask);
+    }
+    std::shared_ptr<cairo_path> covered(cairo_copy_path(out.get()), DestroyPath);
+    return covered->status == CAIRO_STATUS_SUCCESS ? covered : nullptr;
+}
+
 BOOL PaintPath(HDC handle, int parts)
 {
     DC* dc = PathDC(handle);
@@ -42,11 +125,9 @@ BOOL BeginPath(HDC handle)
     DC* dc = PathDC(handle);
     if (!dc)
         return FALSE;
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    dc->pathBuilder.reset(cairo_create(scratch), DestroyContext);
-    cairo_surface_destroy(scratch);
     dc->path.reset();
-    return TRUE;
+    dc->pathBuilder = ScratchContext();
+    return dc->pathBuilder ? TRUE : FALSE;
 }
 
 BOOL EndPath(HDC handle)
@@ -68,6 +149,35 @@ BOOL AbortPath(HDC handle)
         return FALSE;
     dc->pathBuilder.reset();
     dc->path.reset();
+    return TRUE;
+}
+
+BOOL FlattenPath(HDC handle)
+{
+    DC* dc = PathDC(handle);
+    if (!dc || !dc->path || dc->pathBuilder)
+        return FALSE;
+    const std::shared_ptr<_cairo> cr = ScratchContext();
+    if (!cr)
+        return FALSE;
+    cairo_append_path(cr.get(), dc->path.get());
+    std::shared_ptr<cairo_path> flat(cairo_copy_path_flat(cr.get()), DestroyPath);
+    if (flat->status != CAIRO_STATUS_SUCCESS)
+        return FALSE;
+    dc->path = std::move(flat);
+    return TRUE;
+}
+
+BOOL WidenPath(HDC handle)
+{
+    DC* dc = PathDC(handle);
+    const Pen* pen = dc ? FindAs<Pen>(dc->pen, Kind::Pen) : nullptr;
+    if (!dc || !dc->path || dc->pathBuilder || !pen || pen->style == PS_NULL)
+        return FALSE;
+    std::shared_ptr<cairo_path> widened = StrokeArea(*dc, *pen, dc->path.get());
+    if (!widened)
+        return FALSE;
+    dc->path = std::move(widened);
     return TRUE;
 }
 

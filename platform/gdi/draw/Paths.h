@@ -9,6 +9,11 @@ BOOL BeginPath(HDC dc);
 BOOL EndPath(HDC dc);
 BOOL AbortPath(HDC dc);
 BOOL CloseFigure(HDC dc);
+// Turns every curve of the closed path into lines.
+BOOL FlattenPath(HDC dc);
+// The closed path becomes the area the selected pen's stroke of it covers
+// (on the visible part of the device).
+BOOL WidenPath(HDC dc);
 BOOL StrokePath(HDC dc);
 BOOL FillPath(HDC dc);
 BOOL StrokeAndFillPath(HDC dc);

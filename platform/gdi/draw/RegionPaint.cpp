@@ -1,10 +1,13 @@
 #include "platform/gdi/draw/RegionPaint.h"
 
+#include "platform/PlatformLimits.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/draw/CairoPaint.h"
 #include "platform/gdi/draw/PathRegion.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -36,6 +39,38 @@ bool FillRects(DC& dc, const std::vector<RECT>& rects, HBRUSH brush)
     return painted;
 }
 
+// A device coordinate of a logical one, rounded to the nearest pixel edge.
+LONG DeviceEdge(double v)
+{
+    const double bound = ZAV::kMaxRegionCoordinate;
+    return LONG(std::clamp(std::round(v), -bound, bound));
+}
+
+// The device pixels of a logical region, within what may be drawn: moved
+// and scaled rectangles stay rectangles; under a rotation or shear the
+// region is rastered.
+bool DevicePixels(DC& dc, const RectSet& logical, RectSet& out)
+{
+    const cairo_matrix_t m = DeviceMatrix(dc);
+    const RECT area = DrawableArea(dc);
+    if (m.xy == 0 && m.yx == 0) {
+        std::vector<RECT> placed;
+        for (const RECT& r : logical.Rects())
+            placed.push_back(RECT{DeviceEdge(m.xx * r.left + m.x0), DeviceEdge(m.yy * r.top + m.y0),
+                                  DeviceEdge(m.xx * r.right + m.x0), DeviceEdge(m.yy * r.bottom + m.y0)});
+        RectSet device;
+        return RectSet::FromRects(placed.data(), placed.size(), device) &&
+               CombineRects(device, RectSet(area), RGN_AND, out);
+    }
+    const std::vector<RECT>& rects = logical.Rects();
+    return RegionOfShape(
+        [&](cairo_t* cr) {
+            cairo_transform(cr, &m);
+            AddRects(cr, rects);
+        },
+        WINDING, area, out);
+}
+
 }  // namespace
 
 BOOL FillRgn(HDC handle, HRGN regionHandle, HBRUSH brush)
@@ -65,8 +100,9 @@ BOOL FrameRgn(HDC handle, HRGN regionHandle, HBRUSH brush, int width, int height
     if (region->shape.Empty())
         return TRUE;
     // The frame is what the region loses when shrunk by the widths.
+    const auto thickness = [](int v) { return LONG(std::min<int64_t>(std::llabs(v), ZAV::kMaxRegionCoordinate)); };
     RectSet inner, frame;
-    if (!ErodeRects(region->shape, std::abs(width), std::abs(height), inner) ||
+    if (!ErodeRects(region->shape, thickness(width), thickness(height), inner) ||
         !CombineRects(region->shape, inner, RGN_DIFF, frame))
         return FALSE;
     return FillRects(*dc, frame.Rects(), brush) ? TRUE : FALSE;
@@ -78,16 +114,8 @@ BOOL InvertRgn(HDC handle, HRGN regionHandle)
     const Region* region = FindRegion(regionHandle);
     if (!dc || !region)
         return FALSE;
-    // The region's pixels on the device, within what may be drawn.
-    const cairo_matrix_t m = DeviceMatrix(*dc);
-    const std::vector<RECT>& rects = region->shape.Rects();
     RectSet pixels;
-    if (!RegionOfShape(
-            [&](cairo_t* cr) {
-                cairo_transform(cr, &m);
-                AddRects(cr, rects);
-            },
-            WINDING, DrawableArea(*dc), pixels))
+    if (!DevicePixels(*dc, region->shape, pixels))
         return FALSE;
     if (dc->clip.Limits() && !CombineRects(pixels, dc->clip.Visible(), RGN_AND, pixels))
         return FALSE;

@@ -1,5 +1,6 @@
 #include "platform/gdi/draw/Shapes.h"
 
+#include "platform/gdi/DCState.h"
 #include "platform/gdi/draw/CairoPaint.h"
 #include "platform/gdi/draw/PenStroke.h"
 #include "platform/gdi/GdiKnobs.h"
@@ -78,14 +79,18 @@ double RadialAngle(const Box& b, double x, double y)
     return std::atan2((y - cy) / ry, (x - cx) / rx);
 }
 
-void AddArc(cairo_t* cr, const Box& b, double from, double to, ArcKind kind)
+// From the start radial to the end one, counter-clockwise on the screen
+// (decreasing angles here, y running down) unless clockwise is asked for.
+void AddArc(cairo_t* cr, const Box& b, double from, double to, ArcKind kind, bool clockwise = false)
 {
     const double cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
     const double rx = (b.right - b.left) / 2, ry = (b.bottom - b.top) / 2;
     if (rx <= 0 || ry <= 0)
         return;
-    if (to >= from)  // counter-clockwise on the screen is decreasing angles here
+    if (!clockwise && to >= from)
         to -= 2 * M_PI;
+    if (clockwise && to <= from)
+        to += 2 * M_PI;
     if (kind == ArcKind::Pie)
         cairo_move_to(cr, cx, cy);
     else if (kind == ArcKind::Open)
@@ -94,7 +99,10 @@ void AddArc(cairo_t* cr, const Box& b, double from, double to, ArcKind kind)
     cairo_get_matrix(cr, &keep);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
-    cairo_arc_negative(cr, 0, 0, 1, from, to);
+    if (clockwise)
+        cairo_arc(cr, 0, 0, 1, from, to);
+    else
+        cairo_arc_negative(cr, 0, 0, 1, from, to);
     cairo_set_matrix(cr, &keep);
     if (kind == ArcKind::Chord || kind == ArcKind::Pie)
         cairo_close_path(cr);
@@ -108,6 +116,7 @@ BOOL ArcShape(HDC handle, int l, int t, int r, int b, int xs, int ys, int xe, in
     const bool open = kind == ArcKind::Open || kind == ArcKind::To;
     const POINT from = dc->current;
     const bool inPath = dc->pathBuilder != nullptr;
+    const bool clockwise = dc->arcDirection == AD_CLOCKWISE;
     if (kind == ArcKind::To) {
         const Box box = BoxOf(l, t, r, b, true);
         const double a = RadialAngle(box, xe, ye);
@@ -119,7 +128,7 @@ BOOL ArcShape(HDC handle, int l, int t, int r, int b, int xs, int ys, int xe, in
                           const Box box = OutlineBox(handle, cr, l, t, r, b, outline);
                           if (kind == ArcKind::To && (!inPath || !cairo_has_current_point(cr)))
                               cairo_move_to(cr, from.x, from.y);  // the arc is joined to the current position
-                          AddArc(cr, box, RadialAngle(box, xs, ys), RadialAngle(box, xe, ye), kind);
+                          AddArc(cr, box, RadialAngle(box, xs, ys), RadialAngle(box, xe, ye), kind, clockwise);
                       })
                ? TRUE
                : FALSE;

@@ -1,8 +1,9 @@
 // Lines, curves and shapes in the selected pen and brush, drawn through
 // cairo (CairoPaint.h). Coordinates are logical; boxes are right and bottom
-// exclusive. Arcs run counter-clockwise from the radial through the start
-// point to the radial through the end point. Inside a path bracket
-// (Paths.h) every call adds to the path instead of drawing.
+// exclusive. Arcs run from the radial through the start point to the radial
+// through the end point, counter-clockwise unless the DC's arc direction
+// (DCState.h) is AD_CLOCKWISE. Inside a path bracket (Paths.h) every call
+// adds to the path instead of drawing.
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace ZAV {
 namespace Meta {
@@ -13,13 +14,59 @@ bool Scalable(int mode)
     return mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC;
 }
 
+// Logical units of a metric mode in a millimetre, as a fraction (an inch
+// is 25.4 mm).
+struct UnitsPerMillimetre {
+    int64_t numerator;
+    int64_t denominator;
+};
+
+UnitsPerMillimetre UnitsOf(int mode)
+{
+    switch (mode) {
+    case MM_LOMETRIC:
+        return {10, 1};  // 0.1 mm
+    case MM_HIMETRIC:
+        return {100, 1};  // 0.01 mm
+    case MM_LOENGLISH:
+        return {1000, 254};  // 0.01 inch
+    case MM_HIENGLISH:
+        return {10000, 254};  // 0.001 inch
+    default:
+        return {14400, 254};  // MM_TWIPS: 1/1440 inch
+    }
+}
+
+// The extents of a metric mode: the reference device's size in the mode's
+// units against its size in pixels, y running up.
+void SetMetricExtents(MetaMapping& m)
+{
+    const UnitsPerMillimetre u = UnitsOf(m.mapMode);
+    const auto units = [u](LONG millimetres) {
+        return LONG(std::max<int64_t>(1, (int64_t(millimetres) * u.numerator + u.denominator / 2) / u.denominator));
+    };
+    m.windowExt = SIZE{units(m.deviceMillimetres.cx), units(m.deviceMillimetres.cy)};
+    m.viewportExt = SIZE{m.devicePixels.cx, -m.devicePixels.cy};
+}
+
+bool FitsLong(double value)
+{
+    return value != 0 && std::fabs(value) <= double(INT32_MAX);
+}
+
 }  // namespace
 
 bool MetaMapping::SetMode(int mode)
 {
-    if (mode != MM_TEXT && !Scalable(mode))
+    if (mode < MM_TEXT || mode > MM_ANISOTROPIC)
         return false;
     mapMode = mode;
+    if (mode == MM_TEXT) {
+        windowExt = viewportExt = SIZE{1, 1};
+    } else if (!Scalable(mode) && devicePixels.cx > 0 && devicePixels.cy > 0 && deviceMillimetres.cx > 0 &&
+               deviceMillimetres.cy > 0) {
+        SetMetricExtents(*this);
+    }
     return true;
 }
 
@@ -54,12 +101,25 @@ bool MetaMapping::SetOriginOrExtent(uint32_t type, LONG x, LONG y)
     return true;
 }
 
+bool MetaMapping::ScaleExtent(uint32_t type, LONG xNum, LONG xDenom, LONG yNum, LONG yDenom)
+{
+    if (xDenom == 0 || yDenom == 0)
+        return false;
+    if (!Scalable(mapMode))
+        return true;
+    SIZE& extent = type == EMR_SCALEWINDOWEXTEX ? windowExt : viewportExt;
+    const double cx = std::trunc(double(extent.cx) * xNum / xDenom);
+    const double cy = std::trunc(double(extent.cy) * yNum / yDenom);
+    if (!FitsLong(cx) || !FitsLong(cy))
+        return false;
+    extent = SIZE{LONG(cx), LONG(cy)};
+    return true;
+}
+
 double MetaMapping::ScaleX() const
 {
-    if (!Scalable(mapMode))
-        return 1.0;
     const double sx = double(viewportExt.cx) / windowExt.cx;
-    if (mapMode == MM_ANISOTROPIC)
+    if (mapMode != MM_ISOTROPIC)
         return sx;
     const double sy = double(viewportExt.cy) / windowExt.cy;
     return std::copysign(std::min(std::fabs(sx), std::fabs(sy)), sx);
@@ -67,10 +127,8 @@ double MetaMapping::ScaleX() const
 
 double MetaMapping::ScaleY() const
 {
-    if (!Scalable(mapMode))
-        return 1.0;
     const double sy = double(viewportExt.cy) / windowExt.cy;
-    if (mapMode == MM_ANISOTROPIC)
+    if (mapMode != MM_ISOTROPIC)
         return sy;
     const double sx = double(viewportExt.cx) / windowExt.cx;
     return std::copysign(std::min(std::fabs(sx), std::fabs(sy)), sy);

@@ -20,6 +20,10 @@ constexpr int64_t kMaxDecodedDibPixels = int64_t(1) << 25;
 // bound on the time a file of tiny records can take.
 constexpr uint32_t kMaxMetafileRecords = 1u << 20;
 
+// Entries of a logical palette: the most a metafile's palette records
+// describe for the devices they were made for.
+constexpr uint32_t kMaxPaletteEntries = 1024;
+
 // Nested SaveDC levels: real pictures use a handful.
 constexpr int kMaxSaveDepth = 256;
 

@@ -14,6 +14,11 @@ constexpr int HORZSIZE = 4;
 constexpr int VERTSIZE = 6;
 
 // Mapping modes the player maps ([MS-WMF] MapMode enumeration).
+constexpr int MM_LOMETRIC = 2;
+constexpr int MM_HIMETRIC = 3;
+constexpr int MM_LOENGLISH = 4;
+constexpr int MM_HIENGLISH = 5;
+constexpr int MM_TWIPS = 6;
 constexpr int MM_ISOTROPIC = 7;
 constexpr int MM_ANISOTROPIC = 8;
 
@@ -102,6 +107,8 @@ constexpr uint32_t EMR_MOVETOEX = 27;
 constexpr uint32_t EMR_SETMETARGN = 28;
 constexpr uint32_t EMR_EXCLUDECLIPRECT = 29;
 constexpr uint32_t EMR_INTERSECTCLIPRECT = 30;
+constexpr uint32_t EMR_SCALEVIEWPORTEXTEX = 31;
+constexpr uint32_t EMR_SCALEWINDOWEXTEX = 32;
 constexpr uint32_t EMR_SAVEDC = 33;
 constexpr uint32_t EMR_RESTOREDC = 34;
 constexpr uint32_t EMR_SETWORLDTRANSFORM = 35;
@@ -119,6 +126,8 @@ constexpr uint32_t EMR_CHORD = 46;
 constexpr uint32_t EMR_PIE = 47;
 constexpr uint32_t EMR_SELECTPALETTE = 48;
 constexpr uint32_t EMR_CREATEPALETTE = 49;
+constexpr uint32_t EMR_SETPALETTEENTRIES = 50;
+constexpr uint32_t EMR_RESIZEPALETTE = 51;
 constexpr uint32_t EMR_REALIZEPALETTE = 52;
 constexpr uint32_t EMR_EXTFLOODFILL = 53;
 constexpr uint32_t EMR_LINETO = 54;
@@ -156,10 +165,14 @@ constexpr uint32_t EMR_POLYBEZIERTO16 = 88;
 constexpr uint32_t EMR_POLYLINETO16 = 89;
 constexpr uint32_t EMR_POLYPOLYLINE16 = 90;
 constexpr uint32_t EMR_POLYPOLYGON16 = 91;
+constexpr uint32_t EMR_POLYDRAW16 = 92;
 constexpr uint32_t EMR_CREATEMONOBRUSH = 93;
 constexpr uint32_t EMR_CREATEDIBPATTERNBRUSHPT = 94;
 constexpr uint32_t EMR_EXTCREATEPEN = 95;
+constexpr uint32_t EMR_POLYTEXTOUTA = 96;
+constexpr uint32_t EMR_POLYTEXTOUTW = 97;
 constexpr uint32_t EMR_SETICMMODE = 98;
+constexpr uint32_t EMR_SMALLTEXTOUT = 108;
 constexpr uint32_t EMR_SETLAYOUT = 115;
 constexpr uint32_t EMR_SETTEXTJUSTIFICATION = 120;
 

@@ -228,9 +228,9 @@ TEST(WmfDecoder, RecordsTheLayerCannotPlayArePassedOverAndTheRestDrawn)
 
 TEST(WmfDecoder, DamagedMetafilesAreRefusedWithTheirTexts)
 {
-    WmfBuilder floodFill;
-    floodFill.Record(0x020C, {10, 10}).Record(0x0419, {0, 0, 5, 5});
-    MetaBytes shortArc = {45, 0, 0, 0, 24, 0, 0, 0};  // EMR_ARC without its start and end points
+    WmfBuilder polygon;
+    polygon.Record(0x020C, {10, 10}).Record(0x0324, {100, 1, 1});  // 100 points in a record of one
+    MetaBytes shortArc = {45, 0, 0, 0, 24, 0, 0, 0};               // EMR_ARC without its start and end points
     shortArc.resize(24, 0);
     MetaBytes pastData = SmallEmf().Finish();
     pastData[108 + 6] = 1;  // the first record claims 64 KiB more than there is
@@ -245,8 +245,8 @@ TEST(WmfDecoder, DamagedMetafilesAreRefusedWithTheirTexts)
         MetaBytes bytes;
         const char* text;
     } cases[] = {
-        {"META_FLOODFILL", floodFill.FinishPlaceable(0, 0, 10, 10, 96),
-         "Can't set WMF bits! The request is not supported."},
+        {"META_POLYGON past its record", polygon.FinishPlaceable(0, 0, 10, 10, 96),
+         "Can't set WMF bits! The data is not valid."},
         {"record past the data", pastData, "Damaged metafile record 81 at offset 108!"},
         {"record size not a multiple of 4", oddSize, "Damaged metafile record 81 at offset 108!"},
         {"record shorter than its fields", SmallEmf().Raw(shortArc).Finish(),

@@ -169,6 +169,27 @@ TEST(RegionPaint, EachCallPaintsWhatItsRegionSays)
     }
 }
 
+TEST(RegionPaint, ExtremeWidthsAndCoordinatesStayInsideTheDevice)
+{
+    ZAV::TestDeviceSettings settings;
+    settings.width = settings.height = 20;
+    HDC dc = ZAV::CreateTestDC(settings);
+    HBRUSH red = CreateSolidBrush(kRed);
+    // A frame thicker than the region is the whole region.
+    HRGN square = CreateRectRgn(2, 2, 8, 8);
+    EXPECT_TRUE(FrameRgn(dc, square, red, INT32_MIN, INT32_MIN));
+    EXPECT_EQ(kRed, ZAVTest::PixelAt(dc, 5, 5));
+    EXPECT_EQ(kBlack, ZAVTest::PixelAt(dc, 8, 8));
+    // A region reaching a billion units each way inverts the device only.
+    HRGN huge = CreateRectRgn(-1000000000, -1000000000, 1000000000, 1000000000);
+    EXPECT_TRUE(InvertRgn(dc, huge));
+    EXPECT_EQ(kCyan, ZAVTest::PixelAt(dc, 5, 5));
+    EXPECT_EQ(kWhite, ZAVTest::PixelAt(dc, 19, 19));
+    for (HGDIOBJ o : {square, huge, red})
+        DeleteObject(o);
+    DeleteDC(dc);
+}
+
 TEST(RegionPaint, AFloodFillFromWhereItCannotStartDoesNothing)
 {
     ZAV::TestDeviceSettings settings;

@@ -86,6 +86,10 @@ TEST(Regions, ASetAnswersForItsPixelsAndBoundsItsCost)
     // Overlapping, unordered and inverted rectangles make one banded set.
     const RectSet set = Set({{6, 6, 2, 2}, {0, 0, 4, 4}, {5, 5, 5, 9}});
     EXPECT_EQ("(0,0,4,2)(0,2,6,4)(2,4,6,6)", Text(set.Rects()));
+    // Banded rectangles are taken as they are, bands of equal spans joined.
+    EXPECT_EQ("(0,0,4,4)(1,4,2,5)(3,4,4,5)",
+              Text(Set({{0, 0, 4, 2}, {0, 2, 4, 4}, {1, 4, 2, 5}, {3, 4, 4, 5}}).Rects()));
+    EXPECT_EQ("(0,0,4,1)", Text(Set({{0, 0, 2, 1}, {2, 0, 4, 1}}).Rects()));  // touching spans join
     EXPECT_EQ(COMPLEXREGION, set.Kind());
     const RECT b = set.Bounds();
     EXPECT_EQ("(0,0,6,6)", Text({b}));
@@ -120,6 +124,26 @@ TEST(Regions, ASetAnswersForItsPixelsAndBoundsItsCost)
     }
     RectSet grid;
     EXPECT_FALSE(CombineRects(Set(rows), Set(columns), RGN_XOR, grid));
+
+    // On a DC such a clip is refused and the clip before it stays.
+    ZAV::TestDeviceSettings settings;
+    HDC dc = ZAV::CreateTestDC(settings);
+    const auto region = [](const std::vector<RECT>& rects) {
+        std::vector<uint8_t> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+        const RGNDATAHEADER header{32, 1, DWORD(rects.size()), DWORD(rects.size() * sizeof(RECT)), {}};
+        std::memcpy(data.data(), &header, sizeof header);
+        std::memcpy(data.data() + sizeof header, rects.data(), rects.size() * sizeof(RECT));
+        return ExtCreateRegion(nullptr, DWORD(data.size()), reinterpret_cast<const RGNDATA*>(data.data()));
+    };
+    HRGN rowsRegion = region(rows), columnsRegion = region(columns);
+    EXPECT_EQ(COMPLEXREGION, ExtSelectClipRgn(dc, rowsRegion, RGN_COPY));
+    EXPECT_EQ(ERROR, ExtSelectClipRgn(dc, columnsRegion, RGN_XOR));
+    HRGN kept = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(1, GetClipRgn(dc, kept));
+    EXPECT_TRUE(EqualRgn(kept, rowsRegion));
+    for (HRGN r : {rowsRegion, columnsRegion, kept})
+        DeleteObject(r);
+    DeleteDC(dc);
 }
 
 TEST(Regions, RegionHandlesCombineMoveAndReport)

@@ -64,6 +64,10 @@ void TakeBackFromTarget(PlayContext& context);
 // Puts a new object into the metafile's object table at index; passed over
 // for an index the table cannot hold or a null object.
 PlayResult StoreObject(PlayContext& context, uint32_t index, HGDIOBJ object);
+// A colour of a record as drawn: a palette index (0x01 in the high byte)
+// names an entry of the selected palette; the rest are their red, green and
+// blue.
+COLORREF PlayColour(const PlayContext& context, uint32_t colour);
 
 // A brush origin in reference-device pixels on the target's device.
 POINT BrushOriginOnTarget(const PlayContext& context, POINT reference);

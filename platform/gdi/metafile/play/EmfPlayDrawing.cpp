@@ -4,10 +4,13 @@
 // draw with. Each record is drawn by the graphics layer's own calls on the
 // target, with the target's transform set to the metafile's world
 // transform, page mapping and frame placement together.
+#include "platform/gdi/DCState.h"
+#include "platform/gdi/draw/AngleArc.h"
 #include "platform/gdi/draw/CairoPaint.h"
 #include "platform/gdi/draw/Drawing.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/draw/Paths.h"
+#include "platform/gdi/draw/PolyDraw.h"
 #include "platform/gdi/draw/Shapes.h"
 #include "platform/gdi/metafile/play/EmfPlayTable.h"
 #include "platform/gdi/metafile/MetaBytes.h"
@@ -26,9 +29,6 @@ constexpr uint32_t MWT_IDENTITY = 1;
 constexpr uint32_t MWT_LEFTMULTIPLY = 2;
 constexpr uint32_t MWT_RIGHTMULTIPLY = 3;
 constexpr uint32_t MWT_SET = 4;
-constexpr uint32_t AD_COUNTERCLOCKWISE = 1;
-constexpr uint32_t ETO_PDY = 0x2000;
-constexpr uint32_t ETO_GLYPH_INDEX = 0x0010;
 
 cairo_matrix_t MatrixOf(const double w[6])
 {
@@ -195,69 +195,42 @@ PlayResult BoxRecord(PlayContext& c, const EmfRecord& r)
     return PlayResult::Played;
 }
 
-// EMR_EXTTEXTOUTW and EMR_EXTTEXTOUTA: Bounds, iGraphicsMode, exScale,
-// eyScale, then EmrText (Reference, Chars, offString, Options, Rectangle,
-// offDx); the string and the advances lie inside the record.
-PlayResult TextRecord(PlayContext& c, const EmfRecord& r)
-{
-    HDC dc = c.dc;
-    const uint8_t* t = r.data + 36;
-    const POINT at{GetLong(t), GetLong(t + 4)};
-    const uint32_t chars = GetDword(t + 8), offString = GetDword(t + 12), options = GetDword(t + 16);
-    const RECTL box = GetRectl(t + 20);
-    const uint32_t offDx = GetDword(t + 36);
-    if (options & ETO_GLYPH_INDEX)
-        return PlayResult::PassedOver;  // glyph numbers of a font file, not characters
-    const bool wide = r.type == EMR_EXTTEXTOUTW;
-    const uint64_t stringBytes = uint64_t(chars) * (wide ? 2 : 1);
-    if (offString > r.size || stringBytes > r.size - offString)
-        return PlayResult::Damaged;
-    std::u16string text;
-    for (uint32_t i = 0; i < chars; ++i)
-        text += wide ? char16_t(GetWord(r.data + offString + 2 * i)) : char16_t(r.data[offString + i]);
-    std::vector<int> advances;
-    if (offDx != 0 && chars != 0) {
-        const uint32_t step = (options & ETO_PDY) ? 8 : 4;
-        if (offDx > r.size || uint64_t(chars) * step > r.size - offDx)
-            return PlayResult::Damaged;
-        for (uint32_t i = 0; i < chars; ++i)
-            advances.push_back(GetLong(r.data + offDx + step * i));
-    }
-    const RECT rect{box.left, box.top, box.right, box.bottom};
-    ExtTextOutW(dc, at.x, at.y, options & (ETO_OPAQUE | ETO_CLIPPED), &rect, text.data(),
-                static_cast<UINT>(text.size()), advances.empty() ? nullptr : advances.data());
-    return PlayResult::Played;
-}
-
+// The path records: each the graphics layer's own call, passed over where
+// the call fails (a path ended without one begun, and the like).
 PlayResult PathRecord(PlayContext& c, const EmfRecord& r)
 {
-    HDC dc = c.dc;
+    using PathCall = BOOL (*)(HDC);
+    PathCall call = nullptr;
     switch (r.type) {
     case EMR_BEGINPATH:
-        BeginPath(dc);
+        call = BeginPath;
         break;
     case EMR_ENDPATH:
-        EndPath(dc);
+        call = EndPath;
         break;
     case EMR_CLOSEFIGURE:
-        CloseFigure(dc);
+        call = CloseFigure;
         break;
     case EMR_ABORTPATH:
-        AbortPath(dc);
+        call = AbortPath;
         break;
     case EMR_FILLPATH:
-        FillPath(dc);
+        call = FillPath;
         break;
     case EMR_STROKEPATH:
-        StrokePath(dc);
+        call = StrokePath;
         break;
     case EMR_STROKEANDFILLPATH:
-        StrokeAndFillPath(dc);
+        call = StrokeAndFillPath;
         break;
-    default:  // EMR_FLATTENPATH: cairo flattens every curve as it draws
+    case EMR_WIDENPATH:
+        call = WidenPath;
+        break;
+    default:
+        call = FlattenPath;
         break;
     }
-    return PlayResult::Played;
+    return call(c.dc) ? PlayResult::Played : PlayResult::PassedOver;
 }
 
 // EMR_SETWORLDTRANSFORM (an XFORM) and EMR_MODIFYWORLDTRANSFORM (an XFORM
@@ -311,13 +284,16 @@ PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
         d.textAlign = v & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
         break;
     case EMR_SETTEXTCOLOR:
-        d.textColour = v & 0xFFFFFF;
+        d.textColour = PlayColour(c, v);
         break;
     case EMR_SETBKCOLOR:
-        d.background = v & 0xFFFFFF;
+        d.background = PlayColour(c, v);
         break;
     case EMR_SETARCDIRECTION:
-        return v == AD_COUNTERCLOCKWISE ? PlayResult::Played : PlayResult::PassedOver;
+        if (v != AD_COUNTERCLOCKWISE && v != AD_CLOCKWISE)
+            return PlayResult::PassedOver;
+        d.arcDirection = static_cast<int>(v);
+        break;
     default:
         break;
     }
@@ -326,7 +302,7 @@ PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
 
 PlayResult SetPixelRecord(PlayContext& c, const EmfRecord& r)
 {
-    SetPixel(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), GetDword(r.data + 16));
+    SetPixel(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), PlayColour(c, GetDword(r.data + 16)));
     return PlayResult::Played;
 }
 
@@ -334,6 +310,33 @@ PlayResult MoveToRecord(PlayContext& c, const EmfRecord& r)
 {
     MoveToEx(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), nullptr);
     return PlayResult::Played;
+}
+
+// EMR_POLYDRAW and EMR_POLYDRAW16: Bounds, Count, the points, then a
+// type byte for each.
+PlayResult PolyDrawRecord(PlayContext& c, const EmfRecord& r)
+{
+    const bool shortForm = r.type == EMR_POLYDRAW16;
+    const uint32_t count = GetDword(r.data + kBoundsEnd);
+    const uint64_t typesAt = kBoundsEnd + 4 + uint64_t(count) * (shortForm ? 4 : 8);
+    std::vector<POINT> points;
+    if (!ReadPoints(r, kBoundsEnd + 4, count, shortForm, points) || count > r.size - typesAt)
+        return PlayResult::Damaged;
+    if (count == 0)
+        return PlayResult::PassedOver;
+    return PolyDraw(c.dc, points.data(), r.data + typesAt, static_cast<int>(count)) ? PlayResult::Played
+                                                                                    : PlayResult::PassedOver;
+}
+
+// EMR_ANGLEARC: Center, Radius, StartAngle and SweepAngle (floats).
+PlayResult AngleArcRecord(PlayContext& c, const EmfRecord& r)
+{
+    const float start = GetFloat(r.data + 20), sweep = GetFloat(r.data + 24);
+    if (!std::isfinite(start) || !std::isfinite(sweep))
+        return PlayResult::PassedOver;
+    return AngleArc(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), GetDword(r.data + 16), start, sweep)
+               ? PlayResult::Played
+               : PlayResult::PassedOver;
 }
 
 PlayResult LineToRecord(PlayContext& c, const EmfRecord& r)
@@ -377,8 +380,9 @@ RecordFamily DrawingRecords()
         {EMR_CHORD, kBoundsEnd + 16, Drawn<BoxRecord>},
         {EMR_PIE, kBoundsEnd + 16, Drawn<BoxRecord>},
         {EMR_ARCTO, kBoundsEnd + 16, Drawn<BoxRecord>},
-        {EMR_EXTTEXTOUTA, kExtTextOutFixedBytes, Drawn<TextRecord>},
-        {EMR_EXTTEXTOUTW, kExtTextOutFixedBytes, Drawn<TextRecord>},
+        {EMR_ANGLEARC, 28, Drawn<AngleArcRecord>},
+        {EMR_POLYDRAW, kPolyBytes, Drawn<PolyDrawRecord>},
+        {EMR_POLYDRAW16, kPolyBytes, Drawn<PolyDrawRecord>},
         {EMR_BEGINPATH, kEnhRecordHead, Drawn<PathRecord>},
         {EMR_ENDPATH, kEnhRecordHead, Drawn<PathRecord>},
         {EMR_CLOSEFIGURE, kEnhRecordHead, Drawn<PathRecord>},
@@ -386,6 +390,7 @@ RecordFamily DrawingRecords()
         {EMR_STROKEANDFILLPATH, kBoundsEnd, Drawn<PathRecord>},
         {EMR_STROKEPATH, kBoundsEnd, Drawn<PathRecord>},
         {EMR_FLATTENPATH, kEnhRecordHead, Drawn<PathRecord>},
+        {EMR_WIDENPATH, kEnhRecordHead, Drawn<PathRecord>},
         {EMR_ABORTPATH, kEnhRecordHead, Drawn<PathRecord>},
         {EMR_SETWORLDTRANSFORM, kXformBytes, TransformRecord},
         {EMR_MODIFYWORLDTRANSFORM, kXformBytes + 4, TransformRecord},

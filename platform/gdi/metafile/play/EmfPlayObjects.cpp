@@ -37,7 +37,7 @@ PlayResult CreatePenRecord(PlayContext& c, const EmfRecord& r)
     if ((style & PS_STYLE_MASK) > PS_INSIDEFRAME)
         return PlayResult::PassedOver;  // user styles need EMR_EXTCREATEPEN's entries
     return StoreObject(c, GetDword(r.data + 8),
-                       CreatePen(static_cast<int>(style & PS_STYLE_MASK), width, GetDword(r.data + 24)));
+                       CreatePen(static_cast<int>(style & PS_STYLE_MASK), width, PlayColour(c, GetDword(r.data + 24))));
 }
 
 // EMR_EXTCREATEPEN: ihPen, offBmi, cbBmi, offBits, cbBits, then LogPenEx
@@ -50,7 +50,7 @@ PlayResult ExtCreatePenRecord(PlayContext& c, const EmfRecord& r)
     if (uint64_t(entries) * 4 > r.size - kExtCreatePenBytes)
         return PlayResult::Damaged;
     const uint32_t style = GetDword(p);
-    LOGBRUSH brush{GetDword(p + 8), GetDword(p + 12), GetDword(p + 16)};
+    LOGBRUSH brush{GetDword(p + 8), PlayColour(c, GetDword(p + 12)), GetDword(p + 16)};
     // A pen of a hatch or pattern brush draws in the brush's colour: a line
     // a few pixels wide shows little of a pattern.
     if (brush.lbStyle != BS_NULL)
@@ -67,7 +67,7 @@ PlayResult ExtCreatePenRecord(PlayContext& c, const EmfRecord& r)
 // BrushHatch).
 PlayResult CreateBrushRecord(PlayContext& c, const EmfRecord& r)
 {
-    const LOGBRUSH brush{GetDword(r.data + 12), GetDword(r.data + 16), GetDword(r.data + 20)};
+    const LOGBRUSH brush{GetDword(r.data + 12), PlayColour(c, GetDword(r.data + 16)), GetDword(r.data + 20)};
     return StoreObject(c, GetDword(r.data + 8), CreateBrushIndirect(&brush));
 }
 
@@ -119,8 +119,6 @@ PlayResult SelectRecord(PlayContext& c, const EmfRecord& r)
     case Gdi::Kind::Font:
         d.font = static_cast<HFONT>(object);
         return PlayResult::Played;
-    case Gdi::Kind::Palette:
-        return PlayResult::Played;  // colours are drawn as they are
     default:
         return PlayResult::PassedOver;
     }
@@ -133,23 +131,6 @@ PlayResult DeleteRecord(PlayContext& c, const EmfRecord& r)
         return PlayResult::Played;
     if (index < c.objects.size())
         c.objects[index] = nullptr;  // the object itself lives to the end of the play
-    return PlayResult::Played;
-}
-
-// EMR_CREATEPALETTE takes a table entry; its colours change nothing drawn
-// on a true-colour target.
-PlayResult CreatePaletteRecord(PlayContext& c, const EmfRecord& r)
-{
-    HGDIOBJ* slot = Slot(c, GetDword(r.data + 8));
-    if (!slot)
-        return PlayResult::PassedOver;
-    *slot = GetStockObject(DEFAULT_PALETTE);
-    return PlayResult::Played;
-}
-
-// EMR_SELECTPALETTE and EMR_REALIZEPALETTE: colours are drawn as they are.
-PlayResult PaletteUse(PlayContext&, const EmfRecord&)
-{
     return PlayResult::Played;
 }
 
@@ -180,9 +161,6 @@ RecordFamily ObjectRecords()
         {EMR_EXTCREATEFONTINDIRECTW, kIndexBytes + kLogFontWBytes, CreateFontRecord},
         {EMR_SELECTOBJECT, kIndexBytes, SelectRecord},
         {EMR_DELETEOBJECT, kIndexBytes, DeleteRecord},
-        {EMR_CREATEPALETTE, kIndexBytes, CreatePaletteRecord},
-        {EMR_SELECTPALETTE, kIndexBytes, PaletteUse},
-        {EMR_REALIZEPALETTE, kEnhRecordHead, PaletteUse},
     };
 }
 

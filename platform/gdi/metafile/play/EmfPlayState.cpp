@@ -22,9 +22,32 @@ PlayResult Nothing(PlayContext&, const EmfRecord&)
     return PlayResult::Played;
 }
 
+// EMR_GDICOMMENT: DataSize, then the data. EMF+ records inside a comment
+// are passed over, as the graphics interface passes them over: the GDI
+// records of a dual file draw its picture. Other comments say nothing to
+// draw.
+PlayResult Comment(PlayContext&, const EmfRecord& r)
+{
+    constexpr uint32_t kEmfPlusSignature = 0x2B464D45;  // "EMF+"
+    const uint32_t dataBytes = GetDword(r.data + 8);
+    if (dataBytes > r.size - 12)
+        return PlayResult::Damaged;
+    return dataBytes >= 4 && GetDword(r.data + 12) == kEmfPlusSignature ? PlayResult::PassedOver : PlayResult::Played;
+}
+
 PlayResult SetMapMode(PlayContext& c, const EmfRecord& r)
 {
     return c.state.mapping.SetMode(GetLong(r.data + 8)) ? PlayResult::Played : PlayResult::PassedOver;
+}
+
+// EMR_SCALEVIEWPORTEXTEX and EMR_SCALEWINDOWEXTEX: xNum, xDenom, yNum,
+// yDenom.
+PlayResult ScaleExtent(PlayContext& c, const EmfRecord& r)
+{
+    const uint8_t* p = r.data + kEnhRecordHead;
+    return c.state.mapping.ScaleExtent(r.type, GetLong(p), GetLong(p + 4), GetLong(p + 8), GetLong(p + 12))
+               ? PlayResult::Played
+               : PlayResult::PassedOver;
 }
 
 PlayResult SetOriginOrExtent(PlayContext& c, const EmfRecord& r)
@@ -66,7 +89,7 @@ RecordFamily StateRecords()
     return {
         {EMR_HEADER, kEnhRecordHead, Nothing},
         {EMR_EOF, kEofBytes, Nothing},
-        {EMR_GDICOMMENT, kValueBytes, Nothing},  // EMF+ records inside comments too: the GDI records draw the picture
+        {EMR_GDICOMMENT, kValueBytes, Comment},
         {EMR_SETMAPPERFLAGS, kValueBytes, Nothing},
         {EMR_SETCOLORADJUSTMENT, kEnhRecordHead + 24, Nothing},  // a ColorAdjustment object
         {EMR_SETICMMODE, kValueBytes, Nothing},
@@ -76,6 +99,8 @@ RecordFamily StateRecords()
         {EMR_SETWINDOWORGEX, kPointBytes, SetOriginOrExtent},
         {EMR_SETVIEWPORTEXTEX, kPointBytes, SetOriginOrExtent},
         {EMR_SETVIEWPORTORGEX, kPointBytes, SetOriginOrExtent},
+        {EMR_SCALEVIEWPORTEXTEX, kEnhRecordHead + 16, ScaleExtent},
+        {EMR_SCALEWINDOWEXTEX, kEnhRecordHead + 16, ScaleExtent},
         {EMR_SAVEDC, kEnhRecordHead, Save},
         {EMR_RESTOREDC, kValueBytes, Restore},
         {EMR_SETLAYOUT, kValueBytes, SetLayout},

@@ -49,6 +49,8 @@ PlayResult Drawn(PlayContext& context, const EmfRecord& record)
     FAMILY(BitmapRecords)                                                                                              \
     FAMILY(ClipRecords)                                                                                                \
     FAMILY(RegionRecords)                                                                                              \
+    FAMILY(TextRecords)                                                                                                \
+    FAMILY(PaletteRecords)                                                                                             \
     FAMILY(RasterRecords)
 
 #define ZAV_EMF_DECLARE_FAMILY(name) RecordFamily name();

@@ -111,6 +111,8 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE handle, const RECT* rect)
     if (!ReadEnhHeader(metafile->bytes.data(), metafile->bytes.size(), c.header) || !PlaceFrame(c, *rect))
         return Fail(RecordPlace{EMR_HEADER, 0}, ERROR_INVALID_DATA);
     KeepTargetAttributes(c);
+    c.state.mapping.devicePixels = c.header.szlDevice;
+    c.state.mapping.deviceMillimetres = c.header.szlMillimeters;
     RecordPlace damaged;
     const WalkResult walked = WalkEnhRecords(
         metafile->bytes.data(), c.header,

@@ -167,6 +167,10 @@ bool AppendBitmapRecord(EmfRecording& r, uint32_t type, const BlitFields& f, con
 
 bool RecordMapModeChange(EmfRecording& r, int mode)
 {
+    // The recorder maps the modes it draws pictures in; the metric ones it
+    // leaves to the player.
+    if (mode != MM_TEXT && mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC)
+        return false;
     return r.mapping.SetMode(mode) && AppendValues(r, EMR_SETMAPMODE, {static_cast<uint32_t>(mode)});
 }
 

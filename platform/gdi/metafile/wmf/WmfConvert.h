@@ -1,17 +1,25 @@
-// What converting one old-style record gives, and the drawing records'
-// conversion ([MS-WMF] drawing, object and state records into their
-// enhanced forms). Internal to the WMF conversion.
+// What converting one old-style record gives, the state the conversion
+// keeps between records, and its one table of records: for each function
+// the parameter bytes its fixed fields take and the step that turns it into
+// enhanced records. Internal to the WMF conversion.
 #pragma once
 
+#include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/record/EmfRecording.h"
 #include "platform/gdi/metafile/wmf/WmfRecords.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace ZAV {
 namespace Meta {
 
-enum class Outcome { Converted, Unsupported, Broken };
+// Converted: the enhanced records were appended. PassedOver: the record
+// draws nothing the player could show, or is one the conversion does not
+// know; the next record is converted. Broken: the record is damaged (a
+// count or offset past its parameters, an object index that names
+// nothing) or would pass the layer's ceilings; the conversion fails.
+enum class Outcome { Converted, PassedOver, Broken };
 
 // Converted when the enhanced record was appended, Broken when it was not.
 inline Outcome Check(bool converted)
@@ -19,14 +27,69 @@ inline Outcome Check(bool converted)
     return converted ? Outcome::Converted : Outcome::Broken;
 }
 
+// A growing enhanced record body.
+struct RecordBody {
+    std::vector<uint8_t> bytes;
+    RecordWriter w{bytes};
+};
+
+// What an old-style object table entry holds. Regions are no objects of the
+// enhanced format: their rectangles are kept here and written into the
+// records that use them; palettes are remembered for META_SETPALENTRIES.
+enum class WmfObjectKind { Free, Pen, Brush, Font, Palette, Region, Other };
+
+struct WmfObject {
+    WmfObjectKind kind = WmfObjectKind::Free;
+    std::vector<RECTL> rectangles;  // a region's, in logical units
+};
+
 // The old-style object table: objects take the lowest free index, and
 // index i becomes the enhanced table's i + 1.
 struct WmfObjectTable {
-    std::vector<bool> used;
+    std::vector<WmfObject> entries;
+    uint32_t selectedPalette = 0;  // an enhanced index; 0 for the default palette
 };
 
-bool IsWmfDrawingRecord(uint16_t function);
-Outcome ConvertDrawingRecord(EmfRecording& recording, WmfObjectTable& objects, const WmfRecord& record);
+struct WmfConversion {
+    HDC dc = nullptr;
+    EmfRecording* recording = nullptr;
+    WmfObjectTable objects;
+};
+
+using WmfConverter = Outcome (*)(WmfConversion& conversion, const WmfRecord& record);
+
+struct WmfEntry {
+    uint16_t function = 0;
+    uint32_t fixedBytes = 0;  // parameter bytes: a record with fewer is damaged
+    WmfConverter convert = nullptr;
+};
+
+using WmfFamily = std::vector<WmfEntry>;
+
+// The families of records, each defined in its own file.
+WmfFamily WmfStateConversions();
+WmfFamily WmfDrawingConversions();
+WmfFamily WmfTextConversions();
+WmfFamily WmfObjectConversions();
+WmfFamily WmfRegionConversions();
+WmfFamily WmfBitmapConversions();
+
+// The entry of a function; null for one the conversion does not know.
+const WmfEntry* FindWmfEntry(uint16_t function);
+
+// Converts one record: looked up, checked against its fixed size, converted.
+Outcome ConvertWmfRecord(WmfConversion& conversion, const WmfRecord& record);
+
+// The lowest free index of the old-style table, taken for an object of
+// that kind; false when the table is full.
+bool TakeWmfObject(WmfObjectTable& table, WmfObjectKind kind, uint32_t& index);
+
+// The entry at an index the file names; null when it holds no object.
+WmfObject* FindWmfObject(WmfObjectTable& table, uint32_t index);
+
+// The clip made the region of these logical rectangles, as
+// EMR_EXTSELECTCLIPRGN of their device rectangles with RGN_COPY.
+Outcome SelectClipRectangles(WmfConversion& conversion, const std::vector<RECTL>& rectangles);
 
 }  // namespace Meta
 }  // namespace ZAV

@@ -1,8 +1,8 @@
 // Old-style (WMF) metafiles: read from a file, copied out, freed, and
-// converted to enhanced metafiles (SetWinMetaFileBits, the records a
-// picture is made of: mapping, extents and origins, SaveDC and RestoreDC,
-// rectangular clipping, the stretch mode, and the four DIB records with
-// SRCCOPY; any other record fails the conversion with ERROR_NOT_SUPPORTED).
+// converted to enhanced metafiles (SetWinMetaFileBits: every drawing,
+// object, state and bitmap record the enhanced player has a record for;
+// a record without one is passed over, as the platform's conversion
+// passes it).
 #pragma once
 
 #include "platform/gdi/metafile/MetafileTypes.h"
@@ -19,7 +19,8 @@ BOOL DeleteMetaFile(HMETAFILE metafile);
 
 // An enhanced metafile of the old-style data, drawn in the picture's
 // mapping mode and extents (0.01 mm for MM_ISOTROPIC and MM_ANISOTROPIC);
-// the reference DC's device (the screen's for null) sizes it. Null on
-// failure: ERROR_NOT_SUPPORTED for a record outside the converted set,
-// ERROR_INVALID_DATA for damaged data.
+// the reference DC's device (the screen's for null) sizes it. Null with
+// ERROR_INVALID_DATA for damaged data: a header or record past the data,
+// a record shorter than its fixed fields, a count, offset or object index
+// that does not fit.
 HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC reference, const METAFILEPICT* picture);

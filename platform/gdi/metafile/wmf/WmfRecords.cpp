@@ -3,6 +3,8 @@
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
 
+#include <algorithm>
+
 namespace ZAV {
 namespace Meta {
 
@@ -10,6 +12,8 @@ namespace {
 
 constexpr uint16_t kVersion1 = 0x0100;
 constexpr uint16_t kVersion3 = 0x0300;
+// Some writers count the 22-byte placeable header into Size as well.
+constexpr uint64_t kPlaceableHeaderSlack = 22;
 
 }  // namespace
 
@@ -21,10 +25,10 @@ bool ReadWmfHeader(const uint8_t* data, size_t size, WmfHeader& header)
     header.version = GetWord(data + 4);
     // Size is a 32-bit count of words stored as two 16-bit halves, low first.
     const uint64_t words = GetWord(data + 6) | (uint64_t(GetWord(data + 8)) << 16);
-    header.bytes = static_cast<size_t>(words * 2);
+    header.bytes = static_cast<size_t>(std::min<uint64_t>(words * 2, size));
     return (header.type == 1 || header.type == 2) && GetWord(data + 2) == kWmfHeaderWords &&
            (header.version == kVersion1 || header.version == kVersion3) && words * 2 >= kWmfHeaderBytes &&
-           words * 2 <= size;
+           words * 2 <= size + kPlaceableHeaderSlack;
 }
 
 WmfWalk WalkWmfRecords(const uint8_t* data, const WmfHeader& header, const std::function<bool(const WmfRecord&)>& visit)

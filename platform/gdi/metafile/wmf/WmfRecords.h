@@ -16,7 +16,7 @@ namespace Meta {
 struct WmfHeader {
     uint16_t type = 0;  // 1 in memory, 2 on disk
     uint16_t version = 0;
-    size_t bytes = 0;  // the metafile's whole size from its Size field
+    size_t bytes = 0;  // the metafile's whole size from its Size field, within the data
 };
 
 struct WmfRecord {
@@ -26,7 +26,9 @@ struct WmfRecord {
 };
 
 // False unless the data starts with a META_HEADER of type 1 or 2, a 9-word
-// header, and a Size that covers the header and lies inside the data.
+// header, and a Size that covers the header and lies inside the data, or
+// past it by no more than a placeable header (which some writers count
+// in); the records are then read up to the data's end.
 bool ReadWmfHeader(const uint8_t* data, size_t size, WmfHeader& header);
 
 enum class WmfWalk { Done, Broken, Stopped };

@@ -11,6 +11,7 @@
 #include "platform/gdi/metafile/play/EmfPlayer.h"
 #include "support/GdiPixels.h"
 #include "support/MetafileBuilder.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -340,6 +341,30 @@ TEST(EmfClipPlay, RegionAndPenRecordsDrawWhereTheirGeometrySays)
         const Outcome out = Play(emf.Finish(), c.probes);
         EXPECT_TRUE(out.played) << "stopped at record " << out.record;
     }
+}
+
+TEST(EmfClipPlay, AnInkscapePictureOfAClipPathAndStyledPensPlays)
+{
+    // 200 x 200 pixels: a red square clipped to a circle of radius 70 at
+    // (100, 100); a blue line 8 wide at y = 20 from x = 20, dashed 20 on and
+    // 10 off; a green line 12 wide from (20, 180) up to (100, 120) and down
+    // to (180, 180), mitred at the top (a bevel would leave (100, 114) red).
+    HENHMETAFILE metafile = GetEnhMetaFileA(ZAVTest::DataPath("gdi/ink-clip-pens.emf").c_str());
+    ASSERT_NE(nullptr, metafile);
+    ZAV::TestDeviceSettings settings;
+    settings.width = settings.height = 200;
+    HDC dc = ZAV::CreateTestDC(settings);
+    const RECT whole{0, 0, 200, 200};
+    EXPECT_TRUE(PlayEnhMetaFile(dc, metafile, &whole));
+    const COLORREF blue = RGB(0, 0, 255), green = RGB(0, 128, 0);
+    const Probe probes[] = {
+        {100, 100, kRed}, {40, 40, kWhite}, {160, 40, kWhite}, {100, 27, kWhite}, {30, 20, blue},   {45, 20, kWhite},
+        {60, 20, blue},   {30, 25, kWhite}, {100, 114, green}, {100, 109, kRed},  {60, 150, green},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(p.colour, PixelAt(dc, p.x, p.y)) << "at " << p.x << "," << p.y;
+    DeleteEnhMetaFile(metafile);
+    DeleteDC(dc);
 }
 
 TEST(EmfClipPlay, DamagedRegionRecordsFailThePicture)

@@ -112,6 +112,7 @@ TEST(EmfPlayer, RecordsThatCannotBePlayedArePassedOverAndTheNextIsPlayed)
         {"a type past the table", RecordOf(200, {1, 2, 3}), 200},
         {"EMR_GLSRECORD", RecordOf(102, {0}), 102},
         {"EMR_EXTESCAPE", RecordOf(106, {0, 0}), 106},
+        {"EMF+ records inside a comment", RecordOf(EMR_GDICOMMENT, {8, 0x2B464D45, 0x00000000}), EMR_GDICOMMENT},
         // Values the records cannot be drawn with.
         {"zero window extent", RecordOf(EMR_SETWINDOWEXTEX, {0, 5}), EMR_SETWINDOWEXTEX},
         {"RestoreDC without SaveDC", RecordOf(EMR_RESTOREDC, {uint32_t(-1)}), EMR_RESTOREDC},
@@ -193,6 +194,8 @@ TEST(EmfPlayer, DamagedRecordsFailThePlayNamingTheirTypeAndOffset)
         {"DIB bits past the record", with(kRecord + 60, 0x1000), 81, kRecord},
         {"bits short of the rows", with(kRecord + 80 + 8, 2), 81, kRecord},
         {"DIB of 100000 x 100000", with(kRecord + 80 + 4, 100000), 81, kRecord},
+        {"comment data past the record", EmfBuilder(kFrame, kFrame).Values(EMR_GDICOMMENT, {100}).Finish(),
+         EMR_GDICOMMENT, 108},
         {"no EMR_EOF",
          [&] {
              MetaBytes bytes = picture();

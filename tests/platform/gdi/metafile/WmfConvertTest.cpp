@@ -79,11 +79,246 @@ TEST(WmfConvert, FilesAreReadWholeAndCopiedOut)
     EXPECT_EQ(nullptr, GetEnhMetaFileA(dir.File("a.wmf").c_str()));
 }
 
-TEST(WmfConvert, RecordsOutsideTheConvertedSetAndDamagedDataAreRefused)
+// The enhanced records of a conversion after its header, as type and the
+// 32-bit values that follow Type and Size.
+struct EnhRecord {
+    uint32_t type;
+    std::vector<uint32_t> values;
+};
+
+std::vector<EnhRecord> Converted(const MetaBytes& wmf)
+{
+    HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(wmf.size()), wmf.data(), nullptr, &kPicture);
+    EXPECT_NE(nullptr, metafile) << "error " << GetLastError();
+    if (!metafile)
+        return {};
+    MetaBytes bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
+    GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteEnhMetaFile(metafile);
+    const auto dword = [&bytes](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    std::vector<EnhRecord> records;
+    for (size_t at = dword(4); at + 8 <= bytes.size();) {
+        const uint32_t size = dword(at + 4);
+        EnhRecord r{dword(at), {}};
+        for (size_t v = at + 8; v + 4 <= at + size; v += 4)
+            r.values.push_back(dword(v));
+        records.push_back(r);
+        at += size;
+    }
+    return records;
+}
+
+// The first record of the type after the picture's own prologue.
+const EnhRecord* Find(const std::vector<EnhRecord>& records, uint32_t type, size_t skip = 0)
+{
+    for (const EnhRecord& r : records)
+        if (r.type == type && skip-- == 0)
+            return &r;
+    return nullptr;
+}
+
+constexpr uint32_t U(int v)
+{
+    return static_cast<uint32_t>(v);
+}
+
+// A window of 8 x 8 units over the picture's 8 x 8 pixels, and a region of
+// two scans: (1, 1)-(3, 2) and (2, 2)-(6, 4).
+WmfBuilder& WithRegion(WmfBuilder& wmf)
+{
+    return wmf.Record(0x020C, {8, 8}).Record(0x06FF, {0, 6, 0, 0, 44, 2, 4, 1, 1, 6, 4, 2,
+                                                      1, 2, 1, 3, 2,  2, 2, 4, 2, 6, 2});
+}
+
+TEST(WmfConvert, OldStyleRecordsBecomeTheEnhancedRecordsThatSetOrDrawTheSame)
+{
+    using namespace ZAV::Meta;
+    const MetaBytes pattern =
+        MakeDib(1, 8, 8, [](int x, int y) { return uint32_t((x + y) % 2); }, {0x000000, 0xFFFFFF});
+    const MetaBytes colours = MakeDib(24, 2, 2, [](int, int) { return 0x00FF00u; });
+    WmfBuilder region;
+    WithRegion(region);
+    const struct {
+        const char* name;
+        WmfBuilder wmf;
+        uint32_t type;
+        size_t skip;
+        std::vector<uint32_t> values;  // the leading values to match
+    } cases[] = {
+        // The window starts at (0, 0) and the picture's window is 8 x 8 units
+        // over 8 x 8 pixels: an offset and a scale act on those.
+        {"META_OFFSETWINDOWORG",
+         WmfBuilder().Record(0x020B, {2, 3}).Record(0x020F, {-5, 4}),
+         EMR_SETWINDOWORGEX,
+         1,
+         {7, U(-3)}},
+        {"META_OFFSETVIEWPORTORG", WmfBuilder().Record(0x0211, {6, 1}), EMR_SETVIEWPORTORGEX, 0, {1, 6}},
+        {"META_SCALEWINDOWEXT",
+         WmfBuilder().Record(0x020C, {8, 8}).Record(0x0410, {2, 1, 1, 3}),
+         EMR_SETWINDOWEXTEX,
+         1,
+         {24, 4}},
+        {"META_SCALEVIEWPORTEXT", WmfBuilder().Record(0x0412, {1, 2, 4, 2}), EMR_SETVIEWPORTEXTEX, 1, {4, 16}},
+        {"META_EXCLUDECLIPRECT", WmfBuilder().Record(0x0415, {4, 3, 2, 1}), EMR_EXCLUDECLIPRECT, 0, {1, 2, 3, 4}},
+        {"META_OFFSETCLIPRGN", WmfBuilder().Record(0x0220, {-2, 5}), EMR_OFFSETCLIPRGN, 0, {5, U(-2)}},
+        {"META_SELECTCLIPREGION of a region",
+         WmfBuilder(region).Record(0x012C, {0}),
+         EMR_EXTSELECTCLIPRGN,
+         0,
+         {64, U(RGN_COPY), 32, 1, 2, 32, 1, 1, 6, 4, 1, 1, 3, 2, 2, 2, 6, 4}},
+        {"META_SELECTCLIPREGION of no region",
+         WmfBuilder().Record(0x012C, {0}),
+         EMR_EXTSELECTCLIPRGN,
+         0,
+         {0, U(RGN_COPY)}},
+        {"META_SELECTOBJECT of a region",
+         WmfBuilder(region).Record(0x012D, {0}),
+         EMR_EXTSELECTCLIPRGN,
+         0,
+         {64, U(RGN_COPY)}},
+        {"META_FILLREGION",
+         WmfBuilder(region).Record(0x02FC, {0, 0xFF, 0, 0}).Record(0x0228, {0, 1}),
+         EMR_FILLRGN,
+         0,
+         {0, 0, 0, 0, 64, 2, 32, 1, 2}},
+        {"META_FRAMEREGION",
+         WmfBuilder(region).Record(0x02FC, {0, 0xFF, 0, 0}).Record(0x0429, {0, 1, 3, 2}),
+         EMR_FRAMERGN,
+         0,
+         {0, 0, 0, 0, 64, 2, 2, 3, 32}},
+        {"META_FLOODFILL", WmfBuilder().Record(0x0419, {0x00FF, 0x0000, 5, 6}), EMR_EXTFLOODFILL, 0, {6, 5, 0xFF, 0}},
+        {"META_EXTFLOODFILL surface",
+         WmfBuilder().Record(0x0548, {1, 0x00FF, 0x0000, 5, 6}),
+         EMR_EXTFLOODFILL,
+         0,
+         {6, 5, 0xFF, 1}},
+        {"META_PATBLT",
+         WmfBuilder().Record(0x061D, {0x0021, 0x00F0, 3, 4, 2, 1}),
+         EMR_BITBLT,
+         0,
+         {0, 0, 0, 0, 1, 2, 4, 3, 0x00F00021}},
+        {"META_DIBBITBLT without a DIB",
+         WmfBuilder().Record(0x0940, {0x0062, 0x0042, 0, 0, 0, 2, 3, 4, 5}),
+         EMR_BITBLT,
+         0,
+         {0, 0, 0, 0, 5, 4, 3, 2, 0x00420062}},
+        {"META_STRETCHDIB of another raster operation",
+         WmfBuilder().Record(0x0F43, {0x0046, 0x0066, 0, 2, 2, 0, 0, 2, 2, 0, 0}, colours),
+         EMR_STRETCHDIBITS,
+         0,
+         {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00660046, 2, 2}},
+        {"META_DIBCREATEPATTERNBRUSH",
+         WmfBuilder().Record(0x0142, {5, 0}, pattern),
+         EMR_CREATEDIBPATTERNBRUSHPT,
+         0,
+         {1, 0, 32, 48, 80, 32}},
+        {"META_DIBCREATEPATTERNBRUSH BS_PATTERN",
+         WmfBuilder().Record(0x0142, {3, 1}, pattern),
+         EMR_CREATEMONOBRUSH,
+         0,
+         {1, 0, 32, 48, 80, 32}},
+        {"META_SETROP2", WmfBuilder().Record(0x0104, {7}), EMR_SETROP2, 0, {7}},
+        {"META_EXTTEXTOUT with every option",
+         WmfBuilder().Record(0x0A32, {5, 4, 3, 0x2006, 1, 2, 30, 40, 'A' | (0x80 << 8), 0x93, 10, 1, 11, 2, 12, 3}),
+         EMR_EXTTEXTOUTW,
+         0,
+         {0, 0,  0,  0,  1,          0x3F800000, 0x3F800000, 4, 5,  3, 76, 0x2006, 1,
+          2, 30, 40, 84, 0x20AC0041, 0x201C,     10,         1, 11, 2, 12, 3}},
+        {"META_TEXTOUT",
+         WmfBuilder().Record(0x0521, {2, 'O' | ('K' << 8), 7, 6}),
+         EMR_EXTTEXTOUTW,
+         0,
+         {0, 0, 0, 0, 1, 0x3F800000, 0x3F800000, 6, 7, 2, 76, 0, 0, 0, 0, 0, 0, 'O' | ('K' << 16)}},
+        {"META_CREATEPALETTE",
+         WmfBuilder().Record(0x00F7, {0x300, 2, 0x0201, 0x0003, 0x0504, 0x0006}),
+         EMR_CREATEPALETTE,
+         0,
+         {1, 0x00020300, 0x00030201, 0x00060504}},
+        {"META_SETPALENTRIES",
+         WmfBuilder().Record(0x00F7, {0x300, 1, 0, 0}).Record(0x0234, {0}).Record(0x0037, {1, 1, 0x0201, 0x0003}),
+         EMR_SETPALETTEENTRIES,
+         0,
+         {1, 1, 1, 0x00030201}},
+        {"META_RESIZEPALETTE",
+         WmfBuilder().Record(0x00F7, {0x300, 1, 0, 0}).Record(0x0234, {0}).Record(0x0139, {16}),
+         EMR_RESIZEPALETTE,
+         0,
+         {1, 16}},
+        {"META_SELECTPALETTE",
+         WmfBuilder().Record(0x00F7, {0x300, 1, 0, 0}).Record(0x0234, {0}),
+         EMR_SELECTPALETTE,
+         0,
+         {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<EnhRecord> records = Converted(c.wmf.Finish());
+        const EnhRecord* record = Find(records, c.type, c.skip);
+        ASSERT_NE(nullptr, record);
+        ASSERT_GE(record->values.size(), c.values.size());
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            // The Bounds of the drawing records depend on the recording, not on the record.
+            const bool bounds = i < 4 && c.values[0] == 0 && c.values[1] == 0 && c.values[2] == 0 && c.values[3] == 0 &&
+                                c.values.size() > 4;
+            if (!bounds) {
+                EXPECT_EQ(c.values[i], record->values[i]) << "value " << i;
+            }
+        }
+    }
+}
+
+TEST(WmfConvert, RecordsWithoutAnEnhancedFormArePassedOverAndTheRestDrawn)
+{
+    const MetaBytes rle = MakeDib(
+        8, 2, 2, [](int, int) { return 0u; }, {0, 0xFFFFFF}, 1);
+    const MetaBytes palette = MakeDib(24, 1, 1, [](int, int) { return 0u; });
+    const struct {
+        const char* name;
+        WmfBuilder wmf;
+    } cases[] = {
+        {"an unknown function", WmfBuilder().Record(0x0999, {1, 2, 3})},
+        {"META_ESCAPE", WmfBuilder().Record(0x0626, {15, 4, 1, 2})},
+        {"META_SETRELABS and META_SETTEXTCHAREXTRA", WmfBuilder().Record(0x0105, {1}).Record(0x0108, {2})},
+        {"META_ANIMATEPALETTE", WmfBuilder().Record(0x0436, {0, 1, 0, 0})},
+        {"a zero window extent", WmfBuilder().Record(0x020C, {0, 0})},
+        {"a BI_RLE8 DIB", WmfBuilder().Record(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 2, 2, 0, 0}, rle)},
+        {"a DIB of palette indexes", WmfBuilder().Record(0x0F43, {0x0020, 0x00CC, 1, 1, 1, 0, 0, 1, 1, 0, 0}, palette)},
+        // The pattern brush of a device-dependent bitmap is passed over but
+        // keeps its index: the pen after it is index 1, and selecting the
+        // brush selects nothing.
+        {"META_CREATEPATTERNBRUSH", WmfBuilder()
+                                        .Record(0x01F9, {5, 1, 1, 2, 0x0101, 0, 0})
+                                        .Record(0x02FA, {0, 1, 0, 0, 0})
+                                        .Record(0x012D, {0})
+                                        .Record(0x012D, {1})
+                                        .Record(0x01F0, {0})},
+        {"META_BITBLT of a device-dependent bitmap",
+         WmfBuilder().Record(0x0922, {0x0020, 0x00CC, 0, 0, 1, 1, 0, 0, 1, 1, 2, 1, 1, 0, 0, 0})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WmfBuilder wmf = c.wmf;
+        // After the passed-over records, the picture's DIB records still draw.
+        wmf.Record(0x020C, {8, 8}).Record(0x0102, {1});
+        wmf.Record(0x0D33, {0, 4, 0, 0, 0, 4, 8, 4, 0}, MakeDib(24, 8, 4, [](int, int) { return 0xFF0000u; }));
+        const MetaBytes bytes = wmf.Finish();
+        HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &kPicture);
+        ASSERT_NE(nullptr, metafile);
+        HDC dc = Target();
+        const RECT whole{0, 0, 8, 8};
+        PlayEnhMetaFile(dc, metafile, &whole);  // the player may pass records over too
+        EXPECT_EQ(kRed, PixelAt(dc, 3, 7));
+        DeleteDC(dc);
+        DeleteEnhMetaFile(metafile);
+    }
+}
+
+TEST(WmfConvert, DamagedDataIsRefused)
 {
     const MetaBytes dib = MakeDib(24, 1, 1, [](int, int) { return 0u; });
-    const MetaBytes jpeg = MakeDib(
-        8, 2, 2, [](int, int) { return 0u; }, {0, 0xFFFFFF}, 4);
     MetaBytes noEof = Picture().Finish();
     noEof.resize(noEof.size() - 6);
     noEof[6] -= 3;  // the header's Size no longer counts the end record
@@ -98,44 +333,61 @@ TEST(WmfConvert, RecordsOutsideTheConvertedSetAndDamagedDataAreRefused)
     const struct {
         const char* name;
         MetaBytes bytes;
-        DWORD error;
     } cases[] = {
-        {"META_FLOODFILL", WmfBuilder().Record(0x0419, {0, 0, 1, 1}).Finish(), ERROR_NOT_SUPPORTED},
-        {"META_SETROP2 R2_XORPEN", WmfBuilder().Record(0x0104, {7}).Finish(), ERROR_NOT_SUPPORTED},
-        {"META_POLYGON of more points than the record holds", WmfBuilder().Record(0x0324, {100, 1, 1}).Finish(),
-         ERROR_INVALID_DATA},
-        {"META_POLYPOLYGON counts past the record", WmfBuilder().Record(0x0538, {3, 2, 2}).Finish(),
-         ERROR_INVALID_DATA},
-        {"META_SELECTOBJECT of an empty index", WmfBuilder().Record(0x012D, {0}).Finish(), ERROR_INVALID_DATA},
-        {"META_TEXTOUT longer than the record", WmfBuilder().Record(0x0521, {40, 0x4241, 0, 0}).Finish(),
-         ERROR_INVALID_DATA},
-        {"META_CREATEFONTINDIRECT cut short", WmfBuilder().Record(0x02FB, {-12, 0, 0}).Finish(), ERROR_INVALID_DATA},
-        {"META_DIBBITBLT without a DIB", WmfBuilder().Record(0x0940, {0x0020, 0x00CC, 0, 0, 0, 1, 1, 0, 0}).Finish(),
-         ERROR_NOT_SUPPORTED},
-        {"other raster operation",
-         WmfBuilder().Record(0x0F43, {0x00C6, 0x0088, 0, 1, 1, 0, 0, 1, 1, 0, 0}, dib).Finish(), ERROR_NOT_SUPPORTED},
-        {"palette colours", WmfBuilder().Record(0x0F43, {0x0020, 0x00CC, 1, 1, 1, 0, 0, 1, 1, 0, 0}, dib).Finish(),
-         ERROR_NOT_SUPPORTED},
-        {"BI_JPEG DIB", WmfBuilder().Record(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 2, 2, 0, 0}, jpeg).Finish(),
-         ERROR_NOT_SUPPORTED},
+        {"META_POLYGON of more points than the record holds", WmfBuilder().Record(0x0324, {100, 1, 1}).Finish()},
+        {"META_POLYPOLYGON counts past the record", WmfBuilder().Record(0x0538, {3, 2, 2}).Finish()},
+        {"META_SELECTOBJECT of an empty index", WmfBuilder().Record(0x012D, {0}).Finish()},
+        {"META_TEXTOUT longer than the record", WmfBuilder().Record(0x0521, {40, 0x4241, 0, 0}).Finish()},
+        {"META_EXTTEXTOUT longer than the record", WmfBuilder().Record(0x0A32, {0, 0, 9, 0, 0x4241}).Finish()},
+        {"META_CREATEFONTINDIRECT cut short", WmfBuilder().Record(0x02FB, {-12, 0, 0}).Finish()},
+        {"META_CREATEREGION scans past the record",
+         WmfBuilder().Record(0x06FF, {0, 6, 0, 0, 44, 3, 4, 0, 0, 1, 1, 2, 0, 1, 0, 1, 2}).Finish()},
+        {"META_CREATEPALETTE entries past the record", WmfBuilder().Record(0x00F7, {0x300, 3, 0, 0}).Finish()},
+        {"META_FILLREGION of an empty index", WmfBuilder().Record(0x0228, {4, 0}).Finish()},
+        {"META_EXCLUDECLIPRECT cut short", WmfBuilder().Record(0x0415, {1, 2, 3}).Finish()},
+        {"META_DIBCREATEPATTERNBRUSH DIB cut short",
+         WmfBuilder().Record(0x0142, {5, 0}, MetaBytes(dib.begin(), dib.end() - 4)).Finish()},
         {"DIB cut short",
          WmfBuilder()
              .Record(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 1, 1, 0, 0}, MetaBytes(dib.begin(), dib.end() - 4))
-             .Finish(),
-         ERROR_INVALID_DATA},
-        {"record of two words", twoWords, ERROR_INVALID_DATA},
-        {"no META_EOF", noEof, ERROR_INVALID_DATA},
-        {"record past the data", pastData, ERROR_INVALID_DATA},
-        {"header of 8 words", headerSize, ERROR_INVALID_DATA},
-        {"Size past the data", sizePastData, ERROR_INVALID_DATA},
-        {"RestoreDC without SaveDC", WmfBuilder().Record(0x0127, {-1}).Finish(), ERROR_INVALID_DATA},
+             .Finish()},
+        {"record of two words", twoWords},
+        {"no META_EOF", noEof},
+        {"record past the data", pastData},
+        {"header of 8 words", headerSize},
+        {"Size far past the data", sizePastData},
+        {"RestoreDC without SaveDC", WmfBuilder().Record(0x0127, {-1}).Finish()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetLastError(0);
         EXPECT_EQ(nullptr, SetWinMetaFileBits(static_cast<UINT>(c.bytes.size()), c.bytes.data(), nullptr, &kPicture));
-        EXPECT_EQ(c.error, GetLastError());
+        EXPECT_EQ(DWORD(ERROR_INVALID_DATA), GetLastError());
     }
+}
+
+// Some writers count the placeable header into META_HEADER's Size: the
+// records still end with META_EOF inside the data.
+TEST(WmfConvert, SizeCountingThePlaceableHeaderIsRead)
+{
+    MetaBytes bytes = Picture().Finish();
+    Patch32(bytes, 6, static_cast<uint32_t>(bytes.size() / 2 + 11));
+    HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &kPicture);
+    ASSERT_NE(nullptr, metafile);
+    DeleteEnhMetaFile(metafile);
+    Patch32(bytes, 6, static_cast<uint32_t>(bytes.size() / 2 + 12));
+    EXPECT_EQ(nullptr, SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &kPicture));
+}
+
+// A picture smaller than a pixel of the reference device still converts:
+// its viewport is one pixel, not an extent of zero that SetViewportExtEx refuses.
+TEST(WmfConvert, PicturesSmallerThanAPixelConvert)
+{
+    const MetaBytes bytes = Picture().Finish();
+    const METAFILEPICT tiny{MM_ANISOTROPIC, 1, 1, nullptr};
+    HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &tiny);
+    EXPECT_NE(nullptr, metafile);
+    DeleteEnhMetaFile(metafile);
 }
 
 }  // namespace

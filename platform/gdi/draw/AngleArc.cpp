@@ -1,0 +1,49 @@
+#include "platform/gdi/draw/AngleArc.h"
+
+#include "platform/gdi/draw/CairoPaint.h"
+#include "platform/gdi/metafile/record/MetafileDC.h"
+
+#include <cmath>
+
+using namespace ZAV::Gdi;
+
+namespace {
+
+double Radians(double degrees)
+{
+    return degrees * M_PI / 180;
+}
+
+}  // namespace
+
+BOOL AngleArc(HDC handle, int x, int y, DWORD radius, float startAngle, float sweepAngle)
+{
+    if (ZAV::Meta::RefusedOnMetafile(handle))
+        return FALSE;
+    DC* dc = FindDC(handle);
+    if (!dc || !std::isfinite(startAngle) || !std::isfinite(sweepAngle) || radius > DWORD(INT32_MAX))
+        return FALSE;
+    const double r = radius;
+    // Turns past the first draw over it again: keep one turn and the rest.
+    double sweep = sweepAngle;
+    if (std::fabs(sweep) > 360)
+        sweep = std::copysign(360 + std::fmod(std::fabs(sweep), 360.0), sweep);
+    // Counter-clockwise on the screen is towards smaller y: negative angles
+    // for cairo, whose y runs down.
+    const double from = -Radians(startAngle);
+    const double to = from - Radians(sweep);
+    const POINT start = dc->current;
+    const bool inPath = dc->pathBuilder != nullptr;
+    dc->current = POINT{LONG(std::lround(x + r * std::cos(to))), LONG(std::lround(y + r * std::sin(to)))};
+    return PaintShape(*dc, kStrokePart,
+                      [=](cairo_t* cr, bool) {
+                          if (!inPath || !cairo_has_current_point(cr))
+                              cairo_move_to(cr, start.x, start.y);
+                          if (sweep >= 0)
+                              cairo_arc_negative(cr, x, y, r, from, to);
+                          else
+                              cairo_arc(cr, x, y, r, from, to);
+                      })
+               ? TRUE
+               : FALSE;
+}

@@ -1,0 +1,70 @@
+#include "platform/gdi/draw/PolyDraw.h"
+
+#include "platform/gdi/draw/CairoPaint.h"
+#include "platform/gdi/metafile/record/MetafileDC.h"
+
+#include <vector>
+
+using namespace ZAV::Gdi;
+
+namespace {
+
+// Whether every point has a known type and every curve its three points.
+bool Sound(const BYTE* types, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const BYTE kind = types[i] & ~PT_CLOSEFIGURE;
+        if (types[i] == PT_MOVETO || kind == PT_LINETO)
+            continue;
+        if (kind != PT_BEZIERTO || i + 2 >= count || (types[i + 1] & ~PT_CLOSEFIGURE) != PT_BEZIERTO ||
+            (types[i + 2] & ~PT_CLOSEFIGURE) != PT_BEZIERTO)
+            return false;
+        i += 2;
+    }
+    return true;
+}
+
+void AddFigures(cairo_t* cr, const std::vector<POINT>& points, const std::vector<BYTE>& types, POINT from, bool joined)
+{
+    if (!joined)
+        cairo_move_to(cr, from.x, from.y);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const POINT& p = points[i];
+        const BYTE kind = types[i] & ~PT_CLOSEFIGURE;
+        if (types[i] == PT_MOVETO) {
+            cairo_move_to(cr, p.x, p.y);
+            continue;
+        }
+        if (kind == PT_LINETO) {
+            cairo_line_to(cr, p.x, p.y);
+        } else {
+            const POINT& q = points[i + 1];
+            const POINT& e = points[i + 2];
+            cairo_curve_to(cr, p.x, p.y, q.x, q.y, e.x, e.y);
+            i += 2;
+        }
+        if (types[i] & PT_CLOSEFIGURE)
+            cairo_close_path(cr);
+    }
+}
+
+}  // namespace
+
+BOOL PolyDraw(HDC handle, const POINT* points, const BYTE* types, int count)
+{
+    if (ZAV::Meta::RefusedOnMetafile(handle))
+        return FALSE;
+    DC* dc = FindDC(handle);
+    if (!dc || !points || !types || count <= 0 || !Sound(types, count))
+        return FALSE;
+    const std::vector<POINT> copied(points, points + count);
+    const std::vector<BYTE> kinds(types, types + count);
+    const POINT from = dc->current;
+    const bool inPath = dc->pathBuilder != nullptr;
+    dc->current = points[count - 1];
+    return PaintShape(
+               *dc, kStrokePart,
+               [&](cairo_t* cr, bool) { AddFigures(cr, copied, kinds, from, inPath && cairo_has_current_point(cr)); })
+               ? TRUE
+               : FALSE;
+}

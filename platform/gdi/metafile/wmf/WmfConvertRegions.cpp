@@ -1,0 +1,194 @@
+// Old-style regions ([MS-WMF] 2.2.1.5 Region object, 2.3.4.6
+// META_CREATEREGION) and the records that use them. The enhanced format
+// has no region objects: each record that names a region carries its
+// rectangles as RegionData ([MS-EMF] 2.2.24), in device units for the clip
+// and in logical units for the drawing records.
+#include "platform/gdi/metafile/MetaBytes.h"
+#include "platform/gdi/metafile/MetafileLimits.h"
+#include "platform/gdi/metafile/wmf/WmfConvert.h"
+#include "platform/gdi/metafile/wmf/WmfFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ZAV {
+namespace Meta {
+
+namespace {
+
+constexpr size_t kRegionFixedBytes = 22;  // up to and with BoundingRectangle
+constexpr size_t kScanFixedBytes = 8;     // Count, Top, Bottom, Count2
+
+// The scans of a region: each a band from Top to Bottom holding Count / 2
+// pairs of Left and Right. False when a scan runs past the parameters.
+bool ReadScans(const WmfRecord& w, std::vector<RECTL>& rectangles)
+{
+    const uint16_t scans = GetWord(w.params + 10);
+    size_t at = kRegionFixedBytes;
+    for (uint16_t s = 0; s < scans; ++s) {
+        if (w.paramBytes - at < kScanFixedBytes)
+            return false;
+        const uint16_t count = GetWord(w.params + at);
+        const size_t pairs = count / 2;
+        if ((w.paramBytes - at - kScanFixedBytes) / 4 < pairs)
+            return false;
+        const int32_t top = GetShort(w.params + at + 2), bottom = GetShort(w.params + at + 4);
+        for (size_t i = 0; i < pairs; ++i) {
+            const uint8_t* pair = w.params + at + 6 + 4 * i;
+            rectangles.push_back(RECTL{GetShort(pair), top, GetShort(pair + 2), bottom});
+        }
+        at += kScanFixedBytes + 4 * pairs;
+    }
+    return true;
+}
+
+// META_CREATEREGION: nextInChain, ObjectType (6), ObjectCount, RegionSize,
+// ScanCount, maxScan, BoundingRectangle, then the scans.
+Outcome CreateRegion(WmfConversion& c, const WmfRecord& w)
+{
+    std::vector<RECTL> rectangles;
+    if (GetWord(w.params + 2) != kRegionObjectType || !ReadScans(w, rectangles))
+        return Outcome::Broken;
+    uint32_t index = 0;
+    if (!TakeWmfObject(c.objects, WmfObjectKind::Region, index))
+        return Outcome::Broken;
+    c.objects.entries[index].rectangles = std::move(rectangles);
+    return Outcome::Converted;
+}
+
+// RegionData: the 32-byte header (size, RDH_RECTANGLES, count, bytes of
+// the rectangles, their bounds), then the rectangles.
+void WriteRegionData(RecordWriter& w, const std::vector<RECTL>& rectangles)
+{
+    RECTL bounds{0, 0, 0, 0};
+    for (size_t i = 0; i < rectangles.size(); ++i) {
+        const RECTL& r = rectangles[i];
+        bounds = i == 0 ? r
+                        : RECTL{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                                std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+    }
+    w.Dword(kRegionHeaderBytes);
+    w.Dword(RDH_RECTANGLES);
+    w.Dword(static_cast<uint32_t>(rectangles.size()));
+    w.Dword(static_cast<uint32_t>(rectangles.size() * 16));
+    w.Rectl(bounds);
+    for (const RECTL& r : rectangles)
+        w.Rectl(r);
+}
+
+uint32_t RegionDataBytes(const std::vector<RECTL>& rectangles)
+{
+    return static_cast<uint32_t>(kRegionHeaderBytes + rectangles.size() * 16);
+}
+
+LONG DevicePixel(double value)
+{
+    return static_cast<LONG>(std::lround(std::clamp(value, -kMaxPlayCoordinate, kMaxPlayCoordinate)));
+}
+
+// A logical rectangle through the recording's mapping, its sides ordered.
+RECTL ToDevice(const MetaMapping& m, const RECTL& r)
+{
+    const LONG x0 = DevicePixel(m.X(r.left)), x1 = DevicePixel(m.X(r.right));
+    const LONG y0 = DevicePixel(m.Y(r.top)), y1 = DevicePixel(m.Y(r.bottom));
+    return RECTL{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
+// EMR_EXTSELECTCLIPRGN: RgnDataSize, RegionMode, RegionData.
+bool AppendClip(EmfRecording& r, const std::vector<RECTL>* deviceRectangles)
+{
+    if (!deviceRectangles)
+        return AppendValues(r, EMR_EXTSELECTCLIPRGN, {0u, static_cast<uint32_t>(RGN_COPY)});
+    RecordBody b;
+    b.w.Dword(RegionDataBytes(*deviceRectangles));
+    b.w.Dword(RGN_COPY);
+    WriteRegionData(b.w, *deviceRectangles);
+    return AppendRecord(r, EMR_EXTSELECTCLIPRGN, b.bytes);
+}
+
+// META_SELECTCLIPREGION: the region at the index becomes the clip; an
+// index that holds no region removes the clip, as the null region a
+// recording program selected to end its clipping.
+Outcome SelectClipRegion(WmfConversion& c, const WmfRecord& w)
+{
+    const WmfObject* object = FindWmfObject(c.objects, GetWord(w.params));
+    if (!object || object->kind != WmfObjectKind::Region)
+        return Check(AppendClip(*c.recording, nullptr));
+    return SelectClipRectangles(c, object->rectangles);
+}
+
+// META_OFFSETCLIPRGN: YOffset, XOffset in logical units.
+Outcome OffsetClip(WmfConversion& c, const WmfRecord& w)
+{
+    return Check(
+        AppendValues(*c.recording, EMR_OFFSETCLIPRGN,
+                     {static_cast<uint32_t>(GetShort(w.params + 2)), static_cast<uint32_t>(GetShort(w.params))}));
+}
+
+// The enhanced brush index of an old-style one; 0 when it names no brush.
+uint32_t BrushIndex(WmfConversion& c, uint16_t index)
+{
+    const WmfObject* object = FindWmfObject(c.objects, index);
+    return object && object->kind == WmfObjectKind::Brush ? index + 1u : 0u;
+}
+
+// META_FILLREGION (Region, Brush), META_FRAMEREGION (Region, Brush,
+// Height, Width), META_INVERTREGION and META_PAINTREGION (Region):
+// EMR_FILLRGN, EMR_FRAMERGN, EMR_INVERTRGN and EMR_PAINTRGN of Bounds,
+// cbRgnData, the brush and the frame's size where they take them, then the
+// region in logical units.
+Outcome DrawRegion(WmfConversion& c, const WmfRecord& w)
+{
+    const WmfObject* region = FindWmfObject(c.objects, GetWord(w.params));
+    if (!region)
+        return Outcome::Broken;
+    if (region->kind != WmfObjectKind::Region)
+        return Outcome::PassedOver;
+    const bool brushed = w.function == META_FILLREGION || w.function == META_FRAMEREGION;
+    const uint32_t brush = brushed ? BrushIndex(c, GetWord(w.params + 2)) : 0;
+    if (brushed && brush == 0)
+        return Outcome::PassedOver;
+    EmfRecording& r = *c.recording;
+    for (const RECTL& box : region->rectangles)
+        JoinBounds(r, {POINT{box.left, box.top}, POINT{box.right, box.bottom}});
+    RecordBody b;
+    b.w.Rectl(RECTL{r.bounds.left, r.bounds.top, r.bounds.right, r.bounds.bottom});
+    b.w.Dword(RegionDataBytes(region->rectangles));
+    if (brushed)
+        b.w.Dword(brush);
+    if (w.function == META_FRAMEREGION)
+        b.w.Long(GetShort(w.params + 6)), b.w.Long(GetShort(w.params + 4));
+    WriteRegionData(b.w, region->rectangles);
+    const uint32_t type = w.function == META_FILLREGION     ? EMR_FILLRGN
+                          : w.function == META_FRAMEREGION  ? EMR_FRAMERGN
+                          : w.function == META_INVERTREGION ? EMR_INVERTRGN
+                                                            : EMR_PAINTRGN;
+    return Check(AppendRecord(r, type, b.bytes));
+}
+
+}  // namespace
+
+Outcome SelectClipRectangles(WmfConversion& c, const std::vector<RECTL>& rectangles)
+{
+    std::vector<RECTL> device;
+    device.reserve(rectangles.size());
+    for (const RECTL& r : rectangles)
+        device.push_back(ToDevice(c.recording->mapping, r));
+    return Check(AppendClip(*c.recording, &device));
+}
+
+WmfFamily WmfRegionConversions()
+{
+    return {
+        {META_CREATEREGION, kRegionFixedBytes, CreateRegion},
+        {META_SELECTCLIPREGION, 2, SelectClipRegion},
+        {META_OFFSETCLIPRGN, 4, OffsetClip},
+        {META_FILLREGION, 4, DrawRegion},
+        {META_FRAMEREGION, 8, DrawRegion},
+        {META_INVERTREGION, 2, DrawRegion},
+        {META_PAINTREGION, 2, DrawRegion},
+    };
+}
+
+}  // namespace Meta
+}  // namespace ZAV

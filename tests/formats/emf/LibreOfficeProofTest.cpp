@@ -1,0 +1,460 @@
+// One table of record families, each with a metafile as another program
+// writes it (LibreOffice and Inkscape exports of the drawings in
+// tests/data/metafiles, libEMF through the EmfSampleWriter program) or
+// records written here where a family needs its own case. Each metafile is
+// decoded by the codec and checked two ways: colours at points its records
+// define, and its ink against LibreOffice's render of the same file (both
+// cropped to their ink, ours scaled to LibreOffice's size, each side's ink
+// within a few pixels of the other's).
+//
+// Cases of families the player does not play yet are instantiated as
+// DISABLED_, each with the reason beside it; they join the others when the
+// player plays them.
+#include "formats/registry/ImgFormat.h"
+#include "formats/support/CodecPictures.h"
+#include "formats/support/LibreOfficeRenders.h"
+#include "image/object/ZAVImg.h"
+#include "support/InkComparison.h"
+#include "support/MetafileBuilder.h"
+#include "support/TestSupport.h"
+#include "support/ThrownText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using namespace ZAV;
+using namespace ZAVTest;
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+struct Probe {
+    double x, y;   // drawing units, or pixels when the case has no drawing box
+    uint32_t rgb;  // 0xRRGGBB
+    const char* what;
+};
+
+// Where the drawing's ink lies in the units of its SVG source, so that
+// probes given in those units land on our picture whatever its size.
+struct DrawingBox {
+    double left, top, right, bottom;
+};
+
+struct ProofCase {
+    const char* name;  // family, then the writer
+    std::function<MetaBytes()> bytes;
+    bool enhanced;
+    std::vector<Probe> probes;
+    const DrawingBox* box;  // null: probes are pixels of our picture
+    bool compareInk;        // false where LibreOffice does not draw the family
+    double minShare;        // of each side's ink near the other's
+};
+
+void PrintTo(const ProofCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+MetaBytes DataFile(const char* name)
+{
+    return ReadBytes(std::string(ZAV_TEST_DATA_DIR) + "/metafiles/" + name);
+}
+
+MetaBytes LibEmfSample(const char* sample)
+{
+    TempDir dir;
+    const RunResult made = Run(std::string(ZAV_EMF_SAMPLE_WRITER) + " " + sample + " " + ShellQuote(dir.File("s.emf")));
+    EXPECT_EQ(0, made.exitCode) << made.output;
+    return ReadBytes(dir.File("s.emf"));
+}
+
+// A COLORREF as the two words an old-style record holds it in.
+std::pair<int32_t, int32_t> Words(uint32_t rgb)
+{
+    const uint32_t ref = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    return {static_cast<int32_t>(ref & 0xFFFF), static_cast<int32_t>(ref >> 16)};
+}
+
+// 200 x 100 units at 96 an inch: 200 x 100 pixels.
+MetaBytes Placeable(const WmfBuilder& wmf)
+{
+    return wmf.FinishPlaceable(0, 0, 200, 100, 96);
+}
+
+WmfBuilder& SolidBrush(WmfBuilder& wmf, uint32_t rgb)
+{
+    return wmf.Record(0x02FC, {0, Words(rgb).first, Words(rgb).second, 0});
+}
+
+// The window moved by META_OFFSETWINDOWORG, then its extent halved by
+// META_SCALEWINDOWEXT, which doubles what follows.
+MetaBytes WmfOffsetsAndScales()
+{
+    WmfBuilder wmf;
+    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
+    wmf.Record(0x02FA, {5, 0, 0, 0, 0}).Record(0x012D, {0});  // a null pen
+    SolidBrush(wmf, 0xDC1E1E).Record(0x012D, {1});
+    wmf.Record(0x020F, {-10, -20});                 // logical (0, 0) at pixel (20, 10)
+    wmf.Record(0x041B, {30, 40, 0, 0});             // (20, 10)-(60, 40)
+    wmf.Record(0x0410, {2, 1, 2, 1});               // window 100 x 50: two pixels a unit
+    SolidBrush(wmf, 0x1E3CC8).Record(0x012D, {2});  // index 2
+    wmf.Record(0x041B, {25, 50, 10, 30});           // (100, 40)-(140, 70)
+    return Placeable(wmf);
+}
+
+// META_OFFSETVIEWPORTORG moves what follows by device pixels, after
+// META_SCALEVIEWPORTEXT doubled it.
+MetaBytes WmfViewportOffset()
+{
+    WmfBuilder wmf;
+    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
+    wmf.Record(0x02FA, {5, 0, 0, 0, 0}).Record(0x012D, {0});
+    SolidBrush(wmf, 0x1EA028).Record(0x012D, {1});
+    wmf.Record(0x0412, {1, 2, 1, 2});      // viewport 400 x 200: two pixels a unit
+    wmf.Record(0x0211, {5, 30});           // the viewport 30 right and 5 down
+    wmf.Record(0x041B, {20, 40, 10, 20});  // (70, 25)-(110, 45)
+    return Placeable(wmf);
+}
+
+// META_EXCLUDECLIPRECT cuts a hole in a filled square.
+MetaBytes WmfExcludedClip()
+{
+    WmfBuilder wmf;
+    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
+    wmf.Record(0x02FA, {5, 0, 0, 0, 0}).Record(0x012D, {0});
+    SolidBrush(wmf, 0x1EA028).Record(0x012D, {1});
+    wmf.Record(0x0415, {70, 70, 30, 30});  // exclude (30, 30)-(70, 70)
+    wmf.Record(0x041B, {90, 90, 10, 10});
+    return Placeable(wmf);
+}
+
+// META_FLOODFILL inside a black square outline.
+MetaBytes WmfFloodFill()
+{
+    WmfBuilder wmf;
+    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
+    wmf.Record(0x02FA, {0, 2, 0, 0, 0}).Record(0x012D, {0});  // black pen 2 wide
+    wmf.Record(0x02FC, {1, 0, 0, 0}).Record(0x012D, {1});     // a hollow brush
+    wmf.Record(0x041B, {80, 80, 20, 20});
+    SolidBrush(wmf, 0xDC1E1E).Record(0x012D, {2});
+    wmf.Record(0x0419, {0, 0, 50, 50});  // up to the black border from (50, 50)
+    return Placeable(wmf);
+}
+
+// META_DIBCREATEPATTERNBRUSH of 4 x 4 blue and red squares, painted by
+// META_PATBLT with PATCOPY.
+MetaBytes WmfPatternBlit()
+{
+    WmfBuilder wmf;
+    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
+    wmf.Record(0x0142, {5, 0},
+               MakeDib(24, 8, 8, [](int x, int y) { return (x / 4 + y / 4) % 2 ? 0xC81E1Eu : 0x1E1EC8u; }));
+    wmf.Record(0x012D, {0});
+    wmf.Record(0x061D, {0x0021, 0x00F0, 80, 80, 10, 20});  // (20, 10)-(100, 90)
+    return Placeable(wmf);
+}
+
+// META_EXTTEXTOUT opaquing its rectangle in the background colour.
+MetaBytes WmfOpaqueText()
+{
+    WmfBuilder wmf;
+    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
+    const MetaBytes face = {'D', 'e', 'j', 'a', 'V', 'u', ' ', 'S', 'a', 'n', 's', 0};
+    wmf.Record(0x02FB, {-24, 0, 0, 0, 400, 0, 0, 0, 0}, face).Record(0x012D, {0});
+    wmf.Record(0x0201, {Words(0xF0C828).first, Words(0xF0C828).second});
+    wmf.Record(0x0209, {Words(0x000080).first, Words(0x000080).second});
+    wmf.Record(0x012E, {24});  // TA_BASELINE
+    // At (20, 60), opaquing (10, 20)-(190, 80): "Text" with its advances.
+    wmf.Record(0x0A32, {60, 20, 4, 2, 10, 20, 190, 80, 'T' | ('e' << 8), 'x' | ('t' << 8), 15, 14, 13, 12});
+    return Placeable(wmf);
+}
+
+// A brush of a palette index: the colour is the selected palette's entry.
+MetaBytes WmfPaletteColour()
+{
+    WmfBuilder wmf;
+    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
+    wmf.Record(0x02FA, {5, 0, 0, 0, 0}).Record(0x012D, {0});
+    // Entries (red, green, blue, flags): black, white, then (30, 160, 40).
+    wmf.Record(0x00F7, {0x300, 3, 0, 0, 0xFFFF, 0x00FF, 0xA01E, 0x0028});
+    wmf.Record(0x0234, {1}).Record(0x0035, {});
+    wmf.Record(0x02FC, {0, 2, 0x0100, 0}).Record(0x012D, {2});  // PALETTEINDEX(2)
+    wmf.Record(0x041B, {80, 120, 20, 20});
+    return Placeable(wmf);
+}
+
+// EMR_SETARCDIRECTION clockwise: the pie from the right to the top then
+// runs through the bottom and left.
+MetaBytes EmfClockwisePie()
+{
+    EmfBuilder emf(5292, 2646);             // 200 x 100 pixels of the builder's device
+    emf.Values(39, {1, 0, 0x00C81E1E, 0});  // EMR_CREATEBRUSHINDIRECT, blue
+    emf.Values(37, {1});
+    emf.Values(37, {static_cast<int32_t>(0x80000008)});  // NULL_PEN
+    emf.Values(57, {2});                                 // AD_CLOCKWISE
+    emf.Values(47, {20, 10, 100, 90, 100, 50, 60, 10});  // EMR_PIE
+    MetaBytes bytes = emf.Finish();
+    bytes[56] = 2;  // nHandles: the brush's index and the reserved 0
+    return bytes;
+}
+
+// A 32-bit float's bits, as transform and angle fields hold them.
+int32_t FloatBits(float value)
+{
+    int32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// MM_LOMETRIC (0.1 mm a unit, y up) from a viewport origin at the bottom
+// left, then a world transform that doubles x.
+MetaBytes EmfMetricMappingAndTransform()
+{
+    EmfBuilder emf(5292, 2646);             // 200 x 100 pixels of the builder's device, 3.78 a millimetre
+    emf.Values(39, {1, 0, 0x00C81E1E, 0});  // EMR_CREATEBRUSHINDIRECT, blue
+    emf.Values(37, {1});
+    emf.Values(37, {static_cast<int32_t>(0x80000008)});  // NULL_PEN
+    emf.Values(17, {2});                                 // EMR_SETMAPMODE MM_LOMETRIC
+    emf.Values(12, {0, 100});                            // EMR_SETVIEWPORTORGEX: the bottom left
+    emf.Values(43, {50, 50, 150, 200});                  // (19, 81)-(57, 24) in pixels
+    emf.Values(35, {FloatBits(2), 0, 0, FloatBits(1), 0, 0});
+    emf.Values(43, {150, 50, 230, 200});  // (113, 81)-(174, 24)
+    MetaBytes bytes = emf.Finish();
+    bytes[56] = 2;  // nHandles: the brush's index and the reserved 0
+    return bytes;
+}
+
+// EMR_POLYDRAW16 of a line, a curve and a closed figure, and EMR_ANGLEARC,
+// in a 4-pixel black pen.
+MetaBytes EmfPolyDrawAndAngleArc()
+{
+    const auto p16 = [](int x, int y) { return int32_t((uint32_t(y) << 16) | (uint32_t(x) & 0xFFFF)); };
+    EmfBuilder emf(5292, 2646);
+    emf.Values(38, {1, 0, 4, 0, 0});  // EMR_CREATEPEN, black, 4 wide
+    emf.Values(37, {1});
+    emf.Values(92, {0, 0, 0, 0, 8, p16(10, 20), p16(60, 20), p16(10, 40), p16(35, 90), p16(60, 40), p16(60, 90),
+                    p16(80, 60), p16(80, 90),
+                    // types: MOVETO, LINETO, MOVETO, BEZIERTO x3, LINETO, LINETO | CLOSEFIGURE
+                    0x04060206, 0x03020404});
+    emf.Values(27, {110, 50});                                    // EMR_MOVETOEX
+    emf.Values(41, {150, 50, 30, FloatBits(0), FloatBits(270)});  // EMR_ANGLEARC
+    MetaBytes bytes = emf.Finish();
+    bytes[56] = 2;
+    return bytes;
+}
+
+const DrawingBox kLoShapes{20, 18, 282, 183};
+const DrawingBox kLoFills{20, 20, 280, 180};
+const DrawingBox kInkscapePage{0, 0, 300, 200};
+
+std::vector<Probe> ShapesProbes()
+{
+    return {{70, 50, 0xDC1E1E, "inside the rectangle"},
+            {200, 55, 0x1EA028, "inside the ellipse"},
+            {80, 160, 0x1E3CC8, "inside the triangle"},
+            {180, 109, 0x960096, "inside the curved shape"},
+            {140, 150, kWhite, "between the shapes"}};
+}
+
+std::vector<Probe> FillsProbes()
+{
+    return {{35, 35, 0x1E1EC8, "the image's blue square"},
+            {85, 35, 0xC81E1E, "the image's red square"},
+            {200, 50, 0xF0C828, "the clipped circle"},
+            {200, 88, kWhite, "the circle outside its clip"},
+            {225, 160, 0x1E3CC8, "inside the outlined rectangle"}};
+}
+
+ProofCase FromFile(const char* name, const char* file, std::vector<Probe> probes, const DrawingBox* box,
+                   double minShare = 0.97)
+{
+    const std::string ext = std::string(file).substr(std::string(file).size() - 3);
+    return {name, [file] { return DataFile(file); }, ext == "emf", std::move(probes), box, true, minShare};
+}
+
+ProofCase Built(const char* name, MetaBytes (*make)(), bool enhanced, std::vector<Probe> probes, bool compareInk = true)
+{
+    return {name, make, enhanced, std::move(probes), nullptr, compareInk, 0.97};
+}
+
+std::vector<ProofCase> PlayingCases()
+{
+    return {
+        FromFile("LinesAndShapes_LibreOfficeEmf", "lo-shapes.emf", ShapesProbes(), &kLoShapes),
+        FromFile("LinesAndShapes_LibreOfficeWmf", "lo-shapes.wmf", ShapesProbes(), &kLoShapes),
+        FromFile("LinesAndShapes_InkscapeEmf", "ink-shapes.emf", ShapesProbes(), &kInkscapePage),
+        FromFile("LinesAndShapes_InkscapeWmf", "ink-shapes.wmf", ShapesProbes(), &kInkscapePage),
+        FromFile("Text_LibreOfficeWmf", "lo-text.wmf", {}, nullptr, 0.99),
+        FromFile("Text_InkscapeEmf", "ink-text.emf", {}, nullptr, 0.99),
+        FromFile("Text_InkscapeWmf", "ink-text.wmf", {}, nullptr, 0.99),
+        FromFile("BitmapsClipAndGradients_LibreOfficeEmf", "lo-fills.emf", FillsProbes(), &kLoFills),
+        FromFile("BitmapsClipAndGradients_LibreOfficeWmf", "lo-fills.wmf", FillsProbes(), &kLoFills),
+        FromFile("BitmapsClipAndGradients_InkscapeWmf", "ink-fills.wmf", {}, &kInkscapePage),
+        FromFile("BitmapsClipAndGradients_InkscapeEmf", "ink-fills.emf", {}, &kInkscapePage),
+        // LibreOffice fills WINDING polygons as ALTERNATE ones: the probes
+        // judge the stars, the ink the rest.
+        {"LinesAndShapes_LibEmf",
+         [] { return LibEmfSample("shapes"); },
+         true,
+         {{50, 40, 0xDC1E1E, "inside the filled ellipse"},
+          {150, 35, 0x1EA028, "inside the rectangle drawn without a pen"},
+          {250, 20, 0xFA9600, "on the 12 wide flat-capped pen"},
+          {150, 120, 0x1E3CC8, "the centre of a WINDING star"},
+          {50, 115, kWhite, "the centre of the ALTERNATE star stays empty"}},
+         nullptr,
+         true,
+         0.95},
+        {"PathsHatchesAndTransforms_LibEmf", [] { return LibEmfSample("paths"); }, true, {}, nullptr, true, 0.9},
+        {"LargeFrame_LibEmf", [] { return LibEmfSample("large"); }, true, {}, nullptr, true, 0.97},
+        Built("MappingOffsetsAndScales_HandWrittenWmf", WmfOffsetsAndScales, false,
+              {{40, 25, 0xDC1E1E, "the rectangle after the window's offset"},
+               {120, 55, 0x1E3CC8, "the rectangle at twice the scale"},
+               {10, 5, kWhite, "above and left of the moved window"},
+               {80, 55, kWhite, "between the rectangles"}}),
+        // LibreOffice clips an old-style excluded rectangle wrongly: only the
+        // probes judge it.
+        Built("ExcludedClip_HandWrittenWmf", WmfExcludedClip, false,
+              {{20, 20, 0x1EA028, "the square"},
+               {50, 50, kWhite, "the excluded hole"},
+               {85, 85, 0x1EA028, "the square's far corner"}},
+              false),
+        // LibreOffice fills nothing for META_FLOODFILL: only the probes judge it.
+        Built("FloodFill_HandWrittenWmf", WmfFloodFill, false,
+              {{50, 50, 0xDC1E1E, "the filled inside"}, {90, 50, kWhite, "outside the border"}}, false),
+        Built("PatternBrushBlit_HandWrittenWmf", WmfPatternBlit, false,
+              {{41, 41, 0x1E1EC8, "a blue square of the pattern"},
+               {45, 41, 0xC81E1E, "a red square of the pattern"},
+               {150, 50, kWhite, "outside the blit"}}),
+        Built("ClockwiseArcs_HandWrittenEmf", EmfClockwisePie, true,
+              {{40, 70, 0x1E1EC8, "the pie's lower left, clockwise from right to top"},
+               {80, 30, kWhite, "the upper right quarter it leaves out"}}),
+        // LibreOffice moves nothing by old-style viewport origins: only the probes judge it.
+        Built("MappingViewportOffset_HandWrittenWmf", WmfViewportOffset, false,
+              {{90, 35, 0x1EA028, "the rectangle moved and scaled"},
+               {65, 35, kWhite, "left of it"},
+               {90, 20, kWhite, "above it"}},
+              false),
+        Built("MetricMappingAndTransform_HandWrittenEmf", EmfMetricMappingAndTransform, true,
+              {{38, 50, 0x1E1EC8, "the rectangle in tenths of a millimetre, y up"},
+               {140, 50, 0x1E1EC8, "the rectangle stretched by the world transform"},
+               {85, 50, kWhite, "between them"},
+               {38, 90, kWhite, "below the first"}}),
+        // LibreOffice draws neither record: only the probes judge them.
+        Built("PolyDrawAndAngleArc_HandWrittenEmf", EmfPolyDrawAndAngleArc, true,
+              {{35, 20, 0x000000, "the first figure's line"},
+               {150, 20, 0x000000, "the top of the angle arc"},
+               {150, 65, kWhite, "inside the angle arc"}},
+              false),
+        Built("PaletteColours_HandWrittenWmf", WmfPaletteColour, false,
+              {{50, 50, 0x1EA028, "the palette entry's colour"}}),
+        // LibreOffice draws no text background: only the probes judge it.
+        Built("TextOpaquing_HandWrittenWmf", WmfOpaqueText, false,
+              {{15, 25, 0xF0C828, "the opaqued rectangle's corner"},
+               {185, 75, 0xF0C828, "the opaqued rectangle's other corner"},
+               {5, 50, kWhite, "left of the rectangle"}},
+              false),
+    };
+}
+
+std::vector<ProofCase> AwaitingCases()
+{
+    return {
+        // LibreOffice wrote "fi" as a ligature: the advance array gives "f" the
+        // ligature's width and "i" none, so drawn as the graphics interface
+        // draws it, "i" lies under "l" ("Metaf le"); LibreOffice shapes the
+        // ligature back.
+        FromFile("Text_LibreOfficeEmf", "lo-text.emf", {}, nullptr, 0.99),
+    };
+}
+
+// Every case's file in the render cache, all rendered by one run of soffice
+// on first use.
+const std::string& CachedFile(const ProofCase& c)
+{
+    static std::map<std::string, std::string> files;
+    static bool rendered = false;
+    if (!rendered) {
+        rendered = true;
+        std::vector<std::string> all;
+        for (const auto& list : {PlayingCases(), AwaitingCases()})
+            for (const ProofCase& each : list) {
+                files[each.name] = CachedMetafile(each.bytes(), each.enhanced);
+                all.push_back(files[each.name]);
+            }
+        RenderWithLibreOffice(all);
+    }
+    return files[c.name];
+}
+
+uint32_t At(const std::vector<uint8_t>& rgb, int width, int x, int y)
+{
+    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return (uint32_t(rgb[i]) << 16) | (uint32_t(rgb[i + 1]) << 8) | rgb[i + 2];
+}
+
+// The ink box of our picture: where the drawing box's corners lie.
+InkBox OurInk(const std::vector<uint8_t>& rgb, int width, int height)
+{
+    const InkMask mask(rgb, width, height);
+    InkBox box{width, height, 0, 0};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (mask.At(x, y))
+                box = InkBox{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                             std::max(box.bottom, y + 1)};
+    return box;
+}
+
+class LibreOfficeProof : public ::testing::TestWithParam<ProofCase> {};
+
+TEST_P(LibreOfficeProof, DecodesAsLibreOfficeDrawsIt)
+{
+    ASSERT_TRUE(HaveTool("soffice"));
+    const ProofCase& c = GetParam();
+    const std::string file = CachedFile(c);
+    CZAVImg image;
+    ASSERT_EQ("(nothing thrown)", ThrownText([&] { image.LoadFromFile(file.c_str(), zavifWMF); }));
+    const int width = image.GetWidth(), height = image.GetHeight();
+    const std::vector<uint8_t> rgb = ImageRgb(image);
+    const InkBox ink = OurInk(rgb, width, height);
+    for (const Probe& p : c.probes) {
+        double x = p.x, y = p.y;
+        if (c.box) {
+            x = ink.left + (p.x - c.box->left) * (ink.right - ink.left) / (c.box->right - c.box->left);
+            y = ink.top + (p.y - c.box->top) * (ink.bottom - ink.top) / (c.box->bottom - c.box->top);
+        }
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < width && y < height) << p.what;
+        EXPECT_EQ(p.rgb, At(rgb, width, static_cast<int>(x), static_cast<int>(y)))
+            << p.what << " at " << int(x) << "," << int(y);
+    }
+    if (!c.compareInk)
+        return;
+    const std::string reference = LibreOfficeRender(file);
+    ASSERT_NE("", reference) << "LibreOffice rendered nothing of " << file;
+    // Three pixels at LibreOffice's 96 dots an inch: antialiasing and the
+    // two renderers' own glyphs and curves, never a misplaced record.
+    const InkAgreement agreement = CompareWithLibreOffice(rgb, width, height, reference, 3);
+    ASSERT_TRUE(agreement.ran) << agreement.report;
+    std::cout << c.name << ": " << agreement.report;
+    EXPECT_NEAR(1.0, agreement.aspect, 0.03) << "the drawing's proportions differ";
+    EXPECT_GE(agreement.oursNear, c.minShare) << "our ink far from LibreOffice's";
+    EXPECT_GE(agreement.theirsNear, c.minShare) << "LibreOffice's ink far from ours";
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ProofCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Playing, LibreOfficeProof, ::testing::ValuesIn(PlayingCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_AwaitingPlayerFamilies, LibreOfficeProof, ::testing::ValuesIn(AwaitingCases()),
+                         CaseName);
+
+}  // namespace
