@@ -55,7 +55,9 @@ Outcome ConvertPolyPolygon(WmfConversion& c, const WmfRecord& w)
 {
     EmfRecording& r = *c.recording;
     const uint32_t polygons = GetWord(w.params);
-    if (polygons == 0 || 2 + uint64_t(polygons) * 2 > w.paramBytes)
+    if (polygons == 0)
+        return Outcome::PassedOver;  // nothing to fill, as office suites write it at times
+    if (2 + uint64_t(polygons) * 2 > w.paramBytes)
         return Outcome::Broken;
     uint32_t total = 0;
     for (uint32_t i = 0; i < polygons; ++i)

@@ -281,6 +281,7 @@ TEST(WmfConvert, RecordsWithoutAnEnhancedFormArePassedOverAndTheRestDrawn)
     } cases[] = {
         {"an unknown function", WmfBuilder().Record(0x0999, {1, 2, 3})},
         {"META_ESCAPE", WmfBuilder().Record(0x0626, {15, 4, 1, 2})},
+        {"META_POLYPOLYGON of no polygons", WmfBuilder().Record(0x0538, {0})},
         {"META_SETRELABS and META_SETTEXTCHAREXTRA", WmfBuilder().Record(0x0105, {1}).Record(0x0108, {2})},
         {"META_ANIMATEPALETTE", WmfBuilder().Record(0x0436, {0, 1, 0, 0})},
         {"a zero window extent", WmfBuilder().Record(0x020C, {0, 0})},
