@@ -10,7 +10,6 @@ namespace Meta {
 namespace {
 
 constexpr uint32_t kFirstExtensionEnd = 100;
-constexpr int64_t kFrameBytesPerPixel = 3;  // the 24-bit picture a frame becomes
 
 LONG EdgeInPixels(LONG frameValue, LONG devicePixels, LONG millimetres)
 {
@@ -66,11 +65,12 @@ bool FrameHolds(const ENHMETAHEADER& h)
     if (h.szlDevice.cx <= 0 || h.szlDevice.cy <= 0 || h.szlMillimeters.cx <= 0 || h.szlMillimeters.cy <= 0)
         return false;
     const RECT px = FrameInPixels(h);
+    // Any area is sound: a frame larger than a picture may be is drawn
+    // scaled down to fit, never as a bitmap of its own size.
     const int64_t width = int64_t(px.right) - px.left;
     const int64_t height = int64_t(px.bottom) - px.top;
-    const int64_t mostPixels = kMaxMetafileImageBytes / kFrameBytesPerPixel;
-    return width > 0 && height > 0 && width <= mostPixels && height <= mostPixels / width &&
-           int64_t(h.rclBounds.right) - h.rclBounds.left >= -1 && int64_t(h.rclBounds.bottom) - h.rclBounds.top >= -1;
+    return width > 0 && height > 0 && int64_t(h.rclBounds.right) - h.rclBounds.left >= -1 &&
+           int64_t(h.rclBounds.bottom) - h.rclBounds.top >= -1;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The bitmap a metafile is played into keeps the frame's size while each
 // side stays within 32,767 pixels and the whole within an A4 page at
 // 600 dpi; a taller frame (a 128-byte header may ask for 635,000 rows) is
-// drawn scaled down to fit, keeping its aspect.
+// drawn scaled down to fit, keeping its aspect, and so is a frame whose
+// area alone is past the ceiling (a drawing of metres at a printer's
+// resolution).
 #include "formats/registry/ImgFormat.h"
 #include "formats/support/CodecPictures.h"
 #include "image/object/ZAVImg.h"
@@ -26,7 +28,7 @@ TEST(MetafileRenderSize, AFrameTallerThanTheCeilingIsDrawnScaledDownKeepingItsAs
     const struct {
         int64_t width, height;
         int expectedWidth, expectedHeight;
-    } cases[] = {{40, 30, 40, 30}, {401, 635000, 20, 32767}};
+    } cases[] = {{40, 30, 40, 30}, {401, 635000, 20, 32767}, {100000, 100000, 5899, 5899}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
         TempDir dir;

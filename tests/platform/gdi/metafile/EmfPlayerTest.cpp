@@ -238,7 +238,6 @@ TEST(EmfPlayer, HeadersThatDescribeNoPlayablePictureAreRefused)
         {"zero device millimetres", header(80, 0)},
         {"zero device pixels", header(76, 0)},
         {"empty frame", header(32, 0)},
-        {"frame of 100000 x 100000 pixels", [] { return EmfBuilder(2645834, 2645834).Finish(); }()},
         {"description past the header",
          [&] {
              MetaBytes bytes = header(60, 40);
