@@ -210,4 +210,17 @@ CZAVPtr<IZAVPdfPageSp> CZAVPdfDocument::GetPage(int index)
     return CreatePdfPageSp(CZAVPdfPage(this, m_document, m_dataSource, page));
 }
 
+void CZAVPdfDocument::NotePictureFailure(const std::string& line)
+{
+    if (m_pictureFailures == 0)
+        m_firstPictureFailure = line;
+    ++m_pictureFailures;
+}
+
+void CZAVPdfDocument::ClearPictureFailures()
+{
+    m_pictureFailures = 0;
+    m_firstPictureFailure.clear();
+}
+
 }  // namespace ZAV

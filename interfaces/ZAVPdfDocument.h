@@ -59,6 +59,14 @@ public:
     int GetPageCount() const;
     CZAVPtr<IZAVPdfPageSp> GetPage(int index);
 
+    // Pictures that could not be read are logged and left out of a page's
+    // list; the count and the first line since the last clear tell a caller
+    // a page whose pictures all failed from a page without pictures.
+    void NotePictureFailure(const std::string& line);
+    void ClearPictureFailures();
+    int GetPictureFailureCount() const { return m_pictureFailures; }
+    const std::string& GetFirstPictureFailure() const { return m_firstPictureFailure; }
+
 private:
     boost::shared_ptr<ZAVPDF::CPDFDocument> m_document;
     std::shared_ptr<CDataSource> m_dataSource;
@@ -69,6 +77,8 @@ private:
     std::string m_jbig2PluginPath;
     CZAVPdfDocumentPageWriter m_pageWriter;
     CZAVPdfDocumentInfo m_info;
+    int m_pictureFailures = 0;
+    std::string m_firstPictureFailure;
 };
 
 }  // namespace ZAV

@@ -9,6 +9,8 @@
 #include "foundation/objects/ZAVCastSp.h"
 #include "foundation/text/TextException.h"
 #include "formats/registry/ImgFormat.h"
+#include "interfaces/ZAVPdfDocument.h"
+#include "interfaces/ZAVPdfPage.h"
 #include "tool/Commands.h"
 #include "tool/DocumentLog.h"
 #include "tool/ExtractPage.h"
@@ -48,23 +50,44 @@ void SaveRawPicture(IZAVArrayByteSp* bytes, const String& fileName, int number, 
     log.LogWrite("Ok.", true);
 }
 
+// The document object a page object was made by: it counts the pictures
+// that its pages could not read.
+CZAVPdfDocument& OwnerOf(IZAVPdfPageSp* page)
+{
+    CZAVPtr<IZAVObjectSp> view = page->GetObjectSp();
+    return *static_cast<CZAVPdfPage*>(view->GetImplementation())->GetOwner();
+}
+
+// The failure of a page whose pictures failed and gave no file.
+String PageFailure(int pageNumber, const char* text)
+{
+    String line;
+    line.Format("Can't extract pictures of page %d! %s", pageNumber, text);
+    return line;
+}
+
 }  // namespace
 
-int ExtractPagePictures(IZAVPdfPageSp* page, const std::string& outputName, const String& baseName, int pageNumber,
-                        CLogFile& log)
+PagePicturesOutcome ExtractPagePictures(IZAVPdfPageSp* page, const std::string& outputName, const String& baseName,
+                                        int pageNumber, CLogFile& log)
 {
     if (outputName.empty())
         ThrowTextException("No outputfile available!");
     const String folder = GetPathDirectory(String(outputName));
     CZAVPtr<IZAVCastSp> cast = CreateCastSp();
+    CZAVPdfDocument& owner = OwnerOf(page);
+    owner.ClearPictureFailures();
     CZAVPtr<IZAVArrayObjectSp> pictures = page->GetPictures(1);
+    PagePicturesOutcome outcome;
+    if (owner.GetPictureFailureCount() > 0)
+        outcome.pictureFailure = owner.GetFirstPictureFailure();
     String line;
     if (pictures->GetSize() == 0) {
         line.Format("No supported pictures found on page %d!", pageNumber);
         log.LogWrite(line.GetText(), true);
-        return 0;
+        return outcome;
     }
-    int written = 0;
+    int& written = outcome.written;
     for (int k = 1; k <= pictures->GetSize() / 2; ++k) {
         CZAVPtr<IZAVObjectSp> information = pictures->GetAt(2 * k - 2);
         CZAVPtr<IZAVObjectSp> picture = pictures->GetAt(2 * k - 1);
@@ -84,14 +107,16 @@ int ExtractPagePictures(IZAVPdfPageSp* page, const std::string& outputName, cons
             ++written;
         }
     }
-    return written;
+    return outcome;
 }
 
 namespace {
 
-// A page that fails is logged and the next one follows; when pages failed
-// and not one picture was written (an output folder that is missing or
-// cannot be written), the command fails with the first page's text.
+// A page that fails is logged and the next one follows; when pages or
+// pictures failed and not one picture was written (an output folder that
+// is missing or cannot be written, pictures that cannot be decoded), the
+// command fails with the first failure's text. Pages without pictures are
+// no failure.
 void ExtractAllPages(IZAVPdfDocumentSp* document, const std::string& outputName, const String& baseName, CLogFile& log)
 {
     const int count = document->GetPageCount();
@@ -100,10 +125,12 @@ void ExtractAllPages(IZAVPdfDocumentSp* document, const std::string& outputName,
     for (int i = 0; i < count; ++i) {
         try {
             CZAVPtr<IZAVPdfPageSp> page = document->GetPage(i);
-            written += ExtractPagePictures(page.Get(), outputName, baseName, i + 1, log);
+            const PagePicturesOutcome outcome = ExtractPagePictures(page.Get(), outputName, baseName, i + 1, log);
+            written += outcome.written;
+            if (firstFailure.GetLength() == 0 && !outcome.pictureFailure.empty())
+                firstFailure = PageFailure(i + 1, outcome.pictureFailure.c_str());
         } catch (const CTextException& e) {
-            String line;
-            line.Format("Can't extract pictures of page %d! %s", i + 1, e.GetText());
+            const String line = PageFailure(i + 1, e.GetText());
             log.LogWrite(line.GetText(), true);
             if (firstFailure.GetLength() == 0)
                 firstFailure = line;
@@ -119,11 +146,13 @@ void ExtractOnePage(IZAVPdfDocumentSp* document, int page, const std::string& ou
     try {
         CheckPage(document, page);
         CZAVPtr<IZAVPdfPageSp> pageObject = document->GetPage(page - 1);
-        ExtractPagePictures(pageObject.Get(), outputName, baseName, page, log);
+        const PagePicturesOutcome outcome = ExtractPagePictures(pageObject.Get(), outputName, baseName, page, log);
+        // Pictures that all failed leave nothing written: a failure, as
+        // for all pages, with the first picture's line.
+        if (outcome.written == 0 && !outcome.pictureFailure.empty())
+            ThrowTextException(outcome.pictureFailure.c_str());
     } catch (const CTextException& e) {
-        String text;
-        text.Format("Can't extract pictures of page %d! %s", page, e.GetText());
-        ThrowTextException(text.GetText());
+        ThrowTextException(PageFailure(page, e.GetText()).GetText());
     }
 }
 

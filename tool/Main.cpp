@@ -8,6 +8,7 @@
 #include "foundation/files/LogFile.h"
 #include "foundation/text/TextException.h"
 #include "tool/Commands.h"
+#include "tool/LogInputs.h"
 #include "tool/ShellVerbs.h"
 
 #include <tclap/CmdLine.h>
@@ -18,6 +19,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,21 @@ void CheckRange(bool given, int value, int low, int high, const char* format)
     ZAV::String text;
     text.Format(format, value);
     ThrowTextException(text.GetText());
+}
+
+// The files the command that runs reads. Commands are taken in dispatch
+// order: register and unregister come first and read no file.
+std::vector<std::string> CommandInputs(bool registers, bool readsDocument, bool readsPictures,
+                                       const std::string& pdfName, const std::string& inputName,
+                                       const std::string& fileMask)
+{
+    if (registers)
+        return {};
+    if (readsDocument)
+        return {pdfName};
+    if (readsPictures)
+        return ZAV::PictureCommandInputs(inputName, fileMask);
+    return {};
 }
 
 }  // namespace
@@ -119,6 +136,15 @@ int main(int argc, char** argv)
         // A command line the parser refuses ends here with its own output.
         cmd.parse(argc, argv);
 
+        // Starting the log empties its file: a log that is one of the
+        // command's inputs is refused before it is touched.
+        const bool registers = registerArg.getValue() || unregisterArg.getValue();
+        const bool readsDocument =
+            extractPageArg.getValue() || extractPictureArg.getValue() || syntaxCheckArg.getValue();
+        const bool readsPictures = createFromImageFilesArg.getValue() || createLayeredPdfArg.getValue();
+        ZAV::RefuseLogAmongInputs(logNameArg.getValue(),
+                                  CommandInputs(registers, readsDocument, readsPictures, pdfNameArg.getValue(),
+                                                inputNameArg.getValue(), fileMaskArg.getValue()));
         if (!logNameArg.getValue().empty()) {
             log.SetFileName(ZAV::String(logNameArg.getValue()));
             log.LogStart(ZAV::String("ZAVPdf"), ZAV::String(""), true);

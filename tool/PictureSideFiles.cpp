@@ -22,7 +22,18 @@ String SideFileName(const char* format, const String& picturePath)
     return name;
 }
 
+const char kTextNameFormat[] = "%s%s.txt";
+
 }  // namespace
+
+std::vector<String> SideFileNames(const String& picturePath)
+{
+    std::vector<String> names;
+    for (const char* format : kMaskNameFormats)
+        names.push_back(SideFileName(format, picturePath));
+    names.push_back(SideFileName(kTextNameFormat, picturePath));
+    return names;
+}
 
 void FindMaskFile(const String& picturePath, IZAVImageEditSp* maskImage, CLogFile& log)
 {
@@ -54,7 +65,7 @@ void FindMaskFile(const String& picturePath, IZAVImageEditSp* maskImage, CLogFil
 
 CArrayString ReadIndexableText(const String& picturePath, CLogFile& log)
 {
-    const String name = SideFileName("%s%s.txt", picturePath);
+    const String name = SideFileName(kTextNameFormat, picturePath);
     if (!FileExists(name.GetText())) {
         String line;
         line.Format("\tNo indexable text for pdf found '%s' ...", name.GetText());

@@ -9,7 +9,13 @@
 #include "interfaces/ZAVPdfInterfaces.h"
 #include "interfaces/imageedit/ZAVImageEditInterfaces.h"
 
+#include <vector>
+
 namespace ZAV {
+
+// Every name a side file of the picture may have: the six mask kinds,
+// then the text file.
+std::vector<String> SideFileNames(const String& picturePath);
 
 // Loads the picture's mask file, the first of the six kinds that exists,
 // into maskImage; without one the mask object is left as it is.

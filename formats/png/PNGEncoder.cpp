@@ -90,6 +90,25 @@ void BuildAlphaRow(const CZAVImg& image, const BYTE* pixels, const BYTE* mask, B
     }
 }
 
+// The entries the PLTE chunk must hold: every index a pixel uses, since an
+// index past the palette makes the file invalid (PNG, 11.2.3). Those past
+// the image's own palette are written black, as readers show them.
+int PaletteEntriesUsed(CZAVImg& image, int colorType, int entries)
+{
+    if (colorType != PNG_COLOR_TYPE_PALETTE || image.GetBitsPerPixel() != 8 || entries >= PNG_MAX_PALETTE_LENGTH)
+        return entries;
+    BYTE** lines = image.GetLineArray();
+    // Raw data written as it stands has no rows to look at.
+    if (!lines || image.GetWidth() <= 0)
+        return entries;
+    int highest = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        const BYTE* row = lines[y];
+        highest = std::max<int>(highest, *std::max_element(row, row + image.GetWidth()));
+    }
+    return std::max(entries, highest + 1);
+}
+
 uint32_t WrittenLength(IDataSource* target, const CPngWriter& writer)
 {
     return static_cast<uint32_t>(GetSourceLength(target, writer.GetBytesWritten()));
@@ -106,7 +125,8 @@ void CPNGEncoder::WriteHeaderChunks(CPngWriter& writer, CZAVImg& image, int colo
                      BitDepthOf(depth), colorType, interlace);
     const int entries = image.GetPalette().GetCount();
     if (entries >= 1 && entries <= PNG_MAX_PALETTE_LENGTH)
-        writer.SetPalette(image.GetPalette(), depth == 1 && entries > 2 ? 2 : entries);
+        writer.SetPalette(image.GetPalette(),
+                          depth == 1 && entries > 2 ? 2 : PaletteEntriesUsed(image, colorType, entries));
     writer.SetTimeNow();
     writer.SetResolution(image.GetXResolution(), image.GetYResolution());
 }

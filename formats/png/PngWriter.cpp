@@ -64,8 +64,9 @@ void CPngWriter::SetHeader(uint32_t width, uint32_t height, int bitDepth, int co
 
 void CPngWriter::SetPalette(const CImagePalette& palette, int count)
 {
-    png_color colors[PNG_MAX_PALETTE_LENGTH];
-    for (int i = 0; i < count && i < PNG_MAX_PALETTE_LENGTH; ++i) {
+    // Entries past the palette's own are black.
+    png_color colors[PNG_MAX_PALETTE_LENGTH] = {};
+    for (int i = 0; i < count && i < palette.GetCount() && i < PNG_MAX_PALETTE_LENGTH; ++i) {
         uint32_t entry = 0;
         palette.GetEntry(i, entry);
         colors[i].red = PaletteRed(entry);

@@ -27,7 +27,8 @@ public:
     void SetHeader(uint32_t width, uint32_t height, int bitDepth, int colorType, int interlace);
     // Bytes of one row of the header set.
     size_t GetRowBytes() const { return png_get_rowbytes(m_png, m_info); }
-    // The first count entries as red, green, blue.
+    // The first count entries as red, green, blue; those past the
+    // palette's own entries black.
     void SetPalette(const CImagePalette& palette, int count);
     void SetTimeNow();
     // Dots per inch as pixels per metre, rounded up; 0 counts as 1.

@@ -186,6 +186,7 @@ void LogFailure(CZAVPdfDocument& document, const std::string& name, int index, c
     String line;
     line.Format("Error reading PDF Image %s %d! %s", name.c_str(), index, failure);
     document.GetLogFile().LogWrite(line.GetText(), true);
+    document.NotePictureFailure(line.ToStdString());
 }
 
 }  // namespace

@@ -119,6 +119,34 @@ CPictureColor DeviceColor(DeviceSpace space, int bitsPerComponent)
     return color;
 }
 
+// The entries an /Indexed space declares: hival + 1, when hival is an
+// integer a palette can hold (ISO 32000-1, 8.6.6.3: 0 to 255); 0 when it
+// is not, and the lookup's own length stands.
+int32_t DeclaredEntries(const CPDFObjectPtr& hival)
+{
+    const CPDFObjectPtr value = DirectValue(hival);
+    if (!value || value->GetType() != ptInteger)
+        return 0;
+    const int64_t highest = static_cast<const CPDFNumber*>(value.get())->GetInteger();
+    return highest >= 0 && highest < kMaxPaletteEntries ? static_cast<int32_t>(highest + 1) : 0;
+}
+
+// A lookup shorter than its entries leaves the last ones black, as readers
+// show them, rather than pixels that name no colour.
+void PadWithBlack(CPDFByteArray& rgb, int32_t entries)
+{
+    const int32_t bytes = entries * 3;
+    const int32_t had = rgb.GetSize();
+    if (had >= bytes)
+        return;
+    CPDFByteArray padded;
+    padded.SetSize(bytes);
+    std::fill(padded.GetData(), padded.GetData() + bytes, 0);
+    if (had > 0)
+        std::copy(rgb.GetData(), rgb.GetData() + had, padded.GetData());
+    rgb = padded;
+}
+
 CPictureColor IndexedColor(const CPDFArray& array, const CPDFObjectPtr& space, int bitsPerComponent)
 {
     if (array.GetCount() != 4)
@@ -131,6 +159,7 @@ CPictureColor IndexedColor(const CPDFArray& array, const CPDFObjectPtr& space, i
     ReadPaletteData(array.Get(3), base == DeviceSpace::Gray, color.palette);
     if (base == DeviceSpace::Cmyk)
         color.palette = CmykToRgb(color.palette.GetData(), static_cast<size_t>(color.palette.GetSize()));
+    PadWithBlack(color.palette, DeclaredEntries(array.Get(2)));
     return color;
 }
 

@@ -3,8 +3,8 @@
 #include "foundation/text/String.h"
 #include "foundation/text/TextException.h"
 #include "interfaces/pictures/PictureEntries.h"
+#include "interfaces/pictures/PictureFilterChain.h"
 #include "interfaces/pictures/PictureFilters.h"
-#include "interfaces/pictures/PictureInflate.h"
 #include "interfaces/pictures/PictureLimits.h"
 #include "pdf/objects/PDFArray.h"
 #include "pdf/objects/PDFBool.h"
@@ -45,6 +45,21 @@ void ReadCodingKeys(const CPDFDictionary& dictionary, CPictureDecodeParms& parms
         parms.blackIs1 = static_cast<const CPDFBool*>(blackIs1.get())->GetValue() ? 1 : 0;
 }
 
+// Globals are JBIG2 segments: only a filter that gives plain bytes can
+// have coded them.
+void CheckGlobalsFilter(const CPDFName& filter, const CPictureDecodeParms& parms)
+{
+    String text;
+    if (IsFlateFilter(filter) && parms.predictor > 1) {
+        text.Format("Unsupported predictor value %d!", parms.predictor);
+        ThrowTextException(text.GetText());
+    }
+    if (!IsChainFilter(filter, parms)) {
+        text.Format("Unsupported filter '%s' of JBIG2 globals!", filter.GetName().c_str());
+        ThrowTextException(text.GetText());
+    }
+}
+
 const CPDFDictionary* DirectDictionary(const CPDFObjectPtr& entry)
 {
     const CPDFObjectPtr value = DirectValue(entry);
@@ -61,23 +76,9 @@ CPDFObjectPtr ParmsOfFilter(const CPDFObjectPtr& decodeParms, size_t i)
     return i < static_cast<size_t>(array->GetCount()) ? array->Get(static_cast<int>(i)) : CPDFObjectPtr();
 }
 
-// Only Flate without predictor is served for globals: their data is JBIG2
-// segments, which no other filter of the picture path hands back as bytes.
-void CheckGlobalsFilter(const CPDFName& filter, const CPictureDecodeParms& parms)
-{
-    String text;
-    if (!IsFlateFilter(filter)) {
-        text.Format("Unsupported filter '%s' of JBIG2 globals!", filter.GetName().c_str());
-        ThrowTextException(text.GetText());
-    }
-    if (parms.predictor > 1) {
-        text.Format("Unsupported predictor value %d!", parms.predictor);
-        ThrowTextException(text.GetText());
-    }
-}
-
-// The globals stream's data with its own filters undone: OCR tools write it
-// Flate coded.
+// The globals stream's data with its own filters undone, each in its
+// order with its own parameters, by the filters that give plain bytes in
+// front of any picture: OCR tools write the segments Flate or ASCII coded.
 CPDFByteArray GlobalsData(const CPDFObject& stream)
 {
     CPDFByteArray data = stream.GetStreamData();
@@ -93,7 +94,7 @@ CPDFByteArray GlobalsData(const CPDFObject& stream)
         CheckGlobalsFilter(*filters[i], parms);
         if (data.GetSize() <= 0)
             break;
-        data = InflateAtMost(data.GetData(), static_cast<size_t>(data.GetSize()), kMaxJbig2GlobalsBytes);
+        data = DecodeChainFilter(*filters[i], data, kMaxJbig2GlobalsBytes);
     }
     return data;
 }
@@ -124,7 +125,7 @@ std::vector<CPictureDecodeParms> ReadDecodeParms(const CPDFDictionary& dictionar
     std::vector<CPictureDecodeParms> parms(filterCount > 0 ? filterCount : 1);
     const CPDFObjectPtr value = DirectValue(OptionalEntry(dictionary, "/DecodeParms"));
     // Only the last filter decodes the picture and takes globals: the ones
-    // before it are Flate steps. Reading globals for each would inflate and
+    // before it give plain bytes. Reading globals for each would inflate and
     // copy one stream as often as the /Filter list names a filter.
     const size_t last = parms.size() - 1;
     for (size_t i = 0; i < last; ++i)

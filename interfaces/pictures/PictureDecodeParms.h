@@ -14,7 +14,7 @@ class CPDFDictionary;
 namespace ZAV {
 
 struct CPictureDecodeParms {
-    // The /JBIG2Globals stream's bytes (its own Flate coding undone), put in
+    // The /JBIG2Globals stream's bytes (its own filters undone), put in
     // front of the page data.
     ZAVPDF::CPDFByteArray globals;
     // /Columns, /Rows and /Colors are read for completeness; the decoders
@@ -35,7 +35,7 @@ void ReadDecodeParmsEntry(const ZAVPDF::CPDFObjectPtr& entry, CPictureDecodeParm
 // One set for each of filterCount filters (at least one set): with a
 // /DecodeParms array filter i takes element i (ISO 32000-1, 7.3.8.2), a
 // single dictionary serves every filter. Only the last set holds the
-// /JBIG2Globals bytes: the filters before the last one are Flate steps.
+// /JBIG2Globals bytes: the filters before the last one give plain bytes.
 std::vector<CPictureDecodeParms> ReadDecodeParms(const ZAVPDF::CPDFDictionary& dictionary, size_t filterCount);
 
 }  // namespace ZAV

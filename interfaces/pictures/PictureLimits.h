@@ -17,7 +17,11 @@ constexpr uint64_t kMaxPictureChainBytes = uint64_t(256) << 20;
 // kilobytes of hostile data could claim gigabytes.
 constexpr uint64_t kMaxJbig2GlobalsBytes = uint64_t(64) << 20;
 
+// Most entries of an /Indexed lookup table: its indices are samples of at
+// most 8 bits.
+constexpr int32_t kMaxPaletteEntries = 256;
+
 // Most bytes of an /Indexed lookup table: 256 entries of 4 colorants.
-constexpr uint64_t kMaxPaletteLookupBytes = 256 * 4;
+constexpr uint64_t kMaxPaletteLookupBytes = kMaxPaletteEntries * 4;
 
 }  // namespace ZAV

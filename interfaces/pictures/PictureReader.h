@@ -58,8 +58,8 @@ public:
     CZAVPtr<IZAVImageEditSp> CreatePictureImage();
 
     // Runs the filters in order, each on the output of the one before; a
-    // filter before the last must give plain bytes (Flate without a
-    // predictor), else "Unsupported filter chain!".
+    // filter before the last must give plain bytes (IsChainFilter), else
+    // "Unsupported filter chain!".
     void DecodeFilters(const CPictureFilterList& filters, const std::vector<CPictureDecodeParms>& parms,
                        const CPictureLayout& layout, const ZAVPDF::CPDFByteArray& stored, CDecodedPicture& output);
     // One filter; data without bytes leaves the output as it was.

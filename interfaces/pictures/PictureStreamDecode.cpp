@@ -11,6 +11,7 @@
 #include "foundation/text/String.h"
 #include "foundation/text/TextException.h"
 #include "interfaces/ZAVPdfDocument.h"
+#include "interfaces/pictures/PictureFilterChain.h"
 #include "interfaces/pictures/PictureInflate.h"
 #include "interfaces/pictures/PictureLimits.h"
 #include "pdf/objects/PDFName.h"
@@ -70,16 +71,16 @@ void CPdfPictureReader::DecodeFilters(const CPictureFilterList& filters, const s
         return;
     const size_t last = filters.size() - 1;
     for (size_t i = 0; i < last; ++i)
-        if (!IsFlateFilter(*filters[i]) || parms[i].predictor > 1)
+        if (!IsChainFilter(*filters[i], parms[i]))
             ThrowTextException("Unsupported filter chain!");
-    // Each step inflates the bytes the one before left.
+    // Each step decodes the bytes the one before left.
     CPDFByteArray chained;
     const CPDFByteArray* data = &stored;
     for (size_t i = 0; i < last; ++i) {
         if (data->GetSize() <= 0)
             return;
         LogDecoding(layout, *filters[i]);
-        chained = InflateAtMost(data->GetData(), static_cast<size_t>(data->GetSize()), kMaxPictureChainBytes);
+        chained = DecodeChainFilter(*filters[i], *data, kMaxPictureChainBytes);
         data = &chained;
     }
     DecodePictureStream(*filters[last], parms[last], layout, *data, output);
@@ -95,6 +96,12 @@ void CPdfPictureReader::DecodePictureStream(const CPDFName& filter, const CPictu
     LogDecoding(layout, filter);
     if (IsFlateFilter(filter)) {
         DecodeFlate(parms, layout, data, output);
+        return;
+    }
+    // An ASCII filter alone holds the samples as text.
+    if (IsChainFilter(filter, parms)) {
+        output.bytes = DecodeChainFilter(filter, data, static_cast<uint64_t>(PictureSampleBytes(layout)));
+        output.sampleRows = true;
         return;
     }
     TakeBytes(DecodeByFacet(filter, parms, layout, data, output), output);

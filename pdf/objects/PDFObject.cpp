@@ -116,8 +116,10 @@ std::string CPDFObject::HeaderLine() const
 std::string CPDFObject::ToPDFString() const
 {
     std::string text = HeaderLine();
+    // An object without content is the null object (ISO 32000-1, 7.3.9);
+    // an empty body would make readers guess.
     if (!m_inner)
-        return text + "\r\nendobj\r\n";
+        return text + "null\r\nendobj\r\n";
     text += m_inner->ToPDFString();
     const int type = m_inner->GetType();
     if (type == ptString || type == ptArray || type == ptDictionary)
@@ -143,6 +145,8 @@ void CPDFObject::WriteTo(std::ostream& stream)
                 stream.write(reinterpret_cast<const char*>(m_streamData.GetData()), GetStreamSize());
             stream << "endstream";
         }
+    } else {
+        stream << "null";
     }
     stream << "\r\nendobj\r\n";
 }

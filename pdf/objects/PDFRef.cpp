@@ -116,6 +116,11 @@ CPDFObjectPtr CPDFRef::Clone(CPDFDocument* sourceDocument, CPDFDocument* targetD
             found = GetReferencedObject(sourceDocument, addToDocument);
     }
 
+    // An object missing from the file (or free in its table) is null to
+    // every reader (ISO 32000-1, 7.3.10); the copy says so in place of a
+    // reference to an empty object.
+    if (GetSkip())
+        return boost::make_shared<CPDFNull>(targetDocument);
     CPDFObjectPtr target = found;
     if (found->GetDocument() != targetDocument)
         target = TransferredOrCloned(found, sourceDocument, targetDocument, referenceMap, keySet, addToDocument);

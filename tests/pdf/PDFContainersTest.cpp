@@ -187,7 +187,9 @@ TEST(PDFContainersTest, IndirectObjectTextForms)
     CPDFObject empty(&d);
     empty.SetObjectNumber(3);
     EXPECT_EQ(111, empty.GetInnerType());
-    EXPECT_EQ("3 0 obj\r\n\r\nendobj\r\n", Written(empty));
+    // No content is the null object: readers warn of an empty body.
+    EXPECT_EQ("3 0 obj\r\nnull\r\nendobj\r\n", Written(empty));
+    EXPECT_EQ("3 0 obj\r\nnull\r\nendobj\r\n", empty.ToPDFString());
 
     CPDFObject number(&d, CreatePDFInteger(&d, 3));
     number.SetObjectNumber(5);

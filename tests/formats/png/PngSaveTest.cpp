@@ -175,3 +175,37 @@ TEST(PngSave, AOneBitPaletteImageWritesTwoPaletteEntries)
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels that name entries past the palette: the file holds those entries
+// black rather than failing (an index past PLTE makes the file invalid).
+TEST(PngSave, IndicesPastThePaletteAreWrittenBlack)
+{
+    ASSERT_TRUE(HaveTool("pngcheck"));
+    CZAVImg image;
+    ASSERT_EQ(1, image.Create(4, 2, 8));
+    image.GetPalette().SetSize(2);
+    image.GetPalette().SetEntry(0, MakePaletteEntry(10, 20, 30));
+    image.GetPalette().SetEntry(1, MakePaletteEntry(200, 100, 50));
+    const BYTE indices[2][4] = {{0, 1, 5, 1}, {7, 0, 1, 0}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            image.GetLineArray()[y][x] = indices[y][x];
+    image.m_prepareBeforeSave = 0;
+    image.m_pngColorType = 3;
+    TempDir dir;
+    const std::string path = dir.File("short.png");
+    image.SaveToFile(path.c_str(), 6, nullptr);
+    const RunResult check = ZAVTest::Run("pngcheck " + ShellQuote(path));
+    EXPECT_EQ(0, check.exitCode) << check.output;
+    EXPECT_EQ("P", PillowPixels(dir, path));
+    std::vector<uint8_t> expected;
+    const uint8_t colors[8][3] = {{10, 20, 30}, {200, 100, 50}};
+    for (const auto& row : indices)
+        for (BYTE index : row)
+            expected.insert(expected.end(), colors[index], colors[index] + 3);
+    EXPECT_EQ(expected, ReadBytes(path + ".rgb"));
+}
+
+}  // namespace

@@ -83,6 +83,12 @@ Bytes Lookup(int entries, int components)
     return table;
 }
 
+Bytes BlackPadded(Bytes table, size_t size)
+{
+    table.resize(size, 0);
+    return table;
+}
+
 // A picture in an ICC-based space of n components; the profile is no
 // profile, so every reader falls back to the device space of n components.
 PdfMaker IccBased(int components, const std::string& indexedLookup, const Bytes& data, const std::string& more = "")
@@ -129,15 +135,54 @@ std::string Jbig2Pdf()
     return Text(ZAVTest::ReadBytes(dir.File("jbig2.pdf")));
 }
 
-// A JBIG2 picture in the embedded organisation (made by jbig2enc) whose
-// symbol dictionary stands in a /JBIG2Globals stream of the given filter.
-PdfMaker Jbig2WithGlobals(const std::string& filter)
+// Globals as an ASCIIHex filter reads them: hex digits in lines, ">" ends.
+std::string HexText(const std::string& bytes)
 {
-    return [filter] {
-        const Bytes symbols = ZAVTest::ReadBytes(ZAVTest::DataPath("jbig2/embedded-text.sym"));
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint8_t b = static_cast<uint8_t>(bytes[i]);
+        text += kDigits[b >> 4];
+        text += kDigits[b & 15];
+        if (i % 32 == 31)
+            text += '\n';
+    }
+    return text + ">";
+}
+
+// ASCII85 groups, "z" for four zero bytes, "~>" at the end.
+std::string Ascii85Text(const std::string& bytes)
+{
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 4) {
+        const size_t count = std::min<size_t>(4, bytes.size() - i);
+        uint32_t value = 0;
+        for (size_t k = 0; k < 4; ++k)
+            value = value << 8 | (k < count ? static_cast<uint8_t>(bytes[i + k]) : 0);
+        if (value == 0 && count == 4) {
+            text += 'z';
+            continue;
+        }
+        char group[5];
+        for (int k = 4; k >= 0; --k, value /= 85)
+            group[k] = static_cast<char>('!' + value % 85);
+        text.append(group, count + 1);
+    }
+    return text + "~>";
+}
+
+// A JBIG2 picture in the embedded organisation (made by jbig2enc) whose
+// symbol dictionary stands in a /JBIG2Globals stream of the given filter,
+// coded by code (the bytes as they are without one).
+PdfMaker Jbig2WithGlobals(
+    const std::string& filter, std::function<std::string(const std::string&)> code = [](const std::string& bytes) {
+        return Deflated(Bytes(bytes.begin(), bytes.end()));
+    })
+{
+    return [filter, code] {
+        const std::string symbols = Text(ZAVTest::ReadBytes(ZAVTest::DataPath("jbig2/embedded-text.sym")));
         PicturePdf pdf;
-        const int globals =
-            filter.empty() ? pdf.Stream("", Text(symbols)) : pdf.Stream("/Filter " + filter, Deflated(symbols));
+        const int globals = filter.empty() ? pdf.Stream("", symbols) : pdf.Stream("/Filter " + filter, code(symbols));
         pdf.Image(
             ImageEntries(301, 157, 1, "/DeviceGray",
                          "/Filter /JBIG2Decode /DecodeParms << /JBIG2Globals " + std::to_string(globals) + " 0 R >>"),
@@ -237,6 +282,12 @@ std::vector<PictureCase> FilterCases()
         {"Jbig2Globals", Jbig2WithGlobals("")},
         {"Jbig2FlateGlobals", Jbig2WithGlobals("/FlateDecode")},
         {"Jbig2FlateArrayGlobals", Jbig2WithGlobals("[/FlateDecode]")},
+        {"Jbig2AsciiHexGlobals", Jbig2WithGlobals("/ASCIIHexDecode", HexText)},
+        {"Jbig2AsciiHexFlateGlobals", Jbig2WithGlobals("[/ASCIIHexDecode /FlateDecode]",
+                                                       [](const std::string& bytes) {
+                                                           return HexText(Deflated(Bytes(bytes.begin(), bytes.end())));
+                                                       })},
+        {"Jbig2Ascii85Globals", Jbig2WithGlobals("/ASCII85Decode", Ascii85Text)},
         {"Jbig2AfterFlateStep", Jbig2AfterFlateStep},
         {"RunLengthGray",
          Single(ImageEntries(W, H, 8, "/DeviceGray", runLength), [] { return RunLengthCoded(SampleRows(W, H, 1)); })},
@@ -264,6 +315,26 @@ std::vector<PictureCase> ColorCases()
         {"IccBasedRgb", IccBased(3, "", SampleRows(W, H, 3))},
         {"IccBasedCmyk", IccBased(4, "", SampleRows(W, H, 4)), "-tiff"},
         {"IndexedIccBased", IccBased(3, Hex(Lookup(256, 3)), IndexRows())},
+        // Lookups shorter than hival + 1 entries: the entries they lack are
+        // black. Poppler refuses a short string, so the reference is the
+        // lookup made whole with black.
+        {"IndexedRgbShortLookup",
+         Single(ImageEntries(W, H, 8, "[/Indexed /DeviceRGB 255 " + Hex(Lookup(100, 3)) + "]", flate),
+                [] { return Deflated(IndexRows()); }),
+         "-png", "pixels", 1,
+         Single(ImageEntries(W, H, 8, "[/Indexed /DeviceRGB 255 " + Hex(BlackPadded(Lookup(100, 3), 256 * 3)) + "]",
+                             flate),
+                [] { return Deflated(IndexRows()); })},
+        {"IndexedGrayShortLookupStream",
+         [] {
+             PicturePdf pdf;
+             const Bytes lookup = Lookup(37, 1);
+             const int table = pdf.Stream("/Filter /FlateDecode", Deflated(lookup));
+             pdf.Image(ImageEntries(W, H, 8, "[/Indexed /DeviceGray 255 " + std::to_string(table) + " 0 R]",
+                                    "/Filter /FlateDecode"),
+                       Deflated(IndexRows()));
+             return pdf.Build();
+         }},
         {"IndexedCmyk",
          Single(ImageEntries(W, H, 8, "[/Indexed /DeviceCMYK 255 " + Hex(Lookup(256, 4)) + "]", flate),
                 [] { return Deflated(IndexRows()); }),
