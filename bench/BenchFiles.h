@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "pdf/objects/PDFArray.h"
@@ -67,21 +68,29 @@ inline void WriteTextDocument(const std::string& path, int pageCount)
     document->Write(out);
 }
 
-// WriteTextDocument in a child process of its own. A process started later
-// inherits the memory high-water mark of the one that forks it, so the bench
-// itself must never hold a large document: its peak would hide the measured
-// tool's own.
-inline bool WriteTextDocumentApart(const std::string& path, int pageCount)
+// Runs write (a function that writes a file and tells whether it did) in a
+// child process of its own. A process started later inherits the memory
+// high-water mark of the one that forks it, so the bench itself must never
+// hold a large document: its peak would hide the measured tool's own.
+template <class Write>
+bool WriteApart(const Write& write)
 {
     const pid_t child = fork();
     if (child < 0)
         return false;
-    if (child == 0) {
-        WriteTextDocument(path, pageCount);
-        _exit(0);
-    }
+    if (child == 0)
+        _exit(write() ? 0 : 1);
     int status = 0;
     return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// WriteTextDocument in a child process of its own.
+inline bool WriteTextDocumentApart(const std::string& path, int pageCount)
+{
+    return WriteApart([&] {
+        WriteTextDocument(path, pageCount);
+        return true;
+    });
 }
 
 class Stopwatch {
@@ -178,19 +187,21 @@ inline ProcessFigures MedianRun(const std::string& command, int rounds)
 }
 
 // Ours beside a peer on the same input: median times, their ratio and both
-// peak memory figures, one line.
-inline void PrintSideBySide(const std::string& what, const std::string& ours, const std::string& peer, int rounds)
+// peak memory figures, one line. Gives both figures back (ours first).
+inline std::pair<ProcessFigures, ProcessFigures> PrintSideBySide(const std::string& what, const std::string& ours,
+                                                                 const std::string& peer, int rounds)
 {
     const ProcessFigures mine = MedianRun(ours, rounds);
     const ProcessFigures theirs = MedianRun(peer, rounds);
     if (!mine.ok || !theirs.ok) {
         std::printf("  %-34s failed (%s%s)\n", what.c_str(), mine.ok ? "" : "ours ", theirs.ok ? "" : "peer");
         std::fflush(stdout);
-        return;
+        return {mine, theirs};
     }
     std::printf("  %-34s ours %8.3f s %7.1f MiB | peer %8.3f s %7.1f MiB | ratio %.2f\n", what.c_str(), mine.seconds,
                 mine.peakMegabytes, theirs.seconds, theirs.peakMegabytes, mine.seconds / theirs.seconds);
     std::fflush(stdout);
+    return {mine, theirs};
 }
 
 inline double FileMegabytes(const std::string& path)

@@ -6,6 +6,7 @@
 #include "interfaces/ZAVPdfPage.h"
 
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/objects/ZAVArrayObjectSp.h"
@@ -15,10 +16,10 @@
 #include "interfaces/ZAVPdfDocument.h"
 #include "interfaces/pictures/PictureEntries.h"
 #include "interfaces/pictures/PictureReader.h"
-#include "interfaces/pictures/PictureSearchLoads.h"
 #include "pdf/objects/PDFArray.h"
 #include "pdf/objects/PDFDictionary.h"
 #include "pdf/document/PDFDocument.h"
+#include "pdf/document/PDFLoadScope.h"
 #include "pdf/objects/PDFFactories.h"
 #include "pdf/PDFLimits.h"
 #include "pdf/document/PDFPage.h"
@@ -38,46 +39,41 @@ struct FoundPicture {
 };
 
 // An image dictionary and the indirect object whose stream it heads (none
-// for a dictionary written inside another object).
+// for a dictionary written inside another object), held so that they outlive
+// the page's load scope if need be.
 struct ImageObject {
-    CPDFDictionary* dictionary;
-    const CPDFObject* stream;
+    boost::shared_ptr<CPDFDictionary> dictionary;
+    boost::shared_ptr<CPDFObject> stream;
 };
 
 // The object model's search (each indirect object once, an image
 // dictionary collected and not searched further), keeping the indirect
-// object each dictionary belongs to. What it reads from the file is noted
-// in loads.
+// object each dictionary belongs to. The page tree, catalog and information
+// objects the document held before the search began are not entered, so the
+// walk never climbs up through /Parent; each is known by its own /Type when
+// the walk meets it, without a look at the rest of the document.
 class CImageSearch {
 public:
-    CImageSearch(CPDFDocument& document, CPictureSearchLoads& loads)
-        : m_pattern(CreatePDFDictionary(&document)), m_loads(loads)
-    {
-        m_pattern->SetName("/Subtype", "/Image");
-        // The page tree, catalog and information are marked visited first,
-        // so the walk never climbs up through /Parent.
-        document.CollectStructureKeys(m_visited);
-    }
+    explicit CImageSearch(const CPDFDocument& document) : m_document(document) {}
 
-    void Walk(CPDFObjectBase* node, const CPDFObject* owner)
+    void Walk(const CPDFObjectPtr& node, const boost::shared_ptr<CPDFObject>& owner)
     {
         if (!node)
             return;
         CPDFWalkGuard guard;
         switch (node->GetType()) {
         case ptObject:
-            WalkObject(static_cast<CPDFObject*>(node));
+            WalkObject(boost::static_pointer_cast<CPDFObject>(node));
             break;
         case ptRef:
-            if (!m_visited.HasKey(node->GetObjectKey()))
-                Walk(m_loads.Resolve(*static_cast<CPDFRef*>(node)).get(), owner);
+            Walk(static_cast<CPDFRef*>(node.get())->GetReferencedObject(), owner);
             break;
         case ptDictionary:
-            WalkDictionary(static_cast<CPDFDictionary*>(node), owner);
+            WalkDictionary(boost::static_pointer_cast<CPDFDictionary>(node), owner);
             break;
         case ptArray:
-            for (const CPDFObjectPtr& element : static_cast<CPDFArray*>(node)->GetElements())
-                Walk(element.get(), owner);
+            for (const CPDFObjectPtr& element : static_cast<CPDFArray*>(node.get())->GetElements())
+                Walk(element, owner);
             break;
         default:
             break;
@@ -87,29 +83,41 @@ public:
     const std::vector<ImageObject>& Found() const { return m_found; }
 
 private:
-    void WalkObject(CPDFObject* object)
+    void WalkObject(const boost::shared_ptr<CPDFObject>& object)
     {
-        const std::string key = object->GetObjectKey();
-        if (m_visited.HasKey(key))
+        if (!m_visited.insert(object.get()).second || IsStructure(*object))
             return;
-        m_visited.FindOrInsert(key) = 1;
-        Walk(object->GetInnerObject().get(), object);
+        Walk(object->GetInnerObject(), object);
     }
 
-    void WalkDictionary(CPDFDictionary* dictionary, const CPDFObject* owner)
+    void WalkDictionary(const boost::shared_ptr<CPDFDictionary>& dictionary, const boost::shared_ptr<CPDFObject>& owner)
     {
-        if (dictionary->MatchesFilter(m_pattern.get())) {
-            const bool heads = owner && owner->GetInnerObject().get() == dictionary;
-            m_found.push_back({dictionary, heads ? owner : nullptr});
+        if (dictionary->EntryTextEquals("/Subtype", "/Image")) {
+            const bool heads = owner && owner->GetInnerObject() == dictionary;
+            m_found.push_back({dictionary, heads ? owner : boost::shared_ptr<CPDFObject>()});
             return;
         }
         for (const CPDFObjectPtr& value : dictionary->GetValues())
-            Walk(value.get(), owner);
+            Walk(value, owner);
     }
 
-    boost::shared_ptr<CPDFDictionary> m_pattern;
-    CPictureSearchLoads& m_loads;
-    CPDFKeySet m_visited;
+    // A /Pages, /Catalog or /Info object that the document's map held
+    // before this search read anything.
+    bool IsStructure(const CPDFObject& object) const
+    {
+        const CPDFObjectPtr& inner = object.GetInnerObject();
+        if (!inner || inner->GetType() != ptDictionary)
+            return false;
+        const auto* dictionary = static_cast<const CPDFDictionary*>(inner.get());
+        const bool structureType = dictionary->EntryTextEquals("/Type", "/Pages") ||
+                                   dictionary->EntryTextEquals("/Type", "/Catalog") ||
+                                   dictionary->EntryTextEquals("/Type", "/Info");
+        return structureType && !m_document.WasLoadedInScope(&object) &&
+               m_document.FindObject(object.GetObjectKey()).get() == &object;
+    }
+
+    const CPDFDocument& m_document;
+    std::unordered_set<const CPDFObjectBase*> m_visited;
     std::vector<ImageObject> m_found;
 };
 
@@ -141,16 +149,16 @@ CPDFObjectPtr InheritedResources(const CPDFObject& pageObject)
     return CPDFObjectPtr();
 }
 
-const CPDFObject& StreamOf(const ImageObject& image)
+const boost::shared_ptr<CPDFObject>& StreamOf(const ImageObject& image)
 {
     if (!image.stream)
         ThrowTextException("Image dictionary without stream!");
-    return *image.stream;
+    return image.stream;
 }
 
 CZAVPtr<IZAVObjectSp> StoredBytes(const ImageObject& image)
 {
-    CZAVPtr<IZAVArrayByteSp> bytes = CreateArrayByteSp(StreamOf(image).GetStreamData());
+    CZAVPtr<IZAVArrayByteSp> bytes = CreateArrayByteSp(StreamOf(image)->GetStreamData());
     return bytes->GetObjectSp();
 }
 
@@ -169,7 +177,7 @@ FoundPicture ReadPicture(CPdfPictureReader& reader, const ImageObject& image, co
             return found;
         }
     }
-    found.picture = reader.ReadImageXObject(image.dictionary, &StreamOf(image))->GetObjectSp();
+    found.picture = reader.ReadImageXObject(image.dictionary, StreamOf(image))->GetObjectSp();
     return found;
 }
 
@@ -186,16 +194,21 @@ void LogFailure(CZAVPdfDocument& document, const std::string& name, int index, c
 CZAVPtr<IZAVArrayObjectSp> CZAVPdfPage::GetPictures(int rawJpeg) const
 {
     CZAVPtr<IZAVArrayObjectSp> result = CreateArrayObjectSp();
-    if (!m_page || !m_page->GetPageObject() || !m_document)
+    if (!m_page || !m_document)
         return result;
-    // Declared first, so that it lets go of what the search read only when
-    // the pictures are made and nothing points into those objects.
-    CPictureSearchLoads loads(*m_document);
-    CImageSearch search(*m_document, loads);
+    // The page object itself is read before the scope opens: it belongs to
+    // the document's list of pages, which may name it many times.
+    const boost::shared_ptr<CPDFObject> pageObject = m_page->GetPageObject();
+    if (!pageObject)
+        return result;
+    // Whatever the search and the readers read for this page is given back
+    // when the scope closes; the found images hold their objects themselves.
+    CPDFLoadScope scope(m_document);
+    CImageSearch search(*m_document);
     // Inherited resources first, where a page's own usually stand: before
     // its contents and annotations.
-    search.Walk(InheritedResources(*m_page->GetPageObject()).get(), nullptr);
-    search.Walk(m_page->GetPageObject().get(), nullptr);
+    search.Walk(InheritedResources(*pageObject), nullptr);
+    search.Walk(pageObject, nullptr);
     const std::vector<ImageObject>& images = search.Found();
     CPdfPictureReader reader(*m_owner);
     std::vector<FoundPicture> pictures;

@@ -153,7 +153,8 @@ CZAVPtr<IZAVImageEditSp> CPdfPictureReader::CreatePictureImage()
     return image;
 }
 
-CZAVPtr<IZAVImageEditSp> CPdfPictureReader::ReadImageXObject(const CPDFDictionary* dictionary, const CPDFObject* stream)
+CZAVPtr<IZAVImageEditSp> CPdfPictureReader::ReadImageXObject(boost::shared_ptr<const CPDFDictionary> dictionary,
+                                                             boost::shared_ptr<const CPDFObject> stream)
 {
     if (!dictionary || !stream)
         ThrowTextException("No dictionary!");

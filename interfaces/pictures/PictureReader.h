@@ -4,6 +4,8 @@
 // log lines of every decoding step.
 #pragma once
 
+#include <boost/shared_ptr.hpp>
+
 #include <vector>
 
 #include "foundation/objects/ZAVPtr.h"
@@ -47,8 +49,9 @@ public:
     // One image XObject (its dictionary and the indirect object holding its
     // stream) decoded into a new image-edit object; failures are
     // CTextExceptions with the texts of the reading and of the decoders.
-    CZAVPtr<IZAVImageEditSp> ReadImageXObject(const ZAVPDF::CPDFDictionary* dictionary,
-                                              const ZAVPDF::CPDFObject* stream);
+    // Both are held for the call, whatever else lets go of them meanwhile.
+    CZAVPtr<IZAVImageEditSp> ReadImageXObject(boost::shared_ptr<const ZAVPDF::CPDFDictionary> dictionary,
+                                              boost::shared_ptr<const ZAVPDF::CPDFObject> stream);
 
     // A new image-edit object with the JPEG 2000 plug-in bound first (format
     // id 101), then the JBIG2 one (102), each when its path is set.

@@ -111,6 +111,11 @@ CPDFDocument::CPDFDocument()
 
 CPDFDocument::~CPDFDocument()
 {
+    // Nothing is given back now; the references forget their marks, so that
+    // none reports to this document when it goes.
+    std::vector<boost::shared_ptr<CPDFObject>> loaded;
+    std::vector<CPDFRef*> resolved;
+    m_loadRecord.TakeNotes(loaded, resolved);
     std::vector<CPDFObjectBase*> work;
     for (const CPDFObjectPtr& object : m_objects.GetEntries())
         ReleaseReferenceCaches(object, work);

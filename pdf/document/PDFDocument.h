@@ -11,6 +11,7 @@
 
 #include "pdf/document/PDFCrt.h"
 #include "pdf/document/PDFInfo.h"
+#include "pdf/document/PDFLoadScope.h"
 #include "pdf/objects/PDFObjectBase.h"
 #include "pdf/document/PDFPage.h"
 
@@ -124,6 +125,18 @@ public:
     // their targets. A later use reads it from the file again.
     void UnloadFileObject(const boost::shared_ptr<CPDFObject>& object);
     void RemoveObjects(const std::vector<CPDFObjectPtr>& objects);
+
+    // Load scopes (PDFLoadScope.h); CPDFLoadScope opens and closes them.
+    void OpenLoadScope();
+    // The outermost scope's close gives back what the scopes noted.
+    void CloseLoadScope();
+    bool IsLoadScopeOpen() const { return m_loadRecord.IsOpen(); }
+    // True when object was read from the file while the scopes are open.
+    bool WasLoadedInScope(const CPDFObject* object) const;
+    // A reference of this document that found its target; noted while a
+    // scope is open. One destroyed while noted forgets itself.
+    void NoteResolvedReference(CPDFRef& reference);
+    void ForgetResolvedReference(CPDFRef& reference);
     std::vector<std::string> GetObjectKeys() const;
     // The objects of GetObjectKeys in the same order, empty entries left out.
     std::vector<CPDFObjectPtr> GetObjects() const;
@@ -188,6 +201,7 @@ private:
     mutable CPDFObjectMap m_objects;
     // The /Info object of the last write, replaced by the next one.
     boost::shared_ptr<CPDFObject> m_infoObject;
+    CPDFLoadRecord m_loadRecord;
 };
 
 }  // namespace ZAVPDF

@@ -68,6 +68,8 @@ boost::shared_ptr<CPDFObject> CPDFDocument::AddFileObject(const boost::shared_pt
     if (m_objects.Contains(key))
         ThrowTextException("Object already present in object map");
     m_objects.Set(key, object);
+    if (m_loadRecord.IsOpen())
+        m_loadRecord.NoteLoaded(object);
     return object;
 }
 

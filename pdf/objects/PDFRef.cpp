@@ -18,7 +18,12 @@ CPDFRef::CPDFRef(CPDFDocument* document, int objectNumber, int generation)
 {
 }
 
-CPDFRef::~CPDFRef() = default;
+CPDFRef::~CPDFRef()
+{
+    // A reference never changes documents, so the one that noted it is this.
+    if (m_notedByLoadScope && GetDocument())
+        GetDocument()->ForgetResolvedReference(*this);
+}
 
 void CPDFRef::SetObjectNumber(int number)
 {
@@ -62,6 +67,7 @@ boost::shared_ptr<CPDFObject> CPDFRef::GetReferencedObject(CPDFDocument* otherDo
         ThrowTextException("Referenced object not found in crt and there is no parser assigned to read the "
                            "missing referenced object!");
     m_cached = found;
+    document->NoteResolvedReference(*this);
     return found;
 }
 

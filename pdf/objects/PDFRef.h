@@ -31,6 +31,9 @@ public:
     // name an object of the file's cross-reference table.
     bool IsReadFromFile() const { return m_readFromFile; }
     void SetReadFromFile(bool readFromFile) { m_readFromFile = readFromFile; }
+    // Set while the document's open load scope has noted the reference
+    // (PDFLoadScope.h), which it then leaves when it is destroyed.
+    void SetNotedByLoadScope(bool noted) { m_notedByLoadScope = noted; }
 
     // The indirect object named: the cache, this document's map, the other
     // document's map, or the file read through the document's parser.
@@ -50,6 +53,7 @@ private:
     boost::shared_ptr<CPDFObject> m_cached;
     bool m_skip = false;
     bool m_readFromFile = false;
+    bool m_notedByLoadScope = false;
 };
 
 }  // namespace ZAVPDF

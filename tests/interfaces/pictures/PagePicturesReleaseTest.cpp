@@ -9,6 +9,7 @@
 #include "foundation/objects/ZAVCastSp.h"
 #include "interfaces/ZAVPdfDocument.h"
 #include "interfaces/ZAVPdfDocumentSp.h"
+#include "interfaces/PdfFileBuilder.h"
 #include "interfaces/imageedit/ZAVImageEditInterfaces.h"
 #include "pdf/document/PDFDocument.h"
 #include "platform/GlobalMem.h"
@@ -85,6 +86,68 @@ TEST(PagePicturesRelease, ObjectsReadForAPageAreLetGoAndReadAgainAlike)
     ASSERT_EQ(firstAgain->GetSize(), 4);
     EXPECT_EQ(Content(firstAgain.Get(), 0), Content(firstPictures.Get(), 0));
     EXPECT_EQ(Content(firstAgain.Get(), 1), "stored bytes");
+}
+
+// Every object the readers of a page's pictures read on their own (an
+// /ICCBased profile, an indexed space's lookup stream and the space itself,
+// a /Decode array, /DecodeParms with their /JBIG2Globals stream, a stream's
+// indirect /Length) leaves the document with the page, and the page reads
+// alike the next time.
+TEST(PagePicturesRelease, ObjectsTheReadersReadAreLetGoWithThePage)
+{
+    ZAVTest::PdfFileBuilder pdf;
+    const int catalog = pdf.Reserve();
+    const int tree = pdf.Reserve();
+    const int length = pdf.Reserve();
+    const int profile = pdf.AddStream("/N 1", "not a real profile");
+    const int decode = pdf.Add("[1 0]");
+    const int icc =
+        pdf.AddStream("/Type /XObject /Subtype /Image " + ImageEntries(W, H, 1, "[/ICCBased " + Ref(profile) + "]",
+                                                                       "/Filter /FlateDecode /Decode " + Ref(decode)),
+                      Deflated(BilevelRows(W, H)));
+    const int lookup = pdf.AddStream("", std::string("\xff\x00\x00\x00\x00\xff", 6));
+    const int indexed = pdf.Add("[/Indexed /DeviceRGB 1 " + Ref(lookup) + "]");
+    Bytes indices = SampleRows(W, H, 1);
+    for (uint8_t& index : indices)
+        index &= 1;
+    const std::string indexData = Deflated(indices);
+    // Written by hand: its /Length is an object of its own.
+    const int indexedImage =
+        pdf.Add("<< /Type /XObject /Subtype /Image " +
+                ImageEntries(W, H, 8, Ref(indexed), "/Filter /FlateDecode /Length " + Ref(length)) + " >>\nstream\n" +
+                indexData + "\nendstream");
+    pdf.Set(length, std::to_string(indexData.size()));
+    const int globals = pdf.AddStream("", "not real globals");
+    const int parms = pdf.Add("<< /JBIG2Globals " + Ref(globals) + " >>");
+    const int jbig2 =
+        pdf.AddStream("/Type /XObject /Subtype /Image " +
+                          ImageEntries(W, H, 1, "/DeviceGray", "/Filter /JBIG2Decode /DecodeParms " + Ref(parms)),
+                      "not real segments");
+    const int page = pdf.Add("<< /Type /Page /Parent " + Ref(tree) + " /Resources << /XObject << /A " + Ref(icc) +
+                             " /B " + Ref(indexedImage) + " /C " + Ref(jbig2) + " >> >> >>");
+    pdf.Set(tree, "<< /Type /Pages /Kids [" + Ref(page) + "] /Count 1 >>");
+    pdf.Set(catalog, "<< /Type /Catalog /Pages " + Ref(tree) + " >>");
+    ZAVTest::TempDir dir;
+    ZAVTest::WriteText(dir.File("readers.pdf"), pdf.Build(catalog));
+
+    CZAVPtr<IZAVPdfDocumentSp> document = CreatePdfDocumentSp();
+    document->SetLogFileName(dir.File("log.txt"));
+    document->SetJbig2PluginPath(ZAVTest::BinPath("ZAVJbg20.so"));
+    document->Load(dir.File("readers.pdf"));
+    CZAVPtr<IZAVObjectSp> view = document->GetObjectSp();
+    const ZAVPDF::CPDFDocument& model = *static_cast<CZAVPdfDocument*>(view->GetImplementation())->GetDocument();
+    const int read[] = {length, profile, decode, icc, lookup, indexed, indexedImage, globals, parms, jbig2};
+
+    for (int round = 0; round < 2; ++round) {
+        CZAVPtr<IZAVArrayObjectSp> pictures = document->GetPage(0)->GetPictures(1);
+        // The JBIG2 picture's segments are not real: two pictures come back.
+        ASSERT_EQ(pictures->GetSize(), 4) << ZAVTest::ReadText(dir.File("log.txt"));
+        for (int number : read)
+            EXPECT_FALSE(model.HasObjectKey(ZAVPDF::MakeObjectKey(number, model.GetKeyText())))
+                << "object " << number << ", round " << round;
+        EXPECT_FALSE(model.IsLoadScopeOpen());
+    }
+    EXPECT_NE(ZAVTest::ReadText(dir.File("log.txt")).find("Error reading PDF Image"), std::string::npos);
 }
 
 }  // namespace
