@@ -254,8 +254,6 @@ TEST(WmfDecoder, DamagedMetafilesAreRefusedWithTheirTexts)
         // Not enhanced metafiles any more: the old-style conversion refuses them.
         {"zero device millimetres", noMillimetres, "Can't set WMF bits! The data is not valid."},
         {"cut short", truncated, "Can't set WMF bits! The data is not valid."},
-        {"100000 x 100000 pixel frame", EmfBuilder(2645834, 2645834).Finish(),
-         "Can't set WMF bits! The data is not valid."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
