@@ -49,6 +49,8 @@ struct Palette : Object {
     std::vector<PALETTEENTRY> entries;
 };
 
+struct Brush;
+
 struct Pen : Object {
     Pen() : Object(Kind::Pen) {}
     int style = PS_SOLID;  // the line style (PS_SOLID ... PS_ALTERNATE)
@@ -60,6 +62,9 @@ struct Pen : Object {
     // PS_USERSTYLE: lengths of dash, gap, dash ... (pixels for a cosmetic
     // pen, logical units for a geometric one).
     std::vector<DWORD> styleEntries;
+    // The hatch or pattern a geometric pen's stroke is painted with, as a
+    // fill with that brush paints; null for a pen of one colour.
+    std::shared_ptr<const Brush> brush;
 };
 
 // The cell of a pattern brush, top row first. A mono cell's pixels are

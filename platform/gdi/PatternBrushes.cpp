@@ -3,6 +3,7 @@
 #include "platform/PlatformLimits.h"
 #include "platform/gdi/DibPixels.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/draw/Shapes.h"
 
 namespace ZAV {
 namespace Gdi {
@@ -38,6 +39,18 @@ HBRUSH CreateDibPatternBrush(const BITMAPINFO* info, const void* bits, bool mono
     auto brush = std::make_unique<Brush>();
     brush->pattern = std::move(cell);
     return Register(std::move(brush));
+}
+
+HPEN ExtCreatePatternPen(DWORD style, DWORD width, HBRUSH pattern, DWORD styleCount, const DWORD* styles)
+{
+    const Brush* cells = FindAs<Brush>(pattern, Kind::Brush);
+    if (!cells || !cells->pattern || (style & PS_TYPE_MASK) != PS_GEOMETRIC)
+        return nullptr;
+    const LOGBRUSH solid{BS_SOLID, 0, 0};
+    HPEN handle = ::ExtCreatePen(style, width, &solid, styleCount, styles);
+    if (Pen* pen = FindAs<Pen>(handle, Kind::Pen))
+        pen->brush = std::make_shared<Brush>(*cells);
+    return handle;
 }
 
 }  // namespace Gdi

@@ -14,5 +14,10 @@ namespace Gdi {
 // or a cell past the ceiling.
 HBRUSH CreateDibPatternBrush(const BITMAPINFO* info, const void* bits, bool mono);
 
+// A geometric pen (ExtCreatePen's style, width and entries) whose stroke is
+// painted with a copy of the pattern brush's cells, as a pen made with a
+// BS_DIBPATTERNPT brush. Null for a cosmetic pen or a brush of no pattern.
+HPEN ExtCreatePatternPen(DWORD style, DWORD width, HBRUSH pattern, DWORD styleCount, const DWORD* styles);
+
 }  // namespace Gdi
 }  // namespace ZAV

@@ -16,9 +16,8 @@ namespace {
 
 // The brush as the context's source: a colour, or the cells of a hatch or
 // pattern tied to the device grid from the brush origin.
-void Fill(cairo_t* cr, const DC& dc, const Brush& brush)
+void SetBrushSource(cairo_t* cr, const DC& dc, const Brush& brush)
 {
-    cairo_set_fill_rule(cr, dc.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     if (cairo_pattern_t* cells = BrushPaint(dc, brush).CreateCairoPattern()) {
         cairo_matrix_t keep;
         cairo_get_matrix(cr, &keep);
@@ -29,14 +28,24 @@ void Fill(cairo_t* cr, const DC& dc, const Brush& brush)
     } else {
         SetColour(cr, brush.colour);
     }
+}
+
+void Fill(cairo_t* cr, const DC& dc, const Brush& brush)
+{
+    cairo_set_fill_rule(cr, dc.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    SetBrushSource(cr, dc, brush);
     cairo_fill(cr);
 }
 
-// The pen's line attributes (PenStroke.h), then its colour.
+// The pen's line attributes (PenStroke.h), then its colour, or its brush's
+// cells over the area the stroke covers.
 void Stroke(cairo_t* cr, const DC& dc, const Pen& pen)
 {
     SetPenStroke(cr, dc, pen);
-    SetColour(cr, pen.colour);
+    if (pen.brush)
+        SetBrushSource(cr, dc, *pen.brush);
+    else
+        SetColour(cr, pen.colour);
     cairo_stroke(cr);
 }
 

@@ -156,9 +156,19 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCo
         return nullptr;
     if (userStyle ? styleCount == 0 || styleCount > kMaxPenStyleEntries || !styles : styleCount != 0)
         return nullptr;
-    if (brush->lbStyle != BS_SOLID && brush->lbStyle != BS_NULL)
-        return nullptr;  // pattern pens are not drawn by this layer
+    const bool hatched = brush->lbStyle == BS_HATCHED;
+    // Only a geometric pen strokes with a hatch; pattern pens come from
+    // ExtCreatePatternPen.
+    if (hatched ? cosmetic || brush->lbHatch > uintptr_t(HS_DIAGCROSS)
+                : brush->lbStyle != BS_SOLID && brush->lbStyle != BS_NULL)
+        return nullptr;
     auto pen = std::make_unique<Pen>();
+    if (hatched) {
+        auto hatch = std::make_shared<Brush>();
+        hatch->colour = brush->lbColor & 0xFFFFFF;
+        hatch->hatch = static_cast<int>(brush->lbHatch);
+        pen->brush = std::move(hatch);
+    }
     pen->style = brush->lbStyle == BS_NULL ? PS_NULL : line;
     pen->width = cosmetic ? 1 : static_cast<int>(std::min<DWORD>(width, INT32_MAX));
     pen->colour = brush->lbColor & 0xFFFFFF;

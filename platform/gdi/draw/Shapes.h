@@ -12,7 +12,9 @@
 // PS_GEOMETRIC one (its width in logical units, with end caps and joins).
 // PS_USERSTYLE takes 1 to 16 style entries: dash, gap, dash ... in pixels
 // for a cosmetic pen, logical units for a geometric one. Solid and null
-// brushes only.
+// brushes, and hatched ones for a geometric pen (its stroke painted with
+// the hatch, as a fill is); pattern pens are ExtCreatePatternPen's
+// (PatternBrushes.h).
 HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles);
 // The longest miter a PS_JOIN_MITER join may have, in line widths; past it
 // the join is bevelled. At least 1; 10 on a new DC.

@@ -1,7 +1,9 @@
 // Pens of every kind on a black 32 x 32 device, a table of cases: line
 // styles (the device's own, user styles, alternate pixels), geometric end
-// caps and joins with the miter limit, and inside-frame outlines. Each probe
-// is a pixel that the pen's geometry puts ink on or keeps clear.
+// caps and joins with the miter limit, inside-frame outlines, and pens of a
+// hatch or pattern brush. Each probe is a pixel that the pen's geometry puts
+// ink on or keeps clear.
+#include "platform/gdi/PatternBrushes.h"
 #include "platform/gdi/draw/Drawing.h"
 #include "platform/gdi/draw/Shapes.h"
 #include "support/GdiPixels.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 struct Probe {
     int x, y;
@@ -31,6 +35,26 @@ HPEN Cosmetic(DWORD style, DWORD count = 0, const DWORD* entries = nullptr)
 {
     const LOGBRUSH brush{BS_SOLID, kRed, 0};
     return ExtCreatePen(style, 1, &brush, count, entries);
+}
+
+// A geometric pen of a vertical red hatch (column 4 of each 8) in flat caps.
+HPEN HatchedPen(DWORD width)
+{
+    const LOGBRUSH brush{BS_HATCHED, kRed, HS_VERTICAL};
+    return ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_FLAT, width, &brush, 0, nullptr);
+}
+
+// A geometric pen of a 2 x 1 DIB pattern: red on even columns, green on odd.
+HPEN StripedPen(DWORD width)
+{
+    struct {
+        BITMAPINFOHEADER header;
+        uint32_t pixels[2];
+    } dib{{40, 2, 1, 1, 32, BI_RGB, 8, 0, 0, 0, 0}, {0x00FF0000, 0x0000FF00}};
+    HBRUSH cells = ZAV::Gdi::CreateDibPatternBrush(reinterpret_cast<const BITMAPINFO*>(&dib.header), dib.pixels, false);
+    HPEN pen = ZAV::Gdi::ExtCreatePatternPen(PS_GEOMETRIC | PS_ENDCAP_FLAT, width, cells, 0, nullptr);
+    DeleteObject(cells);  // the pen keeps its own copy of the cells
+    return pen;
 }
 
 void Line(HDC dc, int x0, int y0, int x1, int y1)
@@ -121,6 +145,21 @@ TEST(Pens, EachKindDrawsWhereItsGeometrySays)
              Ellipse(dc, 4, 4, 28, 28);
          },
          {{4, 16, kRed}, {3, 16, kBlack}, {16, 27, kRed}, {16, 28, kBlack}}},
+        {"a hatched pen strokes the hatch over the background colour",
+         [] { return HatchedPen(8); },
+         [](HDC dc) { Line(dc, 0, 16, 32, 16); },
+         {{4, 14, kRed}, {12, 18, kRed}, {5, 16, kWhite}, {11, 13, kWhite}, {4, 8, kBlack}, {5, 22, kBlack}}},
+        {"a hatched pen leaves its gaps in the transparent mode",
+         [] { return HatchedPen(8); },
+         [](HDC dc) {
+             SetBkMode(dc, TRANSPARENT);
+             Line(dc, 0, 16, 32, 16);
+         },
+         {{4, 16, kRed}, {5, 16, kBlack}}},
+        {"a pattern pen strokes the pattern's colours from the brush origin",
+         [] { return StripedPen(8); },
+         [](HDC dc) { Line(dc, 0, 16, 32, 16); },
+         {{4, 16, kRed}, {5, 16, kGreen}, {10, 14, kRed}, {11, 18, kGreen}, {4, 8, kBlack}}},
         {"a solid pen of the same width is centred on the edge",
          [] { return CreatePen(PS_SOLID, 6, kRed); },
          [](HDC dc) {

@@ -1,11 +1,14 @@
 // The object records ([MS-EMF] object creation and manipulation records):
 // pens, brushes and fonts made into the metafile's object table, selected
-// (stock objects too) and deleted. Pattern brushes are not played.
+// (stock objects too) and deleted.
 #include "platform/gdi/draw/Drawing.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/PatternBrushes.h"
 #include "platform/gdi/draw/Shapes.h"
+#include "platform/gdi/metafile/play/EmfPlayBitmapPlace.h"
 #include "platform/gdi/metafile/play/EmfPlayTable.h"
 #include "platform/gdi/metafile/MetaBytes.h"
+#include "platform/gdi/metafile/MetaDib.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
 
 #include <algorithm>
@@ -40,9 +43,39 @@ PlayResult CreatePenRecord(PlayContext& c, const EmfRecord& r)
                        CreatePen(static_cast<int>(style & PS_STYLE_MASK), width, PlayColour(c, GetDword(r.data + 24))));
 }
 
+bool IsPatternStyle(uint32_t brushStyle)
+{
+    return brushStyle == BS_PATTERN || brushStyle == BS_DIBPATTERN || brushStyle == BS_DIBPATTERNPT;
+}
+
+// A geometric pen of a pattern brush, the cells the record's DIB: a
+// BS_PATTERN one is a monochrome bitmap drawn in the text and background
+// colours when it has one bit a pixel; the DIB styles' colour field is
+// their colour usage. Null in object when the DIB is not one the play reads.
+PlayResult MakePatternPen(PlayContext& c, const EmfRecord& r, const std::vector<DWORD>& styles, HPEN& object)
+{
+    const uint8_t* p = r.data + 28;
+    const uint32_t brushStyle = GetDword(p + 8);
+    DibPlace place;
+    place.offInfo = GetDword(r.data + 12), place.cbInfo = GetDword(r.data + 16);
+    place.offBits = GetDword(r.data + 20), place.cbBits = GetDword(r.data + 24);
+    RecordDib dib;
+    const uint32_t usage = brushStyle == BS_PATTERN ? DIB_RGB_COLORS : GetDword(p + 12);
+    const DibCheck check = LocateDib(r.data, r.size, place, usage, dib, &PlayPalette(c));
+    if (check != DibCheck::Ok)
+        return check == DibCheck::Broken ? PlayResult::Damaged : PlayResult::Played;
+    const bool mono = brushStyle == BS_PATTERN && dib.Info()->bmiHeader.biBitCount == 1;
+    HBRUSH cells = Gdi::CreateDibPatternBrush(dib.Info(), dib.bits, mono);
+    object = Gdi::ExtCreatePatternPen(GetDword(p), GetDword(p + 4), cells, DWORD(styles.size()), styles.data());
+    DeleteObject(cells);
+    return PlayResult::Played;
+}
+
 // EMR_EXTCREATEPEN: ihPen, offBmi, cbBmi, offBits, cbBits, then LogPenEx
 // (PenStyle, Width, BrushStyle, ColorRef, BrushHatch, NumStyleEntries,
-// the style entries).
+// the style entries). A geometric pen of a hatch or pattern brush strokes
+// with its cells; a cosmetic one, or one whose pattern is not read, draws
+// in the brush's colour.
 PlayResult ExtCreatePenRecord(PlayContext& c, const EmfRecord& r)
 {
     const uint8_t* p = r.data + 28;
@@ -50,17 +83,24 @@ PlayResult ExtCreatePenRecord(PlayContext& c, const EmfRecord& r)
     if (uint64_t(entries) * 4 > r.size - kExtCreatePenBytes)
         return PlayResult::Damaged;
     const uint32_t style = GetDword(p);
-    LOGBRUSH brush{GetDword(p + 8), PlayColour(c, GetDword(p + 12)), GetDword(p + 16)};
-    // A pen of a hatch or pattern brush draws in the brush's colour: a line
-    // a few pixels wide shows little of a pattern.
-    if (brush.lbStyle != BS_NULL)
-        brush.lbStyle = BS_SOLID;
     std::vector<DWORD> styles;
     if ((style & PS_STYLE_MASK) == PS_USERSTYLE)
         for (uint32_t i = 0; i < entries; ++i)
             styles.push_back(GetDword(p + 24 + 4 * i));
-    return StoreObject(c, GetDword(r.data + 8),
-                       ExtCreatePen(style, GetDword(p + 4), &brush, DWORD(styles.size()), styles.data()));
+    const bool geometric = (style & PS_TYPE_MASK) == PS_GEOMETRIC;
+    LOGBRUSH brush{GetDword(p + 8), PlayColour(c, GetDword(p + 12)), GetDword(p + 16)};
+    HPEN pen = nullptr;
+    if (geometric && IsPatternStyle(brush.lbStyle) && GetDword(r.data + 16) != 0) {
+        const PlayResult made = MakePatternPen(c, r, styles, pen);
+        if (made != PlayResult::Played)
+            return made;
+    }
+    const bool hatch = geometric && brush.lbStyle == BS_HATCHED && brush.lbHatch <= uintptr_t(HS_DIAGCROSS);
+    if (brush.lbStyle != BS_NULL && !hatch)
+        brush.lbStyle = BS_SOLID;
+    if (!pen)
+        pen = ExtCreatePen(style, GetDword(p + 4), &brush, DWORD(styles.size()), styles.data());
+    return StoreObject(c, GetDword(r.data + 8), pen);
 }
 
 // EMR_CREATEBRUSHINDIRECT: ihBrush, then LogBrush32 (BrushStyle, Color,

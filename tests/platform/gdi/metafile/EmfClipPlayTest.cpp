@@ -27,6 +27,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr int32_t kNullPen = int32_t(0x80000008);
 constexpr int32_t kWhitePen = int32_t(0x80000006);
 constexpr int32_t kWhiteBrush = int32_t(0x80000000);
@@ -324,6 +325,25 @@ TEST(EmfClipPlay, RegionAndPenRecordsDrawWhereTheirGeometrySays)
              e.Values(kMoveTo, {6, 10}).Values(kLineTo, {14, 10});
          },
          {{4, 8, kRed}, {3, 10, kBlack}, {15, 11, kRed}}},
+        {"EMR_EXTCREATEPEN geometric, hatched brush",
+         [](EmfBuilder& e) {
+             const int32_t flat = int32_t(PS_GEOMETRIC | PS_ENDCAP_FLAT);
+             e.Values(kExtCreatePen, {1, 0, 0, 0, 0, flat, 6, BS_HATCHED, 0x0000FF, HS_VERTICAL, 0});
+             e.Values(kSelectObject, {1});
+             e.Values(kMoveTo, {0, 10}).Values(kLineTo, {20, 10});
+         },
+         {{4, 10, kRed}, {12, 9, kRed}, {5, 10, kWhite}, {4, 4, kBlack}}},
+        {"EMR_EXTCREATEPEN geometric, DIB pattern brush",
+         [](EmfBuilder& e) {
+             // The 2 x 1 DIB (header at 52, bits at 92) follows the LogPenEx:
+             // red on even columns, green on odd.
+             const int32_t flat = int32_t(PS_GEOMETRIC | PS_ENDCAP_FLAT);
+             const std::vector<int32_t> dib{40, 2, 1, 1 | (32 << 16), BI_RGB, 8, 0, 0, 0, 0, 0x00FF0000, 0x0000FF00};
+             Add(e, kExtCreatePen, {1, 52, 40, 92, 8, flat, 6, BS_DIBPATTERNPT, DIB_RGB_COLORS, 0, 0}, dib);
+             e.Values(kSelectObject, {1});
+             e.Values(kMoveTo, {0, 10}).Values(kLineTo, {20, 10});
+         },
+         {{4, 10, kRed}, {5, 10, kGreen}, {12, 9, kRed}, {4, 4, kBlack}}},
         {"EMR_SETMITERLIMIT bevels a sharp miter",
          [](EmfBuilder& e) {
              const int32_t miter = int32_t(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER);
