@@ -1,22 +1,15 @@
 #include "platform/gdi/draw/Paths.h"
 
 #include "platform/gdi/draw/CairoPaint.h"
+#include "platform/gdi/draw/DrawingDC.h"
 #include "platform/gdi/draw/PenStroke.h"
 #include "platform/PlatformLimits.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Regions.h"
-#include "platform/gdi/metafile/record/MetafileDC.h"
 
 using namespace ZAV::Gdi;
 
 namespace {
-
-DC* PathDC(HDC handle)
-{
-    if (ZAV::Meta::RefusedOnMetafile(handle))
-        return nullptr;
-    return FindDC(handle);
-}
 
 void DestroyContext(_cairo* cr)
 {
@@ -108,7 +101,7 @@ std::shared_ptr<cairo_path> StrokeArea(DC& dc, const Pen& pen, const cairo_path_
 
 BOOL PaintPath(HDC handle, int parts)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     if (!dc || !dc->path || dc->pathBuilder)
         return FALSE;
     const std::shared_ptr<cairo_path> path = std::move(dc->path);
@@ -119,7 +112,7 @@ BOOL PaintPath(HDC handle, int parts)
 
 BOOL BeginPath(HDC handle)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     if (!dc)
         return FALSE;
     dc->path.reset();
@@ -129,7 +122,7 @@ BOOL BeginPath(HDC handle)
 
 BOOL EndPath(HDC handle)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     if (!dc || !dc->pathBuilder)
         return FALSE;
     cairo_t* cr = dc->pathBuilder.get();
@@ -141,7 +134,7 @@ BOOL EndPath(HDC handle)
 
 BOOL AbortPath(HDC handle)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     if (!dc)
         return FALSE;
     dc->pathBuilder.reset();
@@ -151,7 +144,7 @@ BOOL AbortPath(HDC handle)
 
 BOOL FlattenPath(HDC handle)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     if (!dc || !dc->path || dc->pathBuilder)
         return FALSE;
     const std::shared_ptr<_cairo> cr = ScratchContext();
@@ -167,7 +160,7 @@ BOOL FlattenPath(HDC handle)
 
 BOOL WidenPath(HDC handle)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     const Pen* pen = dc ? FindAs<Pen>(dc->pen, Kind::Pen) : nullptr;
     if (!dc || !dc->path || dc->pathBuilder || !pen || pen->style == PS_NULL)
         return FALSE;
@@ -180,7 +173,7 @@ BOOL WidenPath(HDC handle)
 
 BOOL CloseFigure(HDC handle)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     if (!dc || !dc->pathBuilder)
         return FALSE;
     cairo_close_path(dc->pathBuilder.get());
@@ -204,7 +197,7 @@ BOOL StrokeAndFillPath(HDC handle)
 
 BOOL SelectClipPath(HDC handle, int mode)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     if (!dc || !dc->path || dc->pathBuilder)
         return FALSE;
     HRGN region = PathToRegion(handle);
