@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/text/TextException.h"
+#include "pdf/parse/HexDigits.h"
 
 namespace ZAV {
 
@@ -13,17 +14,6 @@ namespace {
 bool IsWhiteSpace(uint8_t c)
 {
     return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
-}
-
-int HexValue(uint8_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 CArraySimple<unsigned char, 1> ToArray(const std::vector<uint8_t>& bytes)
@@ -66,7 +56,7 @@ CArraySimple<unsigned char, 1> DecodeAsciiHex(const uint8_t* data, size_t size, 
             break;
         if (IsWhiteSpace(c))
             continue;
-        const int value = HexValue(c);
+        const int value = ZAVPDF::HexDigitValue(c);
         if (value < 0)
             ThrowTextException("Invalid ASCIIHex data!");
         if (high < 0) {

@@ -20,6 +20,7 @@
 #include "pdf/objects/PDFObject.h"
 #include "pdf/objects/PDFRef.h"
 #include "pdf/objects/PDFString.h"
+#include "pdf/parse/HexDigits.h"
 
 namespace ZAVPDF {
 
@@ -31,17 +32,6 @@ const size_t kStringChunkSize = 100000;
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 [[noreturn]] void Fail(const char* text)
@@ -339,11 +329,11 @@ boost::shared_ptr<CPDFString> CPDFParser::ParseString()
             char high = nextHexChar();
             if (high == '>')
                 break;
-            int highValue = HexValue(high);
+            int highValue = HexDigitValue(high);
             if (highValue < 0)
                 Fail("Invalid Character while parsing string, expecting hex digit ");
             char low = nextHexChar();
-            int lowValue = HexValue(low);
+            int lowValue = HexDigitValue(low);
             if (lowValue < 0) {
                 UngetChar();
                 lowValue = 0;
@@ -381,10 +371,10 @@ std::string CPDFParser::ParseNameText()
             break;
         }
         if (c == '#') {
-            int high = HexValue(GetChar(nullptr));
+            int high = HexDigitValue(GetChar(nullptr));
             if (high < 0)
                 Fail("Invalid Character while parsing (first char after #is not digit)");
-            int low = HexValue(GetChar(nullptr));
+            int low = HexDigitValue(GetChar(nullptr));
             if (low < 0)
                 Fail("Invalid Character while parsing (second char after #is not digit)");
             c = static_cast<char>(high * 16 + low);

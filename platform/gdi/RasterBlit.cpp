@@ -48,6 +48,27 @@ Axis MakeAxis(LONG a, LONG b, LONG sourceStart, LONG sourceLength)
     return axis;
 }
 
+// The source pixels [x0, x1) by [y0, y1) one destination pixel covers.
+struct SourceSpan {
+    LONG x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+};
+
+// visit(x, y, span) for each destination pixel of the two axes that lies
+// on the surface's area.
+template <typename Visit>
+void EachPixel(const Axis& ax, const Axis& ay, const RECT& area, const Visit& visit)
+{
+    const RECT visible = Intersect(RECT{ax.start, ay.start, ax.end, ay.end}, area);
+    SourceSpan span;
+    for (LONG y = visible.top; y < visible.bottom; ++y) {
+        ay.Span(y, span.y0, span.y1);
+        for (LONG x = visible.left; x < visible.right; ++x) {
+            ax.Span(x, span.x0, span.x1);
+            visit(x, y, span);
+        }
+    }
+}
+
 // The stretch modes of SetStretchBltMode, for a pixel that covers several.
 constexpr int kAndScans = 1;  // BLACKONWHITE
 constexpr int kOrScans = 2;   // WHITEONBLACK
@@ -108,29 +129,22 @@ void Blit(DC& dc, const BlitPlace& place, const PixelSource* source, DWORD rop, 
     const Brush* brush = FindAs<Brush>(dc.brush, Kind::Brush);
     const BrushPaint paint(dc, brush ? *brush : kBlackBrush);
     SurfaceRows rows(dc);
-    const RECT visible = Intersect(RECT{ax.start, ay.start, ax.end, ay.end}, rows.Area());
-    for (LONG y = visible.top; y < visible.bottom; ++y) {
-        LONG sy0 = 0, sy1 = 0;
-        ay.Span(y, sy0, sy1);
-        for (LONG x = visible.left; x < visible.right; ++x) {
-            LONG sx0 = 0, sx1 = 0;
-            ax.Span(x, sx0, sx1);
-            BYTE index = fore;
-            if (mask) {
-                COLORREF m = 0;
-                const bool white =
-                    mask->pixels(mask->maskX + sx0 - place.sourceX, mask->maskY + sy0 - place.sourceY, m) &&
-                    (m & 0xFFFFFF) != 0;
-                index = white ? fore : back;
-            }
-            COLORREF s = 0, p = 0;
-            if (useSource && RopUsesSource(index) && !Sample(*source, sx0, sx1, sy0, sy1, stretchMode, s))
-                continue;
-            if (usePattern && RopUsesPattern(index) && !paint.At(x, y, p))
-                continue;  // a hatch's gap in the transparent background mode
-            rows.Write(x, y, Rop3(index, p, s & 0xFFFFFF, useDest ? rows.Read(x, y) : 0));
+    EachPixel(ax, ay, rows.Area(), [&](LONG x, LONG y, const SourceSpan& span) {
+        BYTE index = fore;
+        if (mask) {
+            COLORREF m = 0;
+            const bool white =
+                mask->pixels(mask->maskX + span.x0 - place.sourceX, mask->maskY + span.y0 - place.sourceY, m) &&
+                (m & 0xFFFFFF) != 0;
+            index = white ? fore : back;
         }
-    }
+        COLORREF s = 0, p = 0;
+        if (useSource && RopUsesSource(index) && !Sample(*source, span.x0, span.x1, span.y0, span.y1, stretchMode, s))
+            return;
+        if (usePattern && RopUsesPattern(index) && !paint.At(x, y, p))
+            return;  // a hatch's gap in the transparent background mode
+        rows.Write(x, y, Rop3(index, p, s & 0xFFFFFF, useDest ? rows.Read(x, y) : 0));
+    });
 }
 
 }  // namespace
@@ -152,18 +166,11 @@ void SourceBlit(DC& dc, const BlitPlace& place, const PixelSource& source, const
     if (ax.Length() <= 0 || ay.Length() <= 0 || ax.sourceLength <= 0 || ay.sourceLength <= 0)
         return;
     SurfaceRows rows(dc);
-    const RECT visible = Intersect(RECT{ax.start, ay.start, ax.end, ay.end}, rows.Area());
-    for (LONG y = visible.top; y < visible.bottom; ++y) {
-        LONG sy0 = 0, sy1 = 0;
-        ay.Span(y, sy0, sy1);
-        for (LONG x = visible.left; x < visible.right; ++x) {
-            LONG sx0 = 0, sx1 = 0;
-            ax.Span(x, sx0, sx1);
-            COLORREF s = 0, out = 0;
-            if (source(sx0, sy0, s) && combine(s, rows.Read(x, y), out))
-                rows.Write(x, y, out);
-        }
-    }
+    EachPixel(ax, ay, rows.Area(), [&](LONG x, LONG y, const SourceSpan& span) {
+        COLORREF s = 0, out = 0;
+        if (source(span.x0, span.y0, s) && combine(s, rows.Read(x, y), out))
+            rows.Write(x, y, out);
+    });
 }
 
 }  // namespace Gdi

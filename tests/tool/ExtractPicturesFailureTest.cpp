@@ -50,6 +50,17 @@ std::string MakeDocument(const ProgramRunner& runner, const std::vector<std::str
     return path;
 }
 
+// extractpicture of the page (-g) of a document of those pages, into an
+// emptied folder out/, logging to log.txt.
+ZAVToolTest::ProgramResult ExtractPictures(const ProgramRunner& runner, const std::vector<std::string>& pages,
+                                           const std::string& page)
+{
+    const std::string document = MakeDocument(runner, pages);
+    ZAVTest::Run("rm -rf " + ZAVTest::ShellQuote(runner.File("out")) + " && mkdir " +
+                 ZAVTest::ShellQuote(runner.File("out")));
+    return runner.Run({"-x", "-f", document, "-z", "out/", "-g", page, "-o", "log.txt"});
+}
+
 const char kBadLine[] = "Error reading PDF Image /Bad 0! Invalid image BitsPerComponent value! (4)";
 
 TEST(ExtractPicturesFailure, FailsWhenPicturesFailedAndNoneWasWritten)
@@ -68,10 +79,7 @@ TEST(ExtractPicturesFailure, FailsWhenPicturesFailedAndNoneWasWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pages.size()) + " pages, -g " + c.page);
-        const std::string document = MakeDocument(runner, c.pages);
-        ZAVTest::Run("rm -rf " + ZAVTest::ShellQuote(runner.File("out")) + " && mkdir " +
-                     ZAVTest::ShellQuote(runner.File("out")));
-        const auto result = runner.Run({"-x", "-f", document, "-z", "out/", "-g", c.page, "-o", "log.txt"});
+        const auto result = ExtractPictures(runner, c.pages, c.page);
         const std::string failure = "Can't extract pictures of page " + c.failedPage + "! " + kBadLine;
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.err, "error: " + failure + "\n");
@@ -101,10 +109,7 @@ TEST(ExtractPicturesFailure, SucceedsWithoutPicturesOrWithOneWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pages.size()) + " pages, -g " + c.page);
-        const std::string document = MakeDocument(runner, c.pages);
-        ZAVTest::Run("rm -rf " + ZAVTest::ShellQuote(runner.File("out")) + " && mkdir " +
-                     ZAVTest::ShellQuote(runner.File("out")));
-        const auto result = runner.Run({"-x", "-f", document, "-z", "out/", "-g", c.page, "-o", "log.txt"});
+        const auto result = ExtractPictures(runner, c.pages, c.page);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(ZAVTest::FolderNames(runner.File("out")).size(), c.files);

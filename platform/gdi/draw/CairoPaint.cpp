@@ -49,37 +49,6 @@ void Stroke(cairo_t* cr, const DC& dc, const Pen& pen)
     cairo_stroke(cr);
 }
 
-// A device coordinate within [low, high].
-LONG ClampTo(double v, LONG low, LONG high)
-{
-    return LONG(std::min<double>(std::max<double>(v, low), high));
-}
-
-// The device pixels a path reaches, grown by margin, or the whole of the
-// bounds when the path reaches that far. The path is built on a scratch
-// context placed at the bounds, where cairo's fixed-point coordinates hold
-// the visible part exactly.
-RECT PathReach(const RECT& bounds, const cairo_matrix_t& m, bool outline, double margin, const PathBuilder& build)
-{
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_surface_set_device_offset(scratch, -bounds.left, -bounds.top);
-    cairo_t* cr = cairo_create(scratch);
-    cairo_set_matrix(cr, &m);
-    build(cr, outline);
-    cairo_identity_matrix(cr);
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
-    if (!ok)
-        return bounds;
-    return RECT{ClampTo(std::floor(x0 - margin), bounds.left, bounds.right),
-                ClampTo(std::floor(y0 - margin), bounds.top, bounds.bottom),
-                ClampTo(std::ceil(x1 + margin) + 1, bounds.left, bounds.right),
-                ClampTo(std::ceil(y1 + margin) + 1, bounds.top, bounds.bottom)};
-}
-
 RECT Union(const RECT& a, const RECT& b)
 {
     if (a.right <= a.left || a.bottom <= a.top)
@@ -122,6 +91,33 @@ cairo_matrix_t Shifted(cairo_matrix_t m, double by)
 }
 
 }  // namespace
+
+LONG ClampToDevice(double v, LONG low, LONG high)
+{
+    return std::isfinite(v) ? LONG(std::clamp(v, double(low), double(high))) : low;
+}
+
+bool PathReach(const RECT& bounds, double margin, const std::function<void(cairo_t*)>& add, RECT& reach)
+{
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_surface_set_device_offset(scratch, -bounds.left, -bounds.top);
+    cairo_t* cr = cairo_create(scratch);  // in error, not null, when the surface failed
+    if (cairo_status(cr) == CAIRO_STATUS_SUCCESS)
+        add(cr);
+    cairo_identity_matrix(cr);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    if (!ok)
+        return false;
+    reach = RECT{ClampToDevice(std::floor(x0 - margin), bounds.left, bounds.right),
+                 ClampToDevice(std::floor(y0 - margin), bounds.top, bounds.bottom),
+                 ClampToDevice(std::ceil(x1 + margin) + 1, bounds.left, bounds.right),
+                 ClampToDevice(std::ceil(y1 + margin) + 1, bounds.top, bounds.bottom)};
+    return true;
+}
 
 void SetColour(cairo_t* cr, COLORREF c)
 {
@@ -223,7 +219,13 @@ cairo_t* OpenRecording(DC& dc, cairo_surface_t*& recording)
                                     double(std::max<LONG>(area.right - area.left, 0)),
                                     double(std::max<LONG>(area.bottom - area.top, 0))};
     recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-    cairo_t* cr = cairo_create(recording);
+    cairo_t* cr = cairo_create(recording);  // in error, not null, when the surface failed
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(cr);
+        cairo_surface_destroy(recording);
+        recording = nullptr;
+        return nullptr;
+    }
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     return cr;
 }
@@ -236,9 +238,10 @@ void LayOver(DC& dc, cairo_surface_t* recording)
     if (cairo_surface_status(recording) != CAIRO_STATUS_SUCCESS || !(w > 0) || !(h > 0))
         return;
     const RECT area = DrawableArea(dc);
-    const RECT reach{ClampTo(std::floor(x0), area.left, area.right), ClampTo(std::floor(y0), area.top, area.bottom),
-                     ClampTo(std::ceil(x0 + w), area.left, area.right),
-                     ClampTo(std::ceil(y0 + h), area.top, area.bottom)};
+    const RECT reach{ClampToDevice(std::floor(x0), area.left, area.right),
+                     ClampToDevice(std::floor(y0), area.top, area.bottom),
+                     ClampToDevice(std::ceil(x0 + w), area.left, area.right),
+                     ClampToDevice(std::ceil(y0 + h), area.top, area.bottom)};
     Layer layer(dc, reach);
     if (layer.Empty())
         return;
@@ -257,19 +260,25 @@ bool PaintShape(DC& dc, int parts, const PathBuilder& build)
     }
     const Brush* brush = FindAs<Brush>(dc.brush, Kind::Brush);
     const Pen* pen = FindAs<Pen>(dc.pen, Kind::Pen);
-    const bool fill = (parts & kFillPart) && brush && !brush->nullBrush;
-    const bool stroke = (parts & kStrokePart) && pen && pen->style != PS_NULL;
+    bool fill = (parts & kFillPart) && brush && !brush->nullBrush;
+    bool stroke = (parts & kStrokePart) && pen && pen->style != PS_NULL;
     if (!fill && !stroke)
         return true;
     // Just short of half a pixel, so that pixel centres on a line's end
     // fall outside it and those on its start inside.
     const cairo_matrix_t centred = Shifted(m, 0.5 - 1.0 / 64);
     const RECT area = DrawableArea(dc);
-    RECT reach{0, 0, 0, 0};
-    if (fill)
-        reach = PathReach(area, m, false, 1, build);
-    if (stroke)
-        reach = Union(reach, PathReach(area, centred, true, StrokeReach(centred, dc, *pen), build));
+    const auto built = [&build](const cairo_matrix_t& at, bool outline) {
+        return [&build, at, outline](cairo_t* cr) {
+            cairo_set_matrix(cr, &at);
+            build(cr, outline);
+        };
+    };
+    // A part whose path cairo cannot measure is not drawn.
+    RECT fillReach{0, 0, 0, 0}, strokeReach{0, 0, 0, 0};
+    fill = fill && PathReach(area, 1, built(m, false), fillReach);
+    stroke = stroke && PathReach(area, StrokeReach(centred, dc, *pen), built(centred, true), strokeReach);
+    const RECT reach = Union(fillReach, strokeReach);
     Layer layer(dc, reach);
     if (layer.Empty())
         return true;

@@ -28,6 +28,16 @@ enum PaintParts { kFillPart = 1, kStrokePart = 2 };
 // window origin.
 cairo_matrix_t DeviceMatrix(const DC& dc);
 
+// A device coordinate within [low, high]; low when it is not finite.
+LONG ClampToDevice(double v, LONG low, LONG high);
+
+// The device pixels the path that add builds reaches, grown by margin and
+// kept within bounds (right and bottom exclusive). add starts from the
+// identity transform. The path is built on a scratch context placed at the
+// bounds, where cairo's fixed-point coordinates hold the visible part
+// exactly. False when cairo cannot make the context or measure the path.
+bool PathReach(const RECT& bounds, double margin, const std::function<void(cairo_t*)>& add, RECT& reach);
+
 // Fills the shape with the selected brush and strokes it with the selected
 // pen (the parts asked). While a path bracket is open the shape joins the
 // path instead. A stroke runs through pixel centres, so that a line from
@@ -71,7 +81,7 @@ private:
 void LayOver(DC& dc, cairo_surface_t* recording);
 
 // A cairo context over a new recording surface bounded by the DC's
-// drawable area.
+// drawable area; null (and recording null) when cairo cannot make them.
 cairo_t* OpenRecording(DC& dc, cairo_surface_t*& recording);
 
 // The device path on a context whose transform is the identity for the call.

@@ -193,6 +193,8 @@ bool PaintText(DC& dc, int x, int y, UINT options, const RECT* rect, const std::
     const LOGFONTA logFont = font ? font->logFont : LOGFONTA{};
     cairo_surface_t* recording = nullptr;
     cairo_t* cr = OpenRecording(dc, recording);
+    if (!cr)
+        return false;
     const cairo_matrix_t page = DeviceMatrix(dc);
     const bool update = (dc.textAlign & TA_UPDATECP) != 0;
     const double originX = update ? dc.current.x : x, originY = update ? dc.current.y : y;

@@ -1,35 +1,14 @@
 #include "platform/gdi/draw/PathRegion.h"
 
 #include "platform/PlatformLimits.h"
+#include "platform/gdi/draw/CairoPaint.h"
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace ZAV {
 namespace Gdi {
 
 namespace {
-
-// The device rectangle the shape's path reaches, within the given one.
-RECT Reach(const DeviceShape& shape, const RECT& within)
-{
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
-    shape(cr);
-    cairo_identity_matrix(cr);  // the extents in device units
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
-    const auto clamp = [](double v, LONG low, LONG high) {
-        return std::isfinite(v) ? LONG(std::clamp(v, double(low), double(high))) : low;
-    };
-    RECT reach{clamp(std::floor(x0), within.left, within.right), clamp(std::floor(y0), within.top, within.bottom),
-               clamp(std::ceil(x1) + 1, within.left, within.right),
-               clamp(std::ceil(y1) + 1, within.top, within.bottom)};
-    return reach;
-}
 
 // The runs of lit pixels of one row of an A8 mask, moved by left.
 void RowRuns(const uint8_t* row, int width, LONG left, std::vector<Span>& spans)
@@ -52,7 +31,9 @@ void RowRuns(const uint8_t* row, int width, LONG left, std::vector<Span>& spans)
 bool RegionOfShape(const DeviceShape& shape, int fillMode, const RECT& within, RectSet& out)
 {
     out = RectSet();
-    const RECT area = Reach(shape, within);
+    RECT area{0, 0, 0, 0};
+    if (!PathReach(within, 0, shape, area))
+        return false;
     if (area.right <= area.left || area.bottom <= area.top)
         return true;
     const int width = area.right - area.left, height = area.bottom - area.top;
@@ -64,6 +45,11 @@ bool RegionOfShape(const DeviceShape& shape, int fillMode, const RECT& within, R
         return false;
     }
     cairo_t* cr = cairo_create(mask);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(cr);
+        cairo_surface_destroy(mask);
+        return false;
+    }
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_translate(cr, -area.left, -area.top);
     shape(cr);

@@ -1,25 +1,15 @@
 #include "platform/gdi/draw/Paths.h"
 
 #include "platform/gdi/draw/CairoPaint.h"
+#include "platform/gdi/draw/DrawingDC.h"
 #include "platform/gdi/draw/PenStroke.h"
 #include "platform/PlatformLimits.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Regions.h"
-#include "platform/gdi/metafile/record/MetafileDC.h"
-
-#include <algorithm>
-#include <cmath>
 
 using namespace ZAV::Gdi;
 
 namespace {
-
-DC* PathDC(HDC handle)
-{
-    if (ZAV::Meta::RefusedOnMetafile(handle))
-        return nullptr;
-    return FindDC(handle);
-}
 
 void DestroyContext(_cairo* cr)
 {
@@ -65,53 +55,53 @@ void AddRuns(cairo_t* cr, const uint8_t* data, int stride, const RECT& at)
     }
 }
 
+// Adds to out the pixels within at that the pen's stroke of the path
+// covers. False when cairo cannot make the mask to raster it on.
+bool AddStrokeRuns(DC& dc, const Pen& pen, const cairo_path_t* path, const RECT& at, cairo_t* out)
+{
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, at.right - at.left, at.bottom - at.top);
+    cairo_surface_set_device_offset(mask, -at.left, -at.top);
+    cairo_t* cr = cairo_create(mask);  // in error, not null, when the surface failed
+    const bool made = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    if (made) {
+        const cairo_matrix_t m = DeviceMatrix(dc);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_matrix(cr, &m);
+        AppendDevicePath(cr, path);
+        SetPenStroke(cr, dc, pen);
+        cairo_stroke(cr);
+        cairo_surface_flush(mask);
+        AddRuns(out, cairo_image_surface_get_data(mask), cairo_image_surface_get_stride(mask), at);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(mask);
+    return made;
+}
+
 // The pixels the pen's stroke of the path covers on the visible part of the
 // device, as a path of disjoint rectangles: filled in either fill mode, or
 // made a clip, it is the stroke's area. Null when cairo cannot make it.
 std::shared_ptr<cairo_path> StrokeArea(DC& dc, const Pen& pen, const cairo_path_t* path)
 {
-    const cairo_matrix_t m = DeviceMatrix(dc);
-    std::shared_ptr<_cairo> measure = ScratchContext();
-    if (!measure)
+    const double reach = StrokeReach(DeviceMatrix(dc), dc, pen) + 1;
+    RECT at{0, 0, 0, 0};
+    const auto add = [path](cairo_t* cr) { cairo_append_path(cr, path); };
+    if (!PathReach(DrawableArea(dc), reach, add, at))
         return nullptr;
-    cairo_append_path(measure.get(), path);
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    cairo_path_extents(measure.get(), &x0, &y0, &x1, &y1);
-    const double reach = StrokeReach(m, dc, pen) + 1;
-    const RECT area = DrawableArea(dc);
-    const auto clamp = [](double v, LONG low, LONG high) {
-        return std::isfinite(v) ? LONG(std::min(std::max(v, double(low)), double(high))) : low;
-    };
-    const RECT at{
-        clamp(std::floor(x0 - reach), area.left, area.right), clamp(std::floor(y0 - reach), area.top, area.bottom),
-        clamp(std::ceil(x1 + reach), area.left, area.right), clamp(std::ceil(y1 + reach), area.top, area.bottom)};
     const std::shared_ptr<_cairo> out = ScratchContext();
     if (!out)
         return nullptr;
     const int width = at.right - at.left, height = at.bottom - at.top;
-    if (width > 0 && height > 0 && uint64_t(width) * uint64_t(height) <= ZAV::kMaxBitmapPixels) {
-        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-        cairo_surface_set_device_offset(mask, -at.left, -at.top);
-        cairo_t* cr = cairo_create(mask);
-        if (cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
-            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-            cairo_set_matrix(cr, &m);
-            AppendDevicePath(cr, path);
-            SetPenStroke(cr, dc, pen);
-            cairo_stroke(cr);
-            cairo_surface_flush(mask);
-            AddRuns(out.get(), cairo_image_surface_get_data(mask), cairo_image_surface_get_stride(mask), at);
-        }
-        cairo_destroy(cr);
-        cairo_surface_destroy(mask);
-    }
+    if (width > 0 && height > 0 && uint64_t(width) * uint64_t(height) <= ZAV::kMaxBitmapPixels &&
+        !AddStrokeRuns(dc, pen, path, at, out.get()))
+        return nullptr;
     std::shared_ptr<cairo_path> covered(cairo_copy_path(out.get()), DestroyPath);
     return covered->status == CAIRO_STATUS_SUCCESS ? covered : nullptr;
 }
 
 BOOL PaintPath(HDC handle, int parts)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     if (!dc || !dc->path || dc->pathBuilder)
         return FALSE;
     const std::shared_ptr<cairo_path> path = std::move(dc->path);
@@ -122,7 +112,7 @@ BOOL PaintPath(HDC handle, int parts)
 
 BOOL BeginPath(HDC handle)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     if (!dc)
         return FALSE;
     dc->path.reset();
@@ -132,7 +122,7 @@ BOOL BeginPath(HDC handle)
 
 BOOL EndPath(HDC handle)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     if (!dc || !dc->pathBuilder)
         return FALSE;
     cairo_t* cr = dc->pathBuilder.get();
@@ -144,7 +134,7 @@ BOOL EndPath(HDC handle)
 
 BOOL AbortPath(HDC handle)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     if (!dc)
         return FALSE;
     dc->pathBuilder.reset();
@@ -154,7 +144,7 @@ BOOL AbortPath(HDC handle)
 
 BOOL FlattenPath(HDC handle)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     if (!dc || !dc->path || dc->pathBuilder)
         return FALSE;
     const std::shared_ptr<_cairo> cr = ScratchContext();
@@ -170,7 +160,7 @@ BOOL FlattenPath(HDC handle)
 
 BOOL WidenPath(HDC handle)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     const Pen* pen = dc ? FindAs<Pen>(dc->pen, Kind::Pen) : nullptr;
     if (!dc || !dc->path || dc->pathBuilder || !pen || pen->style == PS_NULL)
         return FALSE;
@@ -183,7 +173,7 @@ BOOL WidenPath(HDC handle)
 
 BOOL CloseFigure(HDC handle)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     if (!dc || !dc->pathBuilder)
         return FALSE;
     cairo_close_path(dc->pathBuilder.get());
@@ -207,7 +197,7 @@ BOOL StrokeAndFillPath(HDC handle)
 
 BOOL SelectClipPath(HDC handle, int mode)
 {
-    DC* dc = PathDC(handle);
+    DC* dc = DrawingDC(handle);
     if (!dc || !dc->path || dc->pathBuilder)
         return FALSE;
     HRGN region = PathToRegion(handle);

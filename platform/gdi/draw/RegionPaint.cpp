@@ -3,8 +3,8 @@
 #include "platform/PlatformLimits.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/draw/CairoPaint.h"
+#include "platform/gdi/draw/DrawingDC.h"
 #include "platform/gdi/draw/PathRegion.h"
-#include "platform/gdi/metafile/record/MetafileDC.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +14,6 @@
 using namespace ZAV::Gdi;
 
 namespace {
-
-DC* DrawingDC(HDC handle)
-{
-    if (ZAV::Meta::RefusedOnMetafile(handle))
-        return nullptr;
-    return FindDC(handle);
-}
 
 void AddRects(cairo_t* cr, const std::vector<RECT>& rects)
 {

@@ -2,9 +2,9 @@
 
 #include "platform/gdi/DCState.h"
 #include "platform/gdi/draw/CairoPaint.h"
+#include "platform/gdi/draw/DrawingDC.h"
 #include "platform/gdi/draw/PenStroke.h"
 #include "platform/gdi/GdiKnobs.h"
-#include "platform/gdi/metafile/record/MetafileDC.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,15 +13,6 @@
 using namespace ZAV::Gdi;
 
 namespace {
-
-// The DC a drawing call draws on; null (the call fails) for an unknown
-// handle or a metafile DC, which records none of these calls.
-DC* DrawingDC(HDC handle)
-{
-    if (ZAV::Meta::RefusedOnMetafile(handle))
-        return nullptr;
-    return FindDC(handle);
-}
 
 BOOL Paint(HDC handle, int parts, const PathBuilder& build)
 {

@@ -89,38 +89,41 @@ bool ApplySourceTransform(BitmapFields& f)
     return true;
 }
 
-// EMR_BITBLT, EMR_STRETCHBLT (and the start of EMR_MASKBLT): Bounds, xDest,
-// yDest, cxDest, cyDest, BitBltRasterOperation, xSrc, ySrc, XformSrc,
-// BkColorSrc, UsageSrc, offBmiSrc, cbBmiSrc, offBitsSrc, cbBitsSrc, then
-// cxSrc and cySrc for the stretch.
-void ReadBlit(const EmfRecord& r, BitmapFields& f)
+// A DIB's offBmi, cbBmi, offBits and cbBits, one after another at p.
+DibPlace ReadDibPlace(const uint8_t* p)
 {
-    const uint8_t* p = r.data;
-    f.xDest = GetLong(p + 24), f.yDest = GetLong(p + 28), f.cxDest = GetLong(p + 32), f.cyDest = GetLong(p + 36);
-    f.rop = GetDword(p + 40);
-    f.xSrc = GetLong(p + 44), f.ySrc = GetLong(p + 48);
-    f.xform = p + 52;
-    f.usage = GetDword(p + 80);
-    f.place.offInfo = GetDword(p + 84), f.place.cbInfo = GetDword(p + 88);
-    f.place.offBits = GetDword(p + 92), f.place.cbBits = GetDword(p + 96);
-    const bool stretch = r.type == EMR_STRETCHBLT;
-    f.cxSrc = stretch ? GetLong(p + 100) : f.cxDest;
-    f.cySrc = stretch ? GetLong(p + 104) : f.cyDest;
+    DibPlace place;
+    place.offInfo = GetDword(p), place.cbInfo = GetDword(p + 4);
+    place.offBits = GetDword(p + 8), place.cbBits = GetDword(p + 12);
+    return place;
 }
 
-// EMR_ALPHABLEND and EMR_TRANSPARENTBLT: as EMR_STRETCHBLT, with the blend
-// function or the transparent colour in the operation's place.
-void ReadBlend(const EmfRecord& r, BitmapFields& f)
+// EMR_BITBLT, EMR_STRETCHBLT (and the start of EMR_MASKBLT), EMR_ALPHABLEND
+// and EMR_TRANSPARENTBLT: Bounds, xDest, yDest, cxDest, cyDest, the DWORD
+// returned (BitBltRasterOperation, the blend function or the transparent
+// colour), xSrc, ySrc, XformSrc, BkColorSrc, UsageSrc, offBmiSrc, cbBmiSrc,
+// offBitsSrc, cbBitsSrc, then cxSrc and cySrc when stretched.
+DWORD ReadBlitFields(const EmfRecord& r, bool stretched, BitmapFields& f)
 {
     const uint8_t* p = r.data;
     f.xDest = GetLong(p + 24), f.yDest = GetLong(p + 28), f.cxDest = GetLong(p + 32), f.cyDest = GetLong(p + 36);
-    f.extra = GetDword(p + 40);
     f.xSrc = GetLong(p + 44), f.ySrc = GetLong(p + 48);
     f.xform = p + 52;
     f.usage = GetDword(p + 80);
-    f.place.offInfo = GetDword(p + 84), f.place.cbInfo = GetDword(p + 88);
-    f.place.offBits = GetDword(p + 92), f.place.cbBits = GetDword(p + 96);
-    f.cxSrc = GetLong(p + 100), f.cySrc = GetLong(p + 104);
+    f.place = ReadDibPlace(p + 84);
+    f.cxSrc = stretched ? GetLong(p + 100) : f.cxDest;
+    f.cySrc = stretched ? GetLong(p + 104) : f.cyDest;
+    return GetDword(p + 40);
+}
+
+void ReadBlit(const EmfRecord& r, BitmapFields& f)
+{
+    f.rop = ReadBlitFields(r, r.type == EMR_STRETCHBLT, f);
+}
+
+void ReadBlend(const EmfRecord& r, BitmapFields& f)
+{
+    f.extra = ReadBlitFields(r, true, f);
 }
 
 // EMR_SETDIBITSTODEVICE and EMR_STRETCHDIBITS: Bounds, xDest, yDest, xSrc,
@@ -133,8 +136,7 @@ PlayResult ReadDibCopy(const EmfRecord& r, BitmapFields& f)
     const uint8_t* p = r.data;
     f.xDest = GetLong(p + 24), f.yDest = GetLong(p + 28), f.xSrc = GetLong(p + 32), f.ySrc = GetLong(p + 36);
     f.cxSrc = GetLong(p + 40), f.cySrc = GetLong(p + 44);
-    f.place.offInfo = GetDword(p + 48), f.place.cbInfo = GetDword(p + 52);
-    f.place.offBits = GetDword(p + 56), f.place.cbBits = GetDword(p + 60);
+    f.place = ReadDibPlace(p + 48);
     f.usage = GetDword(p + 64);
     f.topDownSource = false;
     if (stretch) {
@@ -169,6 +171,31 @@ PlayResult LocateSource(const PlayContext& c, const EmfRecord& r, BitmapFields& 
     return PlayResult::Played;
 }
 
+// A blit's mask: xMask, yMask, UsageMask and the mask DIB's offsets and
+// sizes, and the DIB its pixels are read from once located.
+struct MaskFields {
+    Gdi::BlitMask blit;
+    uint32_t usage = DIB_RGB_COLORS;
+    DibPlace place;
+    RecordDib dib;
+};
+
+void ReadMask(const uint8_t* p, MaskFields& mask)
+{
+    mask.blit.maskX = GetLong(p), mask.blit.maskY = GetLong(p + 4);
+    mask.usage = GetDword(p + 8);
+    mask.place = ReadDibPlace(p + 12);
+}
+
+PlayResult LocateMask(const PlayContext& c, const EmfRecord& r, MaskFields& mask)
+{
+    const DibCheck check = LocateDib(r.data, r.size, mask.place, mask.usage, mask.dib, &PlayPalette(c));
+    if (check != DibCheck::Ok)
+        return FromCheck(check);
+    mask.blit.pixels = DibPixels(mask.dib);
+    return PlayResult::Played;
+}
+
 // Where the record's destination lands on the target's device, with its
 // source rectangle; false when it lies out of range or is turned.
 PlayResult Place(PlayContext& c, const BitmapFields& f, Gdi::BlitPlace& place)
@@ -177,6 +204,26 @@ PlayResult Place(PlayContext& c, const BitmapFields& f, Gdi::BlitPlace& place)
         return PlayResult::PassedOver;
     place.sourceX = f.xSrc, place.sourceY = f.ySrc;
     place.sourceWidth = f.cxSrc, place.sourceHeight = f.cySrc;
+    return PlayResult::Played;
+}
+
+// The record's source located in its DIB, then its destination placed.
+PlayResult LocateAndPlace(PlayContext& c, const EmfRecord& r, BitmapFields& f, RecordDib& dib, Gdi::BlitPlace& place)
+{
+    const PlayResult located = LocateSource(c, r, f, dib);
+    return located == PlayResult::Played ? Place(c, f, place) : located;
+}
+
+// The record's DIB onto the target by its raster operation.
+PlayResult BlitSource(PlayContext& c, const EmfRecord& r, BitmapFields& f)
+{
+    RecordDib dib;
+    Gdi::BlitPlace place;
+    const PlayResult result = LocateAndPlace(c, r, f, dib, place);
+    if (result != PlayResult::Played)
+        return result;
+    const Gdi::PixelSource source = DibPixels(dib);
+    Gdi::RasterBlit(*c.target, place, &source, f.rop, c.state.draw.stretchMode);
     return PlayResult::Played;
 }
 
@@ -197,33 +244,14 @@ PlayResult Blit(PlayContext& c, const EmfRecord& r)
     }
     if (!ApplySourceTransform(f))
         return PlayResult::PassedOver;
-    RecordDib dib;
-    PlayResult result = LocateSource(c, r, f, dib);
-    if (result == PlayResult::Played)
-        result = Place(c, f, place);
-    if (result != PlayResult::Played)
-        return result;
-    const Gdi::PixelSource source = DibPixels(dib);
-    Gdi::RasterBlit(*c.target, place, &source, f.rop, c.state.draw.stretchMode);
-    return PlayResult::Played;
+    return BlitSource(c, r, f);
 }
 
 PlayResult DibCopy(PlayContext& c, const EmfRecord& r)
 {
     BitmapFields f;
     const PlayResult read = ReadDibCopy(r, f);
-    if (read != PlayResult::Played)
-        return read;
-    RecordDib dib;
-    Gdi::BlitPlace place;
-    PlayResult result = LocateSource(c, r, f, dib);
-    if (result == PlayResult::Played)
-        result = Place(c, f, place);
-    if (result != PlayResult::Played)
-        return result;
-    const Gdi::PixelSource source = DibPixels(dib);
-    Gdi::RasterBlit(*c.target, place, &source, f.rop, c.state.draw.stretchMode);
-    return PlayResult::Played;
+    return read == PlayResult::Played ? BlitSource(c, r, f) : read;
 }
 
 // EMR_MASKBLT: EMR_BITBLT's fields with a ROP4 (foreground operation in
@@ -233,23 +261,16 @@ PlayResult MaskBlit(PlayContext& c, const EmfRecord& r)
 {
     BitmapFields f;
     ReadBlit(r, f);
-    const uint8_t* p = r.data;
-    Gdi::BlitMask mask;
-    mask.maskX = GetLong(p + 100), mask.maskY = GetLong(p + 104);
-    DibPlace maskPlace;
-    const uint32_t maskUsage = GetDword(p + 108);
-    maskPlace.offInfo = GetDword(p + 112), maskPlace.cbInfo = GetDword(p + 116);
-    maskPlace.offBits = GetDword(p + 120), maskPlace.cbBits = GetDword(p + 124);
+    MaskFields mask;
+    ReadMask(r.data + 100, mask);
     const DWORD foreground = f.rop & 0x00FFFFFF;
-    mask.backgroundRop = (f.rop >> 8) & 0x00FF0000;
+    mask.blit.backgroundRop = (f.rop >> 8) & 0x00FF0000;
     f.rop = foreground;
-    if (maskPlace.cbInfo == 0)
+    if (mask.place.cbInfo == 0)
         return Blit(c, r);
-    RecordDib maskDib;
-    const DibCheck check = LocateDib(r.data, r.size, maskPlace, maskUsage, maskDib, &PlayPalette(c));
-    if (check != DibCheck::Ok)
-        return FromCheck(check);
-    mask.pixels = DibPixels(maskDib);
+    const PlayResult maskLocated = LocateMask(c, r, mask);
+    if (maskLocated != PlayResult::Played)
+        return maskLocated;
     if (!ApplySourceTransform(f))
         return PlayResult::PassedOver;
     RecordDib dib;
@@ -264,7 +285,7 @@ PlayResult MaskBlit(PlayContext& c, const EmfRecord& r)
         result = Place(c, f, place);
     if (result != PlayResult::Played)
         return result;
-    Gdi::MaskedBlit(*c.target, place, f.place.cbInfo ? &source : nullptr, mask, foreground);
+    Gdi::MaskedBlit(*c.target, place, f.place.cbInfo ? &source : nullptr, mask.blit, foreground);
     return PlayResult::Played;
 }
 
@@ -282,31 +303,25 @@ PlayResult PlgBlit(PlayContext& c, const EmfRecord& r)
     f.xSrc = GetLong(p + 48), f.ySrc = GetLong(p + 52), f.cxSrc = GetLong(p + 56), f.cySrc = GetLong(p + 60);
     f.xform = p + 64;
     f.usage = GetDword(p + 92);
-    f.place.offInfo = GetDword(p + 96), f.place.cbInfo = GetDword(p + 100);
-    f.place.offBits = GetDword(p + 104), f.place.cbBits = GetDword(p + 108);
-    Gdi::BlitMask mask;
-    mask.maskX = GetLong(p + 112), mask.maskY = GetLong(p + 116);
-    DibPlace maskPlace;
-    const uint32_t maskUsage = GetDword(p + 120);
-    maskPlace.offInfo = GetDword(p + 124), maskPlace.cbInfo = GetDword(p + 128);
-    maskPlace.offBits = GetDword(p + 132), maskPlace.cbBits = GetDword(p + 136);
+    f.place = ReadDibPlace(p + 96);
+    MaskFields mask;
+    ReadMask(p + 112, mask);
     if (f.place.cbInfo == 0 || !ApplySourceTransform(f))
         return PlayResult::PassedOver;
-    RecordDib dib, maskDib;
+    RecordDib dib;
     const PlayResult located = LocateSource(c, r, f, dib);
     if (located != PlayResult::Played)
         return located;
-    if (maskPlace.cbInfo != 0) {
-        const DibCheck check = LocateDib(r.data, r.size, maskPlace, maskUsage, maskDib, &PlayPalette(c));
-        if (check != DibCheck::Ok)
-            return FromCheck(check);
-        mask.pixels = DibPixels(maskDib);
+    if (mask.place.cbInfo != 0) {
+        const PlayResult maskLocated = LocateMask(c, r, mask);
+        if (maskLocated != PlayResult::Played)
+            return maskLocated;
     }
     double device[6];
     if (!ParallelogramOnDevice(c, corners, device))
         return PlayResult::PassedOver;
     DrawParallelogram(*c.target, device, f.xSrc, f.ySrc, f.cxSrc, f.cySrc, DibPixels(dib),
-                      maskPlace.cbInfo ? &mask : nullptr);
+                      mask.place.cbInfo ? &mask.blit : nullptr);
     return PlayResult::Played;
 }
 
@@ -322,9 +337,7 @@ PlayResult AlphaBlend(PlayContext& c, const EmfRecord& r)
         return PlayResult::PassedOver;  // AC_SRC_OVER is the one blend operation
     RecordDib dib;
     Gdi::BlitPlace place;
-    PlayResult result = LocateSource(c, r, f, dib);
-    if (result == PlayResult::Played)
-        result = Place(c, f, place);
+    const PlayResult result = LocateAndPlace(c, r, f, dib, place);
     if (result != PlayResult::Played)
         return result;
     Gdi::SourceBlit(*c.target, place, DibPixels(dib), [constant, perPixel](COLORREF s, COLORREF d, COLORREF& out) {
@@ -353,9 +366,7 @@ PlayResult TransparentBlit(PlayContext& c, const EmfRecord& r)
         return PlayResult::PassedOver;
     RecordDib dib;
     Gdi::BlitPlace place;
-    PlayResult result = LocateSource(c, r, f, dib);
-    if (result == PlayResult::Played)
-        result = Place(c, f, place);
+    const PlayResult result = LocateAndPlace(c, r, f, dib, place);
     if (result != PlayResult::Played)
         return result;
     Gdi::SourceBlit(*c.target, place, DibPixels(dib), [transparent](COLORREF s, COLORREF, COLORREF& out) {

@@ -30,22 +30,25 @@ constexpr uint32_t GRADIENT_FILL_RECT_V = 1;
 constexpr uint32_t GRADIENT_FILL_TRIANGLE = 2;
 constexpr int kLastStretchMode = 4;  // HALFTONE
 
+// The record's one value into the state's field; passed over when it lies
+// outside [low, high].
+PlayResult SetModeIn(const EmfRecord& r, uint32_t low, uint32_t high, int& field)
+{
+    const uint32_t value = GetDword(r.data + 8);
+    if (value < low || value > high)
+        return PlayResult::PassedOver;
+    field = static_cast<int>(value);
+    return PlayResult::Played;
+}
+
 PlayResult SetRop2(PlayContext& c, const EmfRecord& r)
 {
-    const uint32_t mix = GetDword(r.data + 8);
-    if (mix < R2_BLACK || mix > R2_WHITE)
-        return PlayResult::PassedOver;
-    c.state.draw.rop2 = static_cast<int>(mix);
-    return PlayResult::Played;
+    return SetModeIn(r, R2_BLACK, R2_WHITE, c.state.draw.rop2);
 }
 
 PlayResult SetStretchMode(PlayContext& c, const EmfRecord& r)
 {
-    const uint32_t mode = GetDword(r.data + 8);
-    if (mode < BLACKONWHITE || mode > kLastStretchMode)
-        return PlayResult::PassedOver;
-    c.state.draw.stretchMode = static_cast<int>(mode);
-    return PlayResult::Played;
+    return SetModeIn(r, BLACKONWHITE, kLastStretchMode, c.state.draw.stretchMode);
 }
 
 // The origin is in the reference device's pixels.

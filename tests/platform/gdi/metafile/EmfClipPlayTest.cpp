@@ -4,13 +4,9 @@
 // records, clip paths, meta regions, saved states), a table of region and
 // pen cases, each with probes where the records' geometry puts ink; then
 // damaged region records, which fail the picture.
-#include "platform/LastError.h"
 #include "platform/gdi/DCState.h"
-#include "platform/gdi/Metafiles.h"
 #include "platform/gdi/Regions.h"
-#include "platform/gdi/metafile/play/EmfPlayer.h"
-#include "support/GdiPixels.h"
-#include "support/MetafileBuilder.h"
+#include "support/EmfPlayProbes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +18,8 @@ using namespace ZAVTest;
 
 namespace {
 
-constexpr int32_t kFrame = 529;  // 20 x 20 pixels of the screen stand-in
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr int32_t kNullPen = int32_t(0x80000008);
-constexpr int32_t kWhitePen = int32_t(0x80000006);
-constexpr int32_t kWhiteBrush = int32_t(0x80000000);
-constexpr int32_t kNullBrush = int32_t(0x80000005);
 
 // Record types ([MS-EMF] 2.1.1).
 enum : uint32_t {
@@ -64,39 +52,6 @@ enum : uint32_t {
     kPolyline16 = 87,
     kExtCreatePen = 95,
 };
-
-struct Probe {
-    int x, y;
-    COLORREF colour;
-};
-
-struct Outcome {
-    BOOL played = FALSE;
-    DWORD error = 0;
-    DWORD record = 0;
-};
-
-Outcome Play(const MetaBytes& bytes, const std::vector<Probe>& probes, HRGN targetClip = nullptr)
-{
-    ZAV::TestDeviceSettings settings;
-    settings.width = settings.height = 20;
-    HDC dc = ZAV::CreateTestDC(settings);
-    if (targetClip)
-        SelectClipRgn(dc, targetClip);
-    HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
-    const RECT whole{0, 0, 20, 20};
-    SetLastError(0);
-    Outcome out;
-    out.played = PlayEnhMetaFile(dc, metafile, &whole);
-    out.error = GetLastError();
-    out.record = ZAV::GetLastUnplayedRecord();
-    SelectClipRgn(dc, nullptr);
-    for (const Probe& p : probes)
-        EXPECT_EQ(p.colour, PixelAt(dc, p.x, p.y)) << "at " << p.x << "," << p.y;
-    DeleteEnhMetaFile(metafile);
-    DeleteDC(dc);
-    return out;
-}
 
 // A RegionData: its 32-byte header (bounds left zero) and the rectangles.
 std::vector<int32_t> RegionData(const std::vector<RECT>& rects)
@@ -133,7 +88,7 @@ const std::vector<RECT> kTwoSquares{{2, 2, 8, 8}, {12, 12, 18, 18}};
 // The clip records, then the whole device filled white.
 MetaBytes Clipped(const std::function<void(EmfBuilder&)>& clip)
 {
-    EmfBuilder emf(kFrame, kFrame);
+    EmfBuilder emf(kProbeFrame, kProbeFrame);
     emf.Values(kSelectObject, {kNullPen}).Values(kSelectObject, {kWhiteBrush});
     clip(emf);
     emf.Values(kRectangle, {0, 0, 20, 20});
@@ -227,7 +182,7 @@ TEST(EmfClipPlay, EveryClipRecordLimitsWhatFollows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome out = Play(Clipped(c.clip), c.probes);
+        const PlayOutcome out = PlayAndProbe(Clipped(c.clip), c.probes);
         EXPECT_TRUE(out.played) << "stopped at record " << out.record;
     }
 }
@@ -240,7 +195,8 @@ TEST(EmfClipPlay, TheTargetsOwnClipHoldsAgainstTheMetafilesClips)
         e.Values(kSetMetaRegion, {});
         SelectRegion(e, RGN_COPY, {});
     });
-    const Outcome out = Play(bytes, {{4, 5, kBlack}, {5, 5, kWhite}, {9, 5, kWhite}, {10, 5, kBlack}}, left);
+    const PlayOutcome out =
+        PlayAndProbe(bytes, {{4, 5, kBlack}, {5, 5, kWhite}, {9, 5, kWhite}, {10, 5, kBlack}}, left);
     EXPECT_TRUE(out.played);
     DeleteObject(left);
 }
@@ -356,9 +312,9 @@ TEST(EmfClipPlay, RegionAndPenRecordsDrawWhereTheirGeometrySays)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EmfBuilder emf(kFrame, kFrame);
+        EmfBuilder emf(kProbeFrame, kProbeFrame);
         c.draw(emf);
-        const Outcome out = Play(emf.Finish(), c.probes);
+        const PlayOutcome out = PlayAndProbe(emf.Finish(), c.probes);
         EXPECT_TRUE(out.played) << "stopped at record " << out.record;
     }
 }
@@ -406,9 +362,9 @@ TEST(EmfClipPlay, DamagedRegionRecordsFailThePicture)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EmfBuilder emf(kFrame, kFrame);
+        EmfBuilder emf(kProbeFrame, kProbeFrame);
         Add(emf, c.type, c.fields);
-        const Outcome out = Play(emf.Finish(), {});
+        const PlayOutcome out = PlayAndProbe(emf.Finish(), {});
         EXPECT_FALSE(out.played);
         EXPECT_EQ(c.type, out.record);
         EXPECT_EQ(DWORD(ERROR_INVALID_DATA), out.error);

@@ -2,12 +2,8 @@
 // draws on a black 20 x 20 device one pixel per logical unit, and probes
 // read where the records' own geometry puts ink. Then damaged records of
 // every family fail the play, naming the record and its offset.
-#include "platform/LastError.h"
 #include "platform/gdi/draw/Drawing.h"
-#include "platform/gdi/Metafiles.h"
-#include "platform/gdi/metafile/play/EmfPlayer.h"
-#include "support/GdiPixels.h"
-#include "support/MetafileBuilder.h"
+#include "support/EmfPlayProbes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,66 +13,6 @@
 using namespace ZAVTest;
 
 namespace {
-
-constexpr int32_t kFrame = 529;  // 20 x 20 pixels of the screen stand-in
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr int32_t kWhitePen = int32_t(0x80000006);
-constexpr int32_t kNullPen = int32_t(0x80000008);
-constexpr int32_t kWhiteBrush = int32_t(0x80000000);
-
-// A 16-bit point as one 32-bit value.
-int32_t P16(int x, int y)
-{
-    return int32_t((uint32_t(y) << 16) | (uint32_t(x) & 0xFFFF));
-}
-
-struct Probe {
-    int x, y;
-    COLORREF colour;
-};
-
-struct Outcome {
-    BOOL played = FALSE;
-    DWORD error = 0;
-    DWORD record = 0;
-};
-
-Outcome Play(const MetaBytes& bytes, const std::vector<Probe>& probes)
-{
-    ZAV::TestDeviceSettings settings;
-    settings.width = settings.height = 20;
-    HDC dc = ZAV::CreateTestDC(settings);
-    HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
-    const RECT whole{0, 0, 20, 20};
-    SetLastError(0);
-    Outcome out;
-    out.played = PlayEnhMetaFile(dc, metafile, &whole);
-    out.error = GetLastError();
-    out.record = ZAV::GetLastUnplayedRecord();
-    for (const Probe& p : probes)
-        EXPECT_EQ(p.colour, PixelAt(dc, p.x, p.y)) << "at " << p.x << "," << p.y;
-    DeleteEnhMetaFile(metafile);
-    DeleteDC(dc);
-    return out;
-}
-
-// White pen and brush selected first.
-EmfBuilder White()
-{
-    EmfBuilder emf(kFrame, kFrame);
-    emf.Values(37, {kWhitePen}).Values(37, {kWhiteBrush});
-    return emf;
-}
-
-// A filled white shape without outline.
-EmfBuilder Filled()
-{
-    EmfBuilder emf = White();
-    emf.Values(37, {kNullPen});
-    return emf;
-}
 
 TEST(EmfDrawingPlay, EachRecordFamilyDrawsWhereItsGeometrySays)
 {
@@ -141,7 +77,7 @@ TEST(EmfDrawingPlay, EachRecordFamilyDrawsWhereItsGeometrySays)
          White().Values(45, {0, 0, 20, 20, 20, 10, 0, 10}).Finish(),
          {{10, 0, kWhite}, {10, 5, kBlack}, {10, 19, kBlack}}},
         {"EMR_SETPIXELV",
-         EmfBuilder(kFrame, kFrame).Values(15, {4, 7, 0x0000FF}).Finish(),
+         EmfBuilder(kProbeFrame, kProbeFrame).Values(15, {4, 7, 0x0000FF}).Finish(),
          {{4, 7, kRed}, {5, 7, kBlack}}},
         // Objects: a deleted object stays selected; pens have widths.
         {"EMR_CREATEBRUSHINDIRECT, EMR_DELETEOBJECT",
@@ -162,7 +98,7 @@ TEST(EmfDrawingPlay, EachRecordFamilyDrawsWhereItsGeometrySays)
              .Finish(),
          {{4, 10, kRed}, {3, 10, kBlack}, {15, 12, kRed}, {18, 10, kBlack}}},
         {"stock NULL_PEN draws nothing",
-         EmfBuilder(kFrame, kFrame).Values(37, {kNullPen}).Values(54, {10, 10}).Finish(),
+         EmfBuilder(kProbeFrame, kProbeFrame).Values(37, {kNullPen}).Values(54, {10, 10}).Finish(),
          {{0, 0, kBlack}, {5, 5, kBlack}}},
         // World transforms: 2 x scale and a move of 4.
         {"EMR_SETWORLDTRANSFORM",
@@ -209,7 +145,7 @@ TEST(EmfDrawingPlay, EachRecordFamilyDrawsWhereItsGeometrySays)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.family);
-        const Outcome out = Play(c.bytes, c.probes);
+        const PlayOutcome out = PlayAndProbe(c.bytes, c.probes);
         EXPECT_TRUE(out.played) << "stopped at record " << out.record;
     }
 }
@@ -228,7 +164,7 @@ TEST(EmfDrawingPlay, TextDrawsInTheTextAndBackgroundColours)
     Patch32(text, 36, 1), Patch32(text, 40, 1);   // the reference point
     Patch32(text, 44, 2), Patch32(text, 48, 76);  // two characters at 76
     text[76] = 'I', text[78] = 'I';
-    const MetaBytes bytes = EmfBuilder(kFrame, kFrame)
+    const MetaBytes bytes = EmfBuilder(kProbeFrame, kProbeFrame)
                                 .Raw(font)
                                 .Values(37, {1})
                                 .Values(24, {0xFFFFFF})
@@ -266,26 +202,32 @@ TEST(EmfDrawingPlay, DamagedRecordsOfEveryFamilyFailThePlayAtTheirOffset)
         MetaBytes bytes;
         DWORD record;
     } cases[] = {
-        {"count past the record", EmfBuilder(kFrame, kFrame).Values(87, {0, 0, 0, 0, 100, 0}).Finish(), 87},
-        {"32-bit count past the record", EmfBuilder(kFrame, kFrame).Values(4, {0, 0, 0, 0, -1, 0, 0}).Finish(), 4},
+        {"count past the record", EmfBuilder(kProbeFrame, kProbeFrame).Values(87, {0, 0, 0, 0, 100, 0}).Finish(), 87},
+        {"32-bit count past the record",
+         EmfBuilder(kProbeFrame, kProbeFrame).Values(4, {0, 0, 0, 0, -1, 0, 0}).Finish(), 4},
         {"polygon counts not summing to the total",
-         EmfBuilder(kFrame, kFrame).Values(91, {0, 0, 0, 0, 1, 5, 4, 0, 0, 0, 0}).Finish(), 91},
+         EmfBuilder(kProbeFrame, kProbeFrame).Values(91, {0, 0, 0, 0, 1, 5, 4, 0, 0, 0, 0}).Finish(), 91},
         {"polygon count array past the record",
-         EmfBuilder(kFrame, kFrame).Values(8, {0, 0, 0, 0, 0x40000000, 1}).Finish(), 8},
-        {"box record cut short", EmfBuilder(kFrame, kFrame).Values(47, {0, 0, 10, 10}).Finish(), 47},
+         EmfBuilder(kProbeFrame, kProbeFrame).Values(8, {0, 0, 0, 0, 0x40000000, 1}).Finish(), 8},
+        {"box record cut short", EmfBuilder(kProbeFrame, kProbeFrame).Values(47, {0, 0, 10, 10}).Finish(), 47},
         {"style entries past the record",
-         EmfBuilder(kFrame, kFrame).Values(95, {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1000}).Finish(), 95},
+         EmfBuilder(kProbeFrame, kProbeFrame).Values(95, {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1000}).Finish(), 95},
         {"text past the record",
-         EmfBuilder(kFrame, kFrame).Values(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 50, 76, 0, 0, 0, 0, 0, 0}).Finish(), 84},
+         EmfBuilder(kProbeFrame, kProbeFrame)
+             .Values(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 50, 76, 0, 0, 0, 0, 0, 0})
+             .Finish(),
+         84},
         {"advances past the record",
-         EmfBuilder(kFrame, kFrame).Values(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 76, 0, 0, 0, 0, 0, 400, 65}).Finish(),
+         EmfBuilder(kProbeFrame, kProbeFrame)
+             .Values(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 76, 0, 0, 0, 0, 0, 400, 65})
+             .Finish(),
          84},
         {"region count past the record",
-         EmfBuilder(kFrame, kFrame).Values(74, {0, 0, 20, 20, 48, 32, 1, 9, 0, 0, 0, 0, 0}).Finish(), 74},
+         EmfBuilder(kProbeFrame, kProbeFrame).Values(74, {0, 0, 20, 20, 48, 32, 1, 9, 0, 0, 0, 0, 0}).Finish(), 74},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.family);
-        const Outcome out = Play(c.bytes, {});
+        const PlayOutcome out = PlayAndProbe(c.bytes, {});
         EXPECT_FALSE(out.played);
         EXPECT_EQ(c.record, out.record);
         EXPECT_EQ(DWORD(ERROR_INVALID_DATA), out.error);
@@ -295,14 +237,14 @@ TEST(EmfDrawingPlay, DamagedRecordsOfEveryFamilyFailThePlayAtTheirOffset)
 
 TEST(EmfDrawingPlay, ALineUnderATransformThatCannotBeInvertedIsPassedOver)
 {
-    const Outcome out = Play(White()
-                                 .Values(35, {0, 0, 0, 0, 0, 0})
-                                 .Values(54, {5, 5})
-                                 .Values(35, {0x3F800000, 0, 0, 0x3F800000, 0, 0})
-                                 .Values(27, {0, 2})
-                                 .Values(54, {10, 2})
-                                 .Finish(),
-                             {{5, 2, kWhite}});
+    const PlayOutcome out = PlayAndProbe(White()
+                                             .Values(35, {0, 0, 0, 0, 0, 0})
+                                             .Values(54, {5, 5})
+                                             .Values(35, {0x3F800000, 0, 0, 0x3F800000, 0, 0})
+                                             .Values(27, {0, 2})
+                                             .Values(54, {10, 2})
+                                             .Finish(),
+                                         {{5, 2, kWhite}});
     EXPECT_TRUE(out.played);
     EXPECT_EQ(std::vector<DWORD>{54}, ZAV::GetLastPassedOverRecords());
 }

@@ -14,12 +14,6 @@ using namespace ZAVTest;
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr int32_t kWhitePen = int32_t(0x80000006);
-constexpr int32_t kNullPen = int32_t(0x80000008);
-constexpr int32_t kWhiteBrush = int32_t(0x80000000);
-
 constexpr uint32_t kSetMapMode = 17, kSetWindowExt = 9, kSetViewportExt = 11, kSetViewportOrg = 12;
 constexpr uint32_t kScaleViewportExt = 31, kScaleWindowExt = 32;
 constexpr uint32_t kMoveTo = 27, kLineTo = 54, kRectangle = 43, kArc = 45, kChord = 46, kPie = 47, kArcTo = 55;
@@ -28,12 +22,6 @@ constexpr uint32_t kPolyDraw = 56, kPolyDraw16 = 92, kPolyBezierTo16 = 88;
 constexpr uint32_t kBeginPath = 59, kEndPath = 60, kFillPath = 62, kStrokePath = 64, kFlattenPath = 65;
 constexpr uint32_t kAbortPath = 68, kWidenPath = 66, kCreatePen = 38, kStrokeAndFillPath = 63;
 constexpr int32_t kClockwise = 2;
-
-// A 16-bit point as one 32-bit value.
-int32_t P16(int x, int y)
-{
-    return int32_t((uint32_t(y) << 16) | (uint32_t(x) & 0xFFFF));
-}
 
 // Four point-type bytes as one 32-bit value.
 int32_t Types(uint8_t a, uint8_t b = 0, uint8_t c = 0, uint8_t d = 0)
@@ -56,22 +44,6 @@ void PlayAll(const std::vector<Case>& cases)
         EXPECT_TRUE(out.played) << "stopped at record " << out.record;
         EXPECT_EQ(c.passedOver, out.passedOver);
     }
-}
-
-// White pen and brush selected first.
-EmfBuilder White()
-{
-    EmfBuilder emf(kProbeFrame, kProbeFrame);
-    emf.Values(37, {kWhitePen}).Values(37, {kWhiteBrush});
-    return emf;
-}
-
-// A filled white shape without outline.
-EmfBuilder Filled()
-{
-    EmfBuilder emf = White();
-    emf.Values(37, {kNullPen});
-    return emf;
 }
 
 TEST(EmfFamiliesPlay, ArcsRunInTheArcDirection)

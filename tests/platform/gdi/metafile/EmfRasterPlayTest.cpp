@@ -97,6 +97,12 @@ void Background(EmfBuilder& emf, uint32_t rgb)
     emf.Raw(BlitRecord(76, 0, 0, kSide, kSide, PATCOPY, 0, 0, 0, 0, {}, 0));
 }
 
+// A pixel of the device and the colour it should have, as 0xRRGGBB.
+struct Pixel {
+    int x, y;
+    uint32_t rgb;
+};
+
 class Played {
 public:
     explicit Played(const MetaBytes& bytes)
@@ -115,6 +121,11 @@ public:
     bool Ok() const { return m_result != FALSE; }
     // The pixel as 0xRRGGBB.
     uint32_t At(int x, int y) const { return Ref(PixelAt(m_dc, x, y)); }
+    void Expect(const std::vector<Pixel>& pixels) const
+    {
+        for (const Pixel& p : pixels)
+            EXPECT_EQ(p.rgb, At(p.x, p.y)) << "at " << p.x << "," << p.y;
+    }
 
 private:
     HDC m_dc = nullptr;
@@ -207,9 +218,7 @@ TEST(EmfRasterPlay, ANegativeDestinationWidthMirrorsThePicture)
     emf.StretchDIBits(6, 0, -3, 1, 0, 0, 3, 1, ramp, 0);
     const Played played(emf.Finish());
     ASSERT_TRUE(played.Ok());
-    EXPECT_EQ(0x0000FFu, played.At(3, 0));
-    EXPECT_EQ(0x00FF00u, played.At(4, 0));
-    EXPECT_EQ(0xFF0000u, played.At(5, 0));
+    played.Expect({{3, 0, 0x0000FFu}, {4, 0, 0x00FF00u}, {5, 0, 0xFF0000u}});
 }
 
 // EMR_CREATEDIBPATTERNBRUSHPT (94) or EMR_CREATEMONOBRUSH (93) as entry 1.
@@ -238,12 +247,12 @@ TEST(EmfRasterPlay, PatternBrushesTileFromTheBrushOrigin)
     emf.Raw(BlitRecord(76, 0, 10, 8, 8, PATCOPY, 0, 0, 0, 0, {}, 0));
     const Played played(emf.Finish());
     ASSERT_TRUE(played.Ok());
-    EXPECT_EQ(0xFF0000u, played.At(0, 0));
-    EXPECT_EQ(0x00FF00u, played.At(1, 0));
-    EXPECT_EQ(0x0000FFu, played.At(2, 1));
-    EXPECT_EQ(0xFFFFFFu, played.At(3, 3));
-    EXPECT_EQ(0x00FF00u, played.At(0, 10));
-    EXPECT_EQ(0xFF0000u, played.At(1, 10));
+    played.Expect({{0, 0, 0xFF0000u},
+                   {1, 0, 0x00FF00u},
+                   {2, 1, 0x0000FFu},
+                   {3, 3, 0xFFFFFFu},
+                   {0, 10, 0x00FF00u},
+                   {1, 10, 0xFF0000u}});
 }
 
 TEST(EmfRasterPlay, MonoBrushesDrawInTheTextAndBackgroundColoursAndHatchesHonourTheBackgroundMode)
@@ -261,10 +270,7 @@ TEST(EmfRasterPlay, MonoBrushesDrawInTheTextAndBackgroundColoursAndHatchesHonour
     emf.Values(43, {0, 2, 8, 10});
     const Played played(emf.Finish());
     ASSERT_TRUE(played.Ok());
-    EXPECT_EQ(0xFF0000u, played.At(0, 0));
-    EXPECT_EQ(0x0000FFu, played.At(1, 0));
-    EXPECT_EQ(0x00FF00u, played.At(3, 4));
-    EXPECT_EQ(0x000000u, played.At(3, 5));
+    played.Expect({{0, 0, 0xFF0000u}, {1, 0, 0x0000FFu}, {3, 4, 0x00FF00u}, {3, 5, 0x000000u}});
 }
 
 TEST(EmfRasterPlay, AlphaAndTransparentBlitsLeaveWhatTheirSourceDoesNotCover)
@@ -277,10 +283,7 @@ TEST(EmfRasterPlay, AlphaAndTransparentBlitsLeaveWhatTheirSourceDoesNotCover)
     emf.Raw(BlitRecord(116, 0, 2, 2, 1, Ref(0xFF00FF), 0, 0, 2, 1, twoPixels, 0));
     const Played played(emf.Finish());
     ASSERT_TRUE(played.Ok());
-    EXPECT_EQ(0x800080u, played.At(0, 0));
-    EXPECT_EQ(0x008000u, played.At(1, 0));
-    EXPECT_EQ(0x000000u, played.At(0, 2));
-    EXPECT_EQ(0x00FF00u, played.At(1, 2));
+    played.Expect({{0, 0, 0x800080u}, {1, 0, 0x008000u}, {0, 2, 0x000000u}, {1, 2, 0x00FF00u}});
 }
 
 TEST(EmfRasterPlay, MaskBlitsTakeTheForegroundOperationWhereTheMaskIsWhite)
@@ -312,11 +315,7 @@ TEST(EmfRasterPlay, ParallelogramBlitsMapTheSourceOntoTheirCorners)
     Patch32(r, 4, static_cast<uint32_t>(r.size()));
     const Played played(EmfBuilder(kFrame, kFrame).Raw(r).Finish());
     ASSERT_TRUE(played.Ok());
-    EXPECT_EQ(0x0000FFu, played.At(0, 0));
-    EXPECT_EQ(0x0000FFu, played.At(1, 0));
-    EXPECT_EQ(0xFF0000u, played.At(2, 0));
-    EXPECT_EQ(0xFF0000u, played.At(3, 0));
-    EXPECT_EQ(0x000000u, played.At(4, 0));
+    played.Expect({{0, 0, 0x0000FFu}, {1, 0, 0x0000FFu}, {2, 0, 0xFF0000u}, {3, 0, 0xFF0000u}, {4, 0, 0x000000u}});
 }
 
 TEST(EmfRasterPlay, PaletteIndexTablesTakeTheSelectedPalettesColours)
@@ -347,10 +346,7 @@ TEST(EmfRasterPlay, GradientsInterpolateBetweenTheirVertices)
     emf.Values(118, {0, 4, 12, 16, 3, 1, 2, 0, 4, green, 0, 12, 4, green, 0, 0, 16, green, 0, 0, 1, 2});
     const Played played(emf.Finish());
     ASSERT_TRUE(played.Ok());
-    EXPECT_EQ(0xF2000Cu, played.At(0, 0));
-    EXPECT_EQ(0x0C00F2u, played.At(9, 1));
-    EXPECT_EQ(0x00FF00u, played.At(2, 6));
-    EXPECT_EQ(0x000000u, played.At(11, 14));
+    played.Expect({{0, 0, 0xF2000Cu}, {9, 1, 0x0C00F2u}, {2, 6, 0x00FF00u}, {11, 14, 0x000000u}});
 }
 
 }  // namespace

@@ -16,8 +16,6 @@ using namespace ZAVTest;
 namespace {
 
 constexpr int kWidth = 64, kHeight = 32;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr uint32_t kSetBkMode = 18, kSetTextAlign = 22, kSetTextColor = 24, kSetBkColor = 25, kMoveTo = 27;
 constexpr uint32_t kSelectObject = 37, kExtTextOutW = 84, kExtTextOutA = 83, kSmallTextOut = 108;
 constexpr uint32_t kPolyTextOutW = 97;
