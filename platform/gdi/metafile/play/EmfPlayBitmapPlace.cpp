@@ -34,16 +34,27 @@ bool PointOnDevice(const PlayContext& c, double x, double y, double& deviceX, do
     return Within(x) && Within(y);
 }
 
-bool DestinationOnDevice(const PlayContext& c, LONG x, LONG y, LONG cx, LONG cy, RECT& out)
+bool TransformTurns(const PlayContext& c)
 {
     const cairo_matrix_t m = Gdi::DeviceMatrix(*c.target);
-    if (m.xy != 0 || m.yx != 0)
+    return m.xy != 0 || m.yx != 0;
+}
+
+bool DestinationOnDevice(const PlayContext& c, LONG x, LONG y, LONG cx, LONG cy, RECT& out)
+{
+    if (TransformTurns(c))
         return false;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!PointOnDevice(c, x, y, x0, y0) || !PointOnDevice(c, double(x) + cx, double(y) + cy, x1, y1))
         return false;
     out = RECT{LONG(std::lround(x0)), LONG(std::lround(y0)), LONG(std::lround(x1)), LONG(std::lround(y1))};
     return true;
+}
+
+bool RectangleOnDevice(const PlayContext& c, LONG x, LONG y, LONG cx, LONG cy, double d[6])
+{
+    return PointOnDevice(c, x, y, d[0], d[1]) && PointOnDevice(c, double(x) + cx, y, d[2], d[3]) &&
+           PointOnDevice(c, x, double(y) + cy, d[4], d[5]);
 }
 
 bool ParallelogramOnDevice(const PlayContext& c, const POINT corners[3], double device[6])
@@ -55,7 +66,7 @@ bool ParallelogramOnDevice(const PlayContext& c, const POINT corners[3], double 
 }
 
 void DrawParallelogram(Gdi::DC& dc, const double d[6], LONG sourceX, LONG sourceY, LONG sourceWidth, LONG sourceHeight,
-                       const Gdi::PixelSource& source, const Gdi::BlitMask* mask)
+                       const Gdi::PixelSource& source, const Gdi::BlitMask* mask, const Gdi::Combiner* combine)
 {
     // P(u, v) = A + u (B - A) + v (C - A), u and v from 0 to 1 across the
     // source rectangle; each pixel centre is taken back to (u, v).
@@ -79,8 +90,11 @@ void DrawParallelogram(Gdi::DC& dc, const double d[6], LONG sourceX, LONG source
             COLORREF colour = 0, m = 0;
             if (mask && (!mask->pixels(mask->maskX + sx, mask->maskY + sy, m) || (m & 0xFFFFFF) == 0))
                 continue;
-            if (source(sourceX + sx, sourceY + sy, colour))
-                rows.Write(x, y, colour & 0xFFFFFF);
+            if (!source(sourceX + sx, sourceY + sy, colour))
+                continue;
+            if (combine && !(*combine)(colour, rows.Read(x, y), colour))
+                continue;
+            rows.Write(x, y, colour & 0xFFFFFF);
         }
 }
 

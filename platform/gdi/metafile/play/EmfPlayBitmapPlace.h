@@ -22,14 +22,23 @@ bool PointOnDevice(const PlayContext& context, double x, double y, double& devic
 // when it lies out of range or the transform turns it.
 bool DestinationOnDevice(const PlayContext& context, LONG x, LONG y, LONG cx, LONG cy, RECT& out);
 
+// The transform onto the device turns or shears the picture.
+bool TransformTurns(const PlayContext& context);
+
+// The logical rectangle (x, y, cx, cy) as the parallelogram it becomes on
+// the target's device, as ParallelogramOnDevice gives it.
+bool RectangleOnDevice(const PlayContext& context, LONG x, LONG y, LONG cx, LONG cy, double device[6]);
+
 // The three logical corners of a parallelogram (upper-left, upper-right,
 // lower-left) on the target's device, as x0, y0, x1, y1, x2, y2.
 bool ParallelogramOnDevice(const PlayContext& context, const POINT corners[3], double device[6]);
 
 // The source rectangle mapped onto the parallelogram, pixel by pixel; the
-// mask's black pixels leave the surface as it is.
+// mask's black pixels leave the surface as it is. Without a combiner the
+// source pixel is copied; with one it is combined with the surface's.
 void DrawParallelogram(Gdi::DC& dc, const double device[6], LONG sourceX, LONG sourceY, LONG sourceWidth,
-                       LONG sourceHeight, const Gdi::PixelSource& source, const Gdi::BlitMask* mask);
+                       LONG sourceHeight, const Gdi::PixelSource& source, const Gdi::BlitMask* mask,
+                       const Gdi::Combiner* combine = nullptr);
 
 }  // namespace Meta
 }  // namespace ZAV

@@ -5,7 +5,9 @@
 // with the brush and the surface by the record's raster operation, in the
 // place the world transform, the mapping and the frame give it; a
 // destination whose width or height turns negative there mirrors the
-// picture.
+// picture. Under a transform that turns or shears, the destination
+// rectangle becomes a parallelogram, drawn as EMR_PLGBLT draws its own:
+// each device pixel takes the nearest source pixel.
 #include "platform/gdi/DibPixels.h"
 #include "platform/gdi/RasterBlit.h"
 #include "platform/gdi/RasterOps.h"
@@ -207,24 +209,64 @@ PlayResult Place(PlayContext& c, const BitmapFields& f, Gdi::BlitPlace& place)
     return PlayResult::Played;
 }
 
-// The record's source located in its DIB, then its destination placed.
-PlayResult LocateAndPlace(PlayContext& c, const EmfRecord& r, BitmapFields& f, RecordDib& dib, Gdi::BlitPlace& place)
+// The source over a turned or sheared destination: the destination
+// rectangle's corners on the device, filled as EMR_PLGBLT fills its
+// parallelogram, each pixel combined with the surface by combine (copied
+// without one).
+PlayResult DrawTurned(PlayContext& c, const BitmapFields& f, const Gdi::PixelSource& source,
+                      const Gdi::Combiner* combine)
 {
-    const PlayResult located = LocateSource(c, r, f, dib);
-    return located == PlayResult::Played ? Place(c, f, place) : located;
+    double device[6];
+    if (!RectangleOnDevice(c, f.xDest, f.yDest, f.cxDest, f.cyDest, device))
+        return PlayResult::PassedOver;
+    DrawParallelogram(*c.target, device, f.xSrc, f.ySrc, f.cxSrc, f.cySrc, source, nullptr, combine);
+    return PlayResult::Played;
+}
+
+// The record's source drawn by its raster operation, turned or not. A
+// turned one plays the operations of source and surface alone; those that
+// take the brush's pattern are passed over there.
+PlayResult DrawSource(PlayContext& c, const BitmapFields& f, const Gdi::PixelSource& source)
+{
+    if (!TransformTurns(c)) {
+        Gdi::BlitPlace place;
+        const PlayResult placed = Place(c, f, place);
+        if (placed == PlayResult::Played)
+            Gdi::RasterBlit(*c.target, place, &source, f.rop, c.state.draw.stretchMode);
+        return placed;
+    }
+    const BYTE index = Gdi::RopIndex(f.rop);
+    if (Gdi::RopUsesPattern(index))
+        return PlayResult::PassedOver;
+    if (index == Gdi::RopIndex(SRCCOPY))
+        return DrawTurned(c, f, source, nullptr);
+    const Gdi::Combiner byRop = [index](COLORREF s, COLORREF d, COLORREF& out) {
+        out = Gdi::Rop3(index, 0, s & 0xFFFFFF, d);
+        return true;
+    };
+    return DrawTurned(c, f, source, &byRop);
+}
+
+// The blend and transparency records: the source combined with the
+// surface, into the destination or the parallelogram it turns into.
+PlayResult DrawCombined(PlayContext& c, const BitmapFields& f, const Gdi::PixelSource& source,
+                        const Gdi::Combiner& combine)
+{
+    if (TransformTurns(c))
+        return DrawTurned(c, f, source, &combine);
+    Gdi::BlitPlace place;
+    const PlayResult placed = Place(c, f, place);
+    if (placed == PlayResult::Played)
+        Gdi::SourceBlit(*c.target, place, source, combine);
+    return placed;
 }
 
 // The record's DIB onto the target by its raster operation.
 PlayResult BlitSource(PlayContext& c, const EmfRecord& r, BitmapFields& f)
 {
     RecordDib dib;
-    Gdi::BlitPlace place;
-    const PlayResult result = LocateAndPlace(c, r, f, dib, place);
-    if (result != PlayResult::Played)
-        return result;
-    const Gdi::PixelSource source = DibPixels(dib);
-    Gdi::RasterBlit(*c.target, place, &source, f.rop, c.state.draw.stretchMode);
-    return PlayResult::Played;
+    const PlayResult located = LocateSource(c, r, f, dib);
+    return located == PlayResult::Played ? DrawSource(c, f, DibPixels(dib)) : located;
 }
 
 PlayResult Blit(PlayContext& c, const EmfRecord& r)
@@ -336,11 +378,10 @@ PlayResult AlphaBlend(PlayContext& c, const EmfRecord& r)
     if ((f.extra & 0xFF) != 0 || !ApplySourceTransform(f))
         return PlayResult::PassedOver;  // AC_SRC_OVER is the one blend operation
     RecordDib dib;
-    Gdi::BlitPlace place;
-    const PlayResult result = LocateAndPlace(c, r, f, dib, place);
+    const PlayResult result = LocateSource(c, r, f, dib);
     if (result != PlayResult::Played)
         return result;
-    Gdi::SourceBlit(*c.target, place, DibPixels(dib), [constant, perPixel](COLORREF s, COLORREF d, COLORREF& out) {
+    return DrawCombined(c, f, DibPixels(dib), [constant, perPixel](COLORREF s, COLORREF d, COLORREF& out) {
         const uint32_t sourceAlpha = perPixel ? (s >> 24) : 255;
         const uint32_t a = sourceAlpha * constant / 255;
         // The source counts premultiplied by its own alpha with AC_SRC_ALPHA.
@@ -352,7 +393,6 @@ PlayResult AlphaBlend(PlayContext& c, const EmfRecord& r)
                   channel(GetBValue(s), GetBValue(d)));
         return true;
     });
-    return PlayResult::Played;
 }
 
 // EMR_TRANSPARENTBLT: the source without its pixels of the transparent
@@ -365,15 +405,13 @@ PlayResult TransparentBlit(PlayContext& c, const EmfRecord& r)
     if (!ApplySourceTransform(f))
         return PlayResult::PassedOver;
     RecordDib dib;
-    Gdi::BlitPlace place;
-    const PlayResult result = LocateAndPlace(c, r, f, dib, place);
+    const PlayResult result = LocateSource(c, r, f, dib);
     if (result != PlayResult::Played)
         return result;
-    Gdi::SourceBlit(*c.target, place, DibPixels(dib), [transparent](COLORREF s, COLORREF, COLORREF& out) {
+    return DrawCombined(c, f, DibPixels(dib), [transparent](COLORREF s, COLORREF, COLORREF& out) {
         out = s & 0xFFFFFF;
         return out != transparent;
     });
-    return PlayResult::Played;
 }
 
 }  // namespace

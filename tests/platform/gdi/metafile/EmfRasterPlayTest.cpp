@@ -3,10 +3,12 @@
 // the formulas of the public table), the binary mixes of lines and fills,
 // stretch modes, mirrored destinations, pattern, mono and hatched brushes
 // from the brush origin, the alpha and transparent blits, masks,
-// parallelograms and gradients.
+// parallelograms, bitmaps under a turning or shearing world transform and
+// gradients.
 #include "platform/gdi/Metafiles.h"
 #include "platform/gdi/RasterOps.h"
 #include "platform/gdi/metafile/play/EmfPlayer.h"
+#include "support/EmfPlayProbes.h"
 #include "support/GdiPixels.h"
 #include "support/MetafileBuilder.h"
 #include "support/RasterFormula.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace ZAVTest;
 
@@ -316,6 +319,86 @@ TEST(EmfRasterPlay, ParallelogramBlitsMapTheSourceOntoTheirCorners)
     const Played played(EmfBuilder(kFrame, kFrame).Raw(r).Finish());
     ASSERT_TRUE(played.Ok());
     played.Expect({{0, 0, 0x0000FFu}, {1, 0, 0x0000FFu}, {2, 0, 0xFF0000u}, {3, 0, 0xFF0000u}, {4, 0, 0x000000u}});
+}
+
+// A turned or sheared destination rectangle becomes the parallelogram its
+// corners land on; each pixel inside takes the nearest source pixel.
+TEST(EmfRasterPlay, BitmapsUnderATurningOrShearingTransformFillTheirParallelogram)
+{
+    constexpr uint32_t kSetWorldTransform = 35, kStretchBlt = 77, kTransparentBlt = 116;
+    constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+    const int32_t one = FloatBits(1), minusOne = FloatBits(-1), ten = FloatBits(10), two = FloatBits(2);
+    const int32_t half = FloatBits(0.5f);
+    // Red on the left, blue on the right.
+    const MetaBytes pair = MakeDib(24, 2, 1, [](int x, int) { return x == 0 ? kRed : kBlue; });
+    // A quarter turn: (x, y) to (10 - y, 2 + x), so the picture's left to
+    // right runs down columns 8-9 from row 2. A shear: (x, y) to
+    // (x + y / 2, y), so row 1 starts a pixel further right than row 0.
+    const std::initializer_list<int32_t> quarterTurn = {0, one, minusOne, 0, ten, two};
+    const std::initializer_list<int32_t> shear = {one, 0, half, one, 0, 0};
+    struct Probe {
+        int x, y;
+        uint32_t rgb;
+    };
+    const struct {
+        const char* name;
+        std::initializer_list<int32_t> transform;
+        bool dibits;  // EMR_STRETCHDIBITS, else the blit record below
+        uint32_t type, rop;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"EMR_STRETCHDIBITS turned a quarter",
+         quarterTurn,
+         true,
+         0,
+         SRCCOPY,
+         {{9, 2, kRed},
+          {8, 3, kRed},
+          {9, 4, kBlue},
+          {8, 5, kBlue},
+          {10, 3, kWhite},
+          {7, 3, kWhite},
+          {9, 6, kWhite},
+          {9, 1, kWhite}}},
+        {"EMR_STRETCHBLT sheared",
+         shear,
+         false,
+         kStretchBlt,
+         SRCCOPY,
+         {{0, 0, kRed}, {3, 0, kBlue}, {4, 0, kWhite}, {0, 1, kWhite}, {1, 1, kRed}, {4, 1, kBlue}, {5, 1, kWhite}}},
+        {"EMR_STRETCHBLT of SRCINVERT turned: the surface combined",
+         quarterTurn,
+         false,
+         kStretchBlt,
+         SRCINVERT,
+         {{9, 2, 0x00FFFF}, {9, 5, 0xFFFF00}, {10, 3, kWhite}}},
+        {"EMR_TRANSPARENTBLT turned: red left out",
+         quarterTurn,
+         false,
+         kTransparentBlt,
+         Ref(kRed),
+         {{9, 2, kWhite}, {9, 5, kBlue}}},
+        {"EMR_STRETCHBLT of MERGECOPY turned: the pattern's operations pass over",
+         quarterTurn,
+         false,
+         kStretchBlt,
+         MERGECOPY,
+         {{9, 2, kWhite}, {9, 5, kWhite}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfBuilder emf(kFrame, kFrame);
+        Background(emf, kWhite);
+        emf.Values(kSetWorldTransform, c.transform);
+        if (c.dibits)
+            emf.StretchDIBits(0, 0, 4, 2, 0, 0, 2, 1, pair, 0, c.rop);
+        else
+            emf.Raw(BlitRecord(c.type, 0, 0, 4, 2, c.rop, 0, 0, 2, 1, pair, 0));
+        const Played played(emf.Finish());
+        ASSERT_TRUE(played.Ok());
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(p.rgb, played.At(p.x, p.y)) << p.x << "," << p.y;
+    }
 }
 
 TEST(EmfRasterPlay, PaletteIndexTablesTakeTheSelectedPalettesColours)
