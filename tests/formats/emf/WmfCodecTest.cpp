@@ -183,6 +183,36 @@ TEST(WmfDecoder, WithoutUnitsPerInchMemoryDataIsConvertedAtFourHundredHundredths
     EXPECT_EQ(RGB(0x10, 0x20, 0x30), image.GetPixel24(7, 7));
 }
 
+// Device-dependent bitmaps of old-style records: a monochrome bitmap
+// stretched over the left half draws its 0 pixel in the text colour (red)
+// and its 1 pixel in the background colour (blue); a monochrome pattern
+// brush of stripes fills the right half in the colours in force then.
+TEST(WmfDecoder, DeviceDependentBitmapsDrawInTheTextAndBackgroundColours)
+{
+    MetaBytes stripes;  // rows of two bytes: 0 bits, then 1 bits
+    for (int row = 0; row < 8; ++row)
+        stripes.insert(stripes.end(), {uint8_t(row % 2 ? 0xFF : 0x00), 0});
+    WmfBuilder wmf;
+    wmf.Record(0x020C, {10, 10})
+        .Record(0x0209, {0x00FF, 0})
+        .Record(0x0201, {0, 0x00FF})
+        .Record(0x0B23, {0x0020, 0x00CC, 1, 2, 0, 0, 10, 5, 0, 0, 0, 2, 1, 2, 0x0101, 0x0040})
+        .Record(0x0209, {0xFF00, 0})
+        .Record(0x0201, {0xFFFF, 0x00FF})
+        .Record(0x01F9, {0, 8, 8, 2, 0x0101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, stripes)
+        .Record(0x012D, {0})
+        .Record(0x061D, {0x0021, 0x00F0, 10, 5, 0, 5});
+    CZAVImg image;
+    const MetaBytes bytes = wmf.FinishPlaceable(0, 0, 10, 10, 96);
+    image.LoadFromMemory(bytes.data(), static_cast<int64_t>(bytes.size()), zavifWMF);
+    ASSERT_GE(image.GetWidth(), 9);  // about 10 pixels: 10 units at 96 a inch
+    ASSERT_GE(image.GetHeight(), 9);
+    EXPECT_EQ(RGB(0xFF, 0, 0), image.GetPixel24(1, 5));
+    EXPECT_EQ(RGB(0, 0, 0xFF), image.GetPixel24(3, 5));
+    EXPECT_EQ(RGB(0, 0xFF, 0), image.GetPixel24(7, 2));
+    EXPECT_EQ(RGB(0xFF, 0xFF, 0xFF), image.GetPixel24(7, 3));
+}
+
 EmfBuilder SmallEmf()
 {
     EmfBuilder emf(264, 264);  // 10 x 10 pixels
@@ -240,12 +270,17 @@ TEST(WmfDecoder, DamagedMetafilesAreRefusedWithTheirTexts)
     noMillimetres[80] = noMillimetres[81] = 0;
     MetaBytes truncated = SmallEmf().Finish();
     truncated.resize(truncated.size() - 40);
+    WmfBuilder bitmapPastRecord;  // a Bitmap16 of 4 rows of 2 bytes with 4 bytes of rows
+    bitmapPastRecord.Record(0x020C, {10, 10})
+        .Record(0x0922, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2, 4, 2, 0x0101, 0, 0});
     const struct {
         const char* name;
         MetaBytes bytes;
         const char* text;
     } cases[] = {
         {"META_POLYGON past its record", polygon.FinishPlaceable(0, 0, 10, 10, 96),
+         "Can't set WMF bits! The data is not valid."},
+        {"Bitmap16 rows past its record", bitmapPastRecord.FinishPlaceable(0, 0, 10, 10, 96),
          "Can't set WMF bits! The data is not valid."},
         {"record past the data", pastData, "Damaged metafile record 81 at offset 108!"},
         {"record size not a multiple of 4", oddSize, "Damaged metafile record 81 at offset 108!"},

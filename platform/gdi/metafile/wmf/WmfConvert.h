@@ -50,10 +50,20 @@ struct WmfObjectTable {
     uint32_t selectedPalette = 0;  // an enhanced index; 0 for the default palette
 };
 
+// The text and background colours in force: a monochrome device-dependent
+// bitmap takes them when it is blitted ([MS-WMF] 2.2.2.1), so they are
+// written into the DIB that carries it.
+struct WmfColours {
+    COLORREF text = 0;
+    COLORREF background = 0xFFFFFF;
+};
+
 struct WmfConversion {
     HDC dc = nullptr;
     EmfRecording* recording = nullptr;
     WmfObjectTable objects;
+    WmfColours colours;
+    std::vector<WmfColours> savedColours;  // one for each saved state
 };
 
 using WmfConverter = Outcome (*)(WmfConversion& conversion, const WmfRecord& record);

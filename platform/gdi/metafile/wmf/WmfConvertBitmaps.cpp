@@ -4,10 +4,11 @@
 // names; META_PATBLT and the forms of the blits that carry no bitmap fill
 // their destination through the pattern, as EMR_BITBLT without a source.
 // The blits of device-dependent bitmaps (META_BITBLT and META_STRETCHBLT
-// with a Bitmap16) are passed over.
+// with a Bitmap16) carry it repacked as a DIB.
 #include "platform/gdi/DibPixels.h"
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/MetaDib.h"
+#include "platform/gdi/metafile/wmf/WmfBitmap16.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
 #include "platform/gdi/metafile/wmf/WmfFunctions.h"
 
@@ -20,17 +21,41 @@ constexpr size_t kBlitFixedBytes = 16;         // RasterOperation, YSrc, XSrc, H
 constexpr size_t kStretchBlitFixedBytes = 20;  // with SrcHeight and SrcWidth
 constexpr size_t kNoBitmapExtraBytes = 2;      // the Reserved word of the forms without a bitmap
 
-// The parameters of a DIB record: fixed bytes, then the packed DIB. A DIB
-// the layer does not play passes the record over.
-Outcome AppendDib(EmfRecording& r, uint32_t type, const WmfRecord& w, size_t fixed, uint16_t usage, const BlitFields& f,
-                  uint64_t bandRows)
+// A packed DIB of size bytes in a record. A DIB the layer does not play
+// passes the record over.
+Outcome AppendPackedDib(EmfRecording& r, uint32_t type, const uint8_t* packed, uint64_t size, uint16_t usage,
+                        const BlitFields& f, uint64_t bandRows)
 {
     RecordDib dib;
-    const DibCheck check = LocatePackedDib(w.params + fixed, w.paramBytes - fixed, usage, bandRows, dib);
+    const DibCheck check = LocatePackedDib(packed, size, usage, bandRows, dib);
     if (check != DibCheck::Ok)
         return check == DibCheck::Unsupported ? Outcome::PassedOver : Outcome::Broken;
     const uint64_t bitsBytes = Gdi::DibStride(dib.width, dib.Info()->bmiHeader.biBitCount) * uint64_t(dib.rows);
     return Check(AppendBitmapRecord(r, type, f, dib, bitsBytes));
+}
+
+// The parameters of a DIB record: fixed bytes, then the packed DIB.
+Outcome AppendDib(EmfRecording& r, uint32_t type, const WmfRecord& w, size_t fixed, uint16_t usage, const BlitFields& f,
+                  uint64_t bandRows)
+{
+    return AppendPackedDib(r, type, w.params + fixed, w.paramBytes - fixed, usage, f, bandRows);
+}
+
+// The fixed fields are followed by a Bitmap16; its monochrome pixels draw
+// in the text colour for 0 and the background colour for 1, as a blit from
+// a monochrome bitmap to a colour device draws them.
+Outcome AppendBitmap16(WmfConversion& c, uint32_t type, const WmfRecord& w, size_t fixed, const BlitFields& f)
+{
+    if (w.paramBytes < fixed + kBitmap16HeaderBytes)
+        return Outcome::Broken;
+    const uint8_t* header = w.params + fixed;
+    std::vector<uint8_t> packed;
+    const DibCheck check =
+        PackBitmap16(header, header + kBitmap16HeaderBytes, w.paramBytes - fixed - kBitmap16HeaderBytes, c.colours.text,
+                     c.colours.background, packed);
+    if (check != DibCheck::Ok)
+        return check == DibCheck::Unsupported ? Outcome::PassedOver : Outcome::Broken;
+    return AppendPackedDib(*c.recording, type, packed.data(), packed.size(), DIB_RGB_COLORS, f, 0);
 }
 
 // EMR_BITBLT without a source bitmap: Bounds, the destination, the raster
@@ -68,15 +93,14 @@ Outcome ConvertBlitWithoutBitmap(WmfConversion& c, const WmfRecord& w, size_t fi
 }
 
 // META_DIBBITBLT and META_DIBSTRETCHBLT: RasterOperation, then (SrcHeight,
-// SrcWidth for the stretch) YSrc, XSrc, Height, Width, YDest, XDest, DIB.
+// SrcWidth for the stretch) YSrc, XSrc, Height, Width, YDest, XDest, DIB;
+// META_BITBLT and META_STRETCHBLT have a Bitmap16 in place of the DIB.
 Outcome ConvertDibBlit(WmfConversion& c, const WmfRecord& w)
 {
     const bool stretch = w.function == META_DIBSTRETCHBLT || w.function == META_STRETCHBLT;
     const size_t fixed = stretch ? kStretchBlitFixedBytes : kBlitFixedBytes;
     if (w.paramBytes == fixed + kNoBitmapExtraBytes)
         return ConvertBlitWithoutBitmap(c, w, fixed);
-    if (w.function == META_BITBLT || w.function == META_STRETCHBLT)
-        return Outcome::PassedOver;  // a device-dependent Bitmap16
     const uint8_t* p = w.params;
     BlitFields f;
     f.rop = GetDword(p);
@@ -85,7 +109,10 @@ Outcome ConvertDibBlit(WmfConversion& c, const WmfRecord& w)
     f.yDest = GetShort(q + 8), f.xDest = GetShort(q + 10);
     f.cySrc = stretch ? GetShort(p + 4) : f.cyDest;
     f.cxSrc = stretch ? GetShort(p + 6) : f.cxDest;
-    return AppendDib(*c.recording, stretch ? EMR_STRETCHBLT : EMR_BITBLT, w, fixed, DIB_RGB_COLORS, f, 0);
+    const uint32_t type = stretch ? EMR_STRETCHBLT : EMR_BITBLT;
+    if (w.function == META_BITBLT || w.function == META_STRETCHBLT)
+        return AppendBitmap16(c, type, w, fixed, f);
+    return AppendDib(*c.recording, type, w, fixed, DIB_RGB_COLORS, f, 0);
 }
 
 // META_SETDIBTODEV: ColorUsage, ScanCount, StartScan, yDib, xDib, Height,

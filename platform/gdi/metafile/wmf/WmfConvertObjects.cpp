@@ -1,5 +1,5 @@
 // The old-style object records ([MS-WMF] 2.3.4 object record types): pens,
-// brushes (solid, hatched and DIB pattern), fonts and palettes move to the
+// brushes (solid, hatched, DIB and bitmap pattern), fonts and palettes move to the
 // enhanced table one index up; selecting and deleting them, and the palette
 // records, follow. Every creating record takes a table index, even one the
 // conversion passes over, so that later indexes still name what the file
@@ -7,6 +7,7 @@
 #include "platform/gdi/DibPixels.h"
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/MetaDib.h"
+#include "platform/gdi/metafile/wmf/WmfBitmap16.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
 #include "platform/gdi/metafile/wmf/WmfFunctions.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr size_t kFaceBytes = 32;
 constexpr uint32_t kDibPatternFixedBytes = 32;  // EMR_CREATEDIBPATTERNBRUSHPT before its DIB
 constexpr size_t kPaletteEntryBytes = 4;
+constexpr size_t kPatternBitsOffset = 32;  // a Bitmap16 of 14 bytes and 18 reserved ones
 
 // The enhanced index of a new object of that kind; Broken when the table is full.
 bool Take(WmfConversion& c, WmfObjectKind kind, uint32_t& enhanced)
@@ -182,12 +184,30 @@ Outcome CreateDibPatternBrush(WmfConversion& c, const WmfRecord& w)
         AppendPatternBrush(*c.recording, mono ? EMR_CREATEMONOBRUSH : EMR_CREATEDIBPATTERNBRUSHPT, ih, usage, dib));
 }
 
-// META_CREATEPATTERNBRUSH: its device-dependent bitmap is not converted,
-// but the brush still takes its index.
-Outcome TakeOnly(WmfConversion& c, const WmfRecord&)
+// META_CREATEPATTERNBRUSH ([MS-WMF] 2.3.4.4): a Bitmap16 header whose
+// Bits field is ignored, reserved bytes, then the pattern's rows. A
+// monochrome pattern draws in the text and background colours where it is
+// used, as EMR_CREATEMONOBRUSH of a black and white DIB; a deeper one keeps
+// its colours. A depth that cannot be repacked leaves the index taken and
+// the brush passed over.
+Outcome CreatePatternBrush(WmfConversion& c, const WmfRecord& w)
 {
+    std::vector<uint8_t> packed;
+    RecordDib dib;
+    const uint8_t* pattern = w.params + kPatternBitsOffset;
+    DibCheck check = PackBitmap16(w.params, pattern, w.paramBytes - kPatternBitsOffset, 0x000000, 0xFFFFFF, packed);
+    if (check == DibCheck::Ok)
+        check = LocatePackedDib(packed.data(), packed.size(), DIB_RGB_COLORS, 0, dib);
+    if (check == DibCheck::Broken)
+        return Outcome::Broken;
     uint32_t ih = 0;
-    return Take(c, WmfObjectKind::Other, ih) ? Outcome::PassedOver : Outcome::Broken;
+    if (!Take(c, check == DibCheck::Ok ? WmfObjectKind::Brush : WmfObjectKind::Other, ih))
+        return Outcome::Broken;
+    if (check != DibCheck::Ok)
+        return Outcome::PassedOver;
+    const bool mono = dib.Info()->bmiHeader.biBitCount == 1;
+    return Check(AppendPatternBrush(*c.recording, mono ? EMR_CREATEMONOBRUSH : EMR_CREATEDIBPATTERNBRUSHPT, ih,
+                                    DIB_RGB_COLORS, dib));
 }
 
 // META_SELECTOBJECT: a pen, brush or font of the table; a region becomes
@@ -237,7 +257,7 @@ WmfFamily WmfObjectConversions()
         {META_CREATEFONTINDIRECT, 18, CreateFont},
         {META_CREATEPALETTE, 4, CreatePalette},
         {META_DIBCREATEPATTERNBRUSH, 4, CreateDibPatternBrush},
-        {META_CREATEPATTERNBRUSH, 0, TakeOnly},
+        {META_CREATEPATTERNBRUSH, kPatternBitsOffset, CreatePatternBrush},
         {META_SELECTOBJECT, 2, SelectObject},
         {META_DELETEOBJECT, 2, DeleteObject},
         {META_SELECTPALETTE, 2, SelectPalette},

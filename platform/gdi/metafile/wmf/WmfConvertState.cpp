@@ -78,12 +78,23 @@ Outcome ScaleExtent(WmfConversion& c, const WmfRecord& w)
 
 Outcome SaveState(WmfConversion& c, const WmfRecord&)
 {
-    return Check(SaveDC(c.dc) != 0);
+    if (SaveDC(c.dc) == 0)
+        return Outcome::Broken;
+    c.savedColours.push_back(c.colours);
+    return Outcome::Converted;
 }
 
 Outcome RestoreState(WmfConversion& c, const WmfRecord& w)
 {
-    return Check(RestoreDC(c.dc, GetShort(w.params)));
+    const int level = GetShort(w.params);
+    const int keep = Gdi::SavesKeptByRestore(static_cast<int>(c.savedColours.size()), level);
+    if (!RestoreDC(c.dc, level))
+        return Outcome::Broken;
+    if (keep >= 0) {
+        c.colours = c.savedColours[static_cast<size_t>(keep)];
+        c.savedColours.resize(static_cast<size_t>(keep));
+    }
+    return Outcome::Converted;
 }
 
 Outcome MapMode(WmfConversion& c, const WmfRecord& w)
@@ -114,6 +125,10 @@ Outcome Attribute(WmfConversion& c, const WmfRecord& w)
 {
     const bool colour = w.function == META_SETBKCOLOR || w.function == META_SETTEXTCOLOR;
     const uint32_t value = colour ? GetDword(w.params) : GetWord(w.params);
+    if (w.function == META_SETBKCOLOR)
+        c.colours.background = value;
+    if (w.function == META_SETTEXTCOLOR)
+        c.colours.text = value;
     const uint32_t type = w.function == META_SETBKCOLOR        ? EMR_SETBKCOLOR
                           : w.function == META_SETTEXTCOLOR    ? EMR_SETTEXTCOLOR
                           : w.function == META_SETBKMODE       ? EMR_SETBKMODE

@@ -220,6 +220,53 @@ TEST(WmfConvert, OldStyleRecordsBecomeTheEnhancedRecordsThatSetOrDrawTheSame)
          EMR_CREATEMONOBRUSH,
          0,
          {1, 0, 32, 48, 80, 32}},
+        // A monochrome Bitmap16 draws 0 in the text colour (red) and 1 in
+        // the background colour (blue): its rows, top first, become a
+        // top-down DIB with those two colours.
+        {"META_BITBLT of a monochrome Bitmap16",
+         WmfBuilder()
+             .Record(0x0209, {0x00FF, 0})
+             .Record(0x0201, {0, 0x00FF})
+             .Record(0x0922, {0x0020, 0x00CC, 0, 1, 2, 2, 3, 4, 0, 2, 2, 2, 0x0101, 0x0040, 0x0080}),
+         EMR_BITBLT,
+         0,
+         {0,          0,          0, 0, 4,        3, 2,   2,          0x00CC0020, 1,    0,   0x3F800000, 0,
+          0,          0x3F800000, 0, 0, 0xFFFFFF, 0, 100, 48,         148,        8,    40,  2,          U(-2),
+          0x00010001, 0,          0, 0, 0,        2, 0,   0x00FF0000, 0x000000FF, 0x40, 0x80}},
+        // The colours saved with the state come back with it.
+        {"META_BITBLT after META_RESTOREDC",
+         WmfBuilder()
+             .Record(0x0209, {0x00FF, 0})
+             .Record(0x001E, {})
+             .Record(0x0209, {0xFF00, 0})
+             .Record(0x0201, {0, 0x00FF})
+             .Record(0x0127, {-1})
+             .Record(0x0922, {0x0020, 0x00CC, 0, 0, 1, 1, 0, 0, 0, 1, 1, 2, 0x0101, 0}),
+         EMR_BITBLT,
+         0,
+         {0, 0,     0,          0, 0, 0,        1, 1,   0x00CC0020, 0,          0,         0x3F800000,
+          0, 0,     0x3F800000, 0, 0, 0xFFFFFF, 0, 100, 48,         148,        4,         40,
+          1, U(-1), 0x00010001, 0, 0, 0,        0, 2,   0,          0x00FF0000, 0x00FFFFFF}},
+        {"META_STRETCHBLT of a 24-bit Bitmap16",
+         WmfBuilder().Record(0x0B23,
+                             {0x0046, 0x0066, 1, 2, 0, 0, 4, 6, 1, 2, 0, 2, 1, 6, 0x1801, 0x2211, 0x4433, 0x6655}),
+         EMR_STRETCHBLT,
+         0,
+         {0, 0,          0,          0, 2,        1, 6,   4,  0x00660046, 0,          0,         0x3F800000, 0,
+          0, 0x3F800000, 0,          0, 0xFFFFFF, 0, 108, 40, 148,        8,          2,         1,          40,
+          2, U(-1),      0x00180001, 0, 0,        0, 0,   0,  0,          0x44332211, 0x00006655}},
+        {"META_CREATEPATTERNBRUSH monochrome",
+         WmfBuilder().Record(
+             0x01F9, {0, 8, 8, 2, 0x0101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00FF, 0, 0x00FF, 0, 0x00FF, 0, 0x00FF, 0}),
+         EMR_CREATEMONOBRUSH,
+         0,
+         {1, 0, 32, 48, 80, 32, 40, 8, U(-8), 0x00010001, 0, 0, 0, 0, 2, 0, 0, 0xFFFFFF, 0xFF, 0}},
+        {"META_CREATEPATTERNBRUSH of 24 bits",
+         WmfBuilder().Record(0x01F9,
+                             {0, 2, 2, 6, 0x1801, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00FF, 0, 0xFF00, 0, 0x0000, 0xFF}),
+         EMR_CREATEDIBPATTERNBRUSHPT,
+         0,
+         {1, 0, 32, 40, 72, 16, 40, 2, U(-2), 0x00180001, 0, 0, 0, 0, 0, 0, 0x000000FF, 0x0000FF00, 0, 0x000000FF}},
         {"META_SETROP2", WmfBuilder().Record(0x0104, {7}), EMR_SETROP2, 0, {7}},
         {"META_EXTTEXTOUT with every option",
          WmfBuilder().Record(0x0A32, {5, 4, 3, 0x2006, 1, 2, 30, 40, 'A' | (0x80 << 8), 0x93, 10, 1, 11, 2, 12, 3}),
@@ -287,17 +334,20 @@ TEST(WmfConvert, RecordsWithoutAnEnhancedFormArePassedOverAndTheRestDrawn)
         {"a zero window extent", WmfBuilder().Record(0x020C, {0, 0})},
         {"a BI_RLE8 DIB", WmfBuilder().Record(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 2, 2, 0, 0}, rle)},
         {"a DIB of palette indexes", WmfBuilder().Record(0x0F43, {0x0020, 0x00CC, 1, 1, 1, 0, 0, 1, 1, 0, 0}, palette)},
-        // The pattern brush of a device-dependent bitmap is passed over but
-        // keeps its index: the pen after it is index 1, and selecting the
-        // brush selects nothing.
-        {"META_CREATEPATTERNBRUSH", WmfBuilder()
-                                        .Record(0x01F9, {5, 1, 1, 2, 0x0101, 0, 0})
-                                        .Record(0x02FA, {0, 1, 0, 0, 0})
-                                        .Record(0x012D, {0})
-                                        .Record(0x012D, {1})
-                                        .Record(0x01F0, {0})},
-        {"META_BITBLT of a device-dependent bitmap",
-         WmfBuilder().Record(0x0922, {0x0020, 0x00CC, 0, 0, 1, 1, 0, 0, 1, 1, 2, 1, 1, 0, 0, 0})},
+        // A pattern brush of 4 bits (its colours name the device's palette)
+        // is passed over but keeps its index: the pen after it is index 1,
+        // and selecting the brush selects nothing.
+        {"META_CREATEPATTERNBRUSH of 4 bits",
+         WmfBuilder()
+             .Record(0x01F9, {0, 1, 1, 2, 0x0401, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
+             .Record(0x02FA, {0, 1, 0, 0, 0})
+             .Record(0x012D, {0})
+             .Record(0x012D, {1})
+             .Record(0x01F0, {0})},
+        {"META_BITBLT of a 4-bit Bitmap16",
+         WmfBuilder().Record(0x0922, {0x0020, 0x00CC, 0, 0, 1, 1, 0, 0, 0, 1, 1, 2, 0x0401, 0})},
+        {"META_STRETCHBLT of a Bitmap16 of two planes",
+         WmfBuilder().Record(0x0B23, {0x0020, 0x00CC, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 2, 0x0102, 0})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,6 +402,17 @@ TEST(WmfConvert, DamagedDataIsRefused)
          WmfBuilder()
              .Record(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 1, 1, 0, 0}, MetaBytes(dib.begin(), dib.end() - 4))
              .Finish()},
+        {"META_BITBLT Bitmap16 rows past the record",
+         WmfBuilder().Record(0x0922, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2, 4, 2, 0x0101, 0, 0}).Finish()},
+        {"META_STRETCHBLT Bitmap16 rows narrower than its width",
+         WmfBuilder().Record(0x0B23, {0x0020, 0x00CC, 1, 1, 0, 0, 1, 1, 0, 0, 0, 40, 1, 2, 0x0101, 0}).Finish()},
+        {"META_BITBLT Bitmap16 header cut short",
+         WmfBuilder().Record(0x0922, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2}).Finish()},
+        {"META_CREATEPATTERNBRUSH pattern past the record",
+         WmfBuilder()
+             .Record(0x01F9, {0, 8, 8, 2, 0x0101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00FF, 0, 0x00FF, 0})
+             .Finish()},
+        {"META_CREATEPATTERNBRUSH cut short", WmfBuilder().Record(0x01F9, {0, 8, 8, 2, 0x0101, 0, 0}).Finish()},
         {"record of two words", twoWords},
         {"no META_EOF", noEof},
         {"record past the data", pastData},
