@@ -38,8 +38,6 @@ using ZAVBench::Shell;
 
 const char kFolder[] = "/tmp/zav_extractpicture_bench";
 
-// Pillow draws the pages, img2pdf binds them; each bilevel page differs, so
-// no two streams are equal.
 // Pillow draws the pages, img2pdf binds them; each page differs, so no two
 // streams are equal. Noise keeps the grey and JPEG data from compressing to
 // nothing, as scanned photos would.
