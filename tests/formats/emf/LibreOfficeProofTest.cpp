@@ -7,9 +7,9 @@
 // cropped to their ink, ours scaled to LibreOffice's size, each side's ink
 // within a few pixels of the other's).
 //
-// Cases of families the player does not play yet are instantiated as
-// DISABLED_, each with the reason beside it; they join the others when the
-// player plays them.
+// Cases where LibreOffice draws a file otherwise than its records say are
+// instantiated as DISABLED_, each with the reason beside it, so that they
+// can still be run and looked at by hand.
 #include "formats/registry/ImgFormat.h"
 #include "formats/support/CodecPictures.h"
 #include "formats/support/LibreOfficeRenders.h"
@@ -363,7 +363,7 @@ std::vector<ProofCase> PlayingCases()
     };
 }
 
-std::vector<ProofCase> AwaitingCases()
+std::vector<ProofCase> LibreOfficeDrawsOtherwiseCases()
 {
     return {
         // LibreOffice wrote "fi" as a ligature: the advance array gives "f" the
@@ -383,7 +383,7 @@ const std::string& CachedFile(const ProofCase& c)
     if (!rendered) {
         rendered = true;
         std::vector<std::string> all;
-        for (const auto& list : {PlayingCases(), AwaitingCases()})
+        for (const auto& list : {PlayingCases(), LibreOfficeDrawsOtherwiseCases()})
             for (const ProofCase& each : list) {
                 files[each.name] = CachedMetafile(each.bytes(), each.enhanced);
                 all.push_back(files[each.name]);
@@ -454,7 +454,7 @@ std::string CaseName(const ::testing::TestParamInfo<ProofCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Playing, LibreOfficeProof, ::testing::ValuesIn(PlayingCases()), CaseName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_AwaitingPlayerFamilies, LibreOfficeProof, ::testing::ValuesIn(AwaitingCases()),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_LibreOfficeDrawsOtherwise, LibreOfficeProof,
+                         ::testing::ValuesIn(LibreOfficeDrawsOtherwiseCases()), CaseName);
 
 }  // namespace
