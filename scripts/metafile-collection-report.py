@@ -16,7 +16,7 @@ metafile_ink.py). Not part of the test suite: it needs LibreOffice
 (libreoffice-draw-nogui) and poppler-utils.
 """
 import glob
-import importlib.util
+import importlib
 import json
 import os
 import shutil
@@ -33,12 +33,10 @@ WORKERS = 2  # decodes at once: the machine is shared
 
 
 def load_comparer():
+    """The ink comparer the tests use, from tests/support."""
     here = os.path.dirname(os.path.abspath(__file__))
-    path = os.path.join(here, "..", "tests", "support", "metafile_ink.py")
-    spec = importlib.util.spec_from_file_location("metafile_ink", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    sys.path.insert(0, os.path.join(here, "..", "tests", "support"))
+    return importlib.import_module("metafile_ink")
 
 
 def render_with_libreoffice(files, folder):
