@@ -16,9 +16,8 @@ SurfaceRows::SurfaceRows(DC& dc)
     m_surface = SurfaceOf(dc);
     if (!m_surface)
         return;
-    m_area = RECT{0, 0, m_surface->width, m_surface->height};
+    m_area = DrawableArea(dc);
     if (dc.clip.Limits()) {
-        m_area = Intersect(m_area, dc.clip.Visible().Bounds());
         m_complexClip = dc.clip.Visible().Kind() == COMPLEXREGION;
         m_clip = dc.clip;
     }
