@@ -21,7 +21,8 @@ constexpr LONG kRowsPerPainting = 64;
 class Filler {
 public:
     Filler(DC& dc, COLORREF colour, UINT type)
-        : m_dc(dc), m_surface(*SurfaceOf(dc)), m_area(DrawableArea(dc)), m_colour(colour & 0xFFFFFF), m_type(type)
+        : m_dc(dc), m_surface(*SurfaceOf(dc)), m_area(DrawableArea(dc)), m_colour(colour & 0xFFFFFF), m_type(type),
+          m_complexClip(dc.clip.Limits() && dc.clip.Visible().Kind() == COMPLEXREGION)
     {
         if (m_area.right > m_area.left && m_area.bottom > m_area.top)
             m_done.assign(size_t(m_area.right - m_area.left) * size_t(m_area.bottom - m_area.top), false);
@@ -31,7 +32,7 @@ public:
     bool Takes(LONG x, LONG y) const
     {
         if (x < m_area.left || x >= m_area.right || y < m_area.top || y >= m_area.bottom || Done(x, y) ||
-            !m_dc.clip.Admits(x, y))
+            (m_complexClip && !m_dc.clip.Admits(x, y)))
             return false;
         const bool same = (ReadPixel(m_surface, x, y) & 0xFFFFFF) == m_colour;
         return m_type == FLOODFILLSURFACE ? same : !same;
@@ -86,6 +87,8 @@ private:
     RECT m_area;
     COLORREF m_colour;
     UINT m_type;
+    // A clip of one rectangle is the area already: no lookup per pixel.
+    bool m_complexClip;
     std::vector<bool> m_done;
 };
 
