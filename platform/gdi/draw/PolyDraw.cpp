@@ -3,8 +3,6 @@
 #include "platform/gdi/draw/CairoPaint.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
 
-#include <vector>
-
 using namespace ZAV::Gdi;
 
 namespace {
@@ -24,11 +22,11 @@ bool Sound(const BYTE* types, int count)
     return true;
 }
 
-void AddFigures(cairo_t* cr, const std::vector<POINT>& points, const std::vector<BYTE>& types, POINT from, bool joined)
+void AddFigures(cairo_t* cr, const POINT* points, const BYTE* types, int count, POINT from, bool joined)
 {
     if (!joined)
         cairo_move_to(cr, from.x, from.y);
-    for (size_t i = 0; i < points.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         const POINT& p = points[i];
         const BYTE kind = types[i] & ~PT_CLOSEFIGURE;
         if (types[i] == PT_MOVETO) {
@@ -57,14 +55,13 @@ BOOL PolyDraw(HDC handle, const POINT* points, const BYTE* types, int count)
     DC* dc = FindDC(handle);
     if (!dc || !points || !types || count <= 0 || !Sound(types, count))
         return FALSE;
-    const std::vector<POINT> copied(points, points + count);
-    const std::vector<BYTE> kinds(types, types + count);
     const POINT from = dc->current;
     const bool inPath = dc->pathBuilder != nullptr;
     dc->current = points[count - 1];
-    return PaintShape(
-               *dc, kStrokePart,
-               [&](cairo_t* cr, bool) { AddFigures(cr, copied, kinds, from, inPath && cairo_has_current_point(cr)); })
+    return PaintShape(*dc, kStrokePart,
+                      [&](cairo_t* cr, bool) {
+                          AddFigures(cr, points, types, count, from, inPath && cairo_has_current_point(cr));
+                      })
                ? TRUE
                : FALSE;
 }
