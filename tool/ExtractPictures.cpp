@@ -79,8 +79,7 @@ PagePicturesOutcome ExtractPagePictures(IZAVPdfPageSp* page, const std::string& 
     owner.ClearPictureFailures();
     CZAVPtr<IZAVArrayObjectSp> pictures = page->GetPictures(1);
     PagePicturesOutcome outcome;
-    if (owner.GetPictureFailureCount() > 0)
-        outcome.pictureFailure = owner.GetFirstPictureFailure();
+    outcome.pictureFailure = owner.GetFirstPictureFailure();
     String line;
     if (pictures->GetSize() == 0) {
         line.Format("No supported pictures found on page %d!", pageNumber);

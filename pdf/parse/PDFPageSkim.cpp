@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pdf/PDFLimits.h"
+#include "pdf/parse/HexDigits.h"
 #include "pdf/parse/PDFParser.h"
 
 namespace ZAVPDF {
@@ -14,11 +15,6 @@ namespace {
 bool IsDigit(unsigned char c)
 {
     return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(unsigned char c)
-{
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 class Skimmer {
@@ -130,7 +126,7 @@ private:
                 ++m_at;
                 return true;
             }
-            if (!IsHexDigit(*m_at) && !ParserBase::IsWhitespace(*m_at))
+            if (HexDigitValue(*m_at) < 0 && !ParserBase::IsWhitespace(*m_at))
                 return false;
         }
         return false;
