@@ -2,6 +2,7 @@
 
 #include "foundation/text/TextException.h"
 #include "interfaces/pictures/PictureEntries.h"
+#include "interfaces/pictures/PictureLimits.h"
 #include "pdf/objects/PDFArray.h"
 #include "pdf/objects/PDFDictionary.h"
 #include "pdf/objects/PDFName.h"
@@ -35,6 +36,8 @@ CPictureFilterList ReadFilters(const CPDFDictionary& dictionary)
     for (const CPDFObjectPtr& element : static_cast<const CPDFArray*>(value.get())->GetElements())
         if (element && element->GetType() == ptName)
             filters.push_back(boost::static_pointer_cast<CPDFName>(element));
+    if (filters.size() > kMaxPictureFilters)
+        ThrowTextException("Too many filters!");
     return filters;
 }
 

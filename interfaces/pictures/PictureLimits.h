@@ -2,6 +2,7 @@
 // PDF file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ZAV {
@@ -16,6 +17,11 @@ constexpr uint64_t kMaxPictureChainBytes = uint64_t(256) << 20;
 // dictionaries of whole books stay within a few megabytes, and a few
 // kilobytes of hostile data could claim gigabytes.
 constexpr uint64_t kMaxJbig2GlobalsBytes = uint64_t(64) << 20;
+
+// Most filters one stream may list: writers chain two or three, and each
+// step may cost a decode of up to kMaxPictureChainBytes, so a long hostile
+// /Filter array would multiply that work.
+constexpr size_t kMaxPictureFilters = 16;
 
 // Most entries of an /Indexed lookup table: its indices are samples of at
 // most 8 bits.

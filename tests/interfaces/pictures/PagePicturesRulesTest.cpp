@@ -54,6 +54,10 @@ TEST(PagePictures, RefusedPicturesCostOneLineEachAndTheNextIsStillRead)
                            "/Predictor 15 /Colors 4 /Columns 40 >>"),
               rows);
     pdf.Image(ImageEntries(W, H, 8, "/DeviceGray", "/Name /Chain /Filter [/LZWDecode /FlateDecode]"), rows);
+    std::string seventeen;
+    for (int i = 0; i < 17; ++i)
+        seventeen += " /FlateDecode";
+    pdf.Image(ImageEntries(W, H, 8, "/DeviceGray", "/Name /LongChain /Filter [" + seventeen + " ]"), rows);
     const int lzwGlobals = pdf.Stream("/Filter /LZWDecode", "segments");
     pdf.Image(ImageEntries(W, H, 1, "/DeviceGray",
                            "/Name /LzwGlobals /Filter /JBIG2Decode /DecodeParms << /JBIG2Globals " +
@@ -78,7 +82,8 @@ TEST(PagePictures, RefusedPicturesCostOneLineEachAndTheNextIsStillRead)
         "\tDecoding Picture (40x20 24bpp) /FlateDecode",
         "Error reading PDF Image /CmykPredicted 8! CMYK pictures with a predictor are not supported!",
         "Error reading PDF Image /Chain 9! Unsupported filter chain!",
-        "Error reading PDF Image /LzwGlobals 10! Unsupported filter '/LZWDecode' of JBIG2 globals!",
+        "Error reading PDF Image /LongChain 10! Too many filters!",
+        "Error reading PDF Image /LzwGlobals 11! Unsupported filter '/LZWDecode' of JBIG2 globals!",
         "\tDecoding Picture (40x20 8bpp) /FlateDecode",
     };
     EXPECT_EQ(Lines(ours.log), expected);
