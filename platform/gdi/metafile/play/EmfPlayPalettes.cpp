@@ -107,8 +107,12 @@ COLORREF PlayColour(const PlayContext& c, uint32_t colour)
     constexpr uint32_t kPaletteIndexFlag = 0x01;  // PALETTEINDEX: the low 16 bits name an entry
     if ((colour >> 24) != kPaletteIndexFlag)
         return colour & 0xFFFFFF;
+    // Read in place: a colour is looked up for most records, and a copy of
+    // the palette each time would cost more than the drawing.
+    static const std::vector<PALETTEENTRY> kDefaultEntries = Gdi::DefaultPaletteEntries();
     const Gdi::Palette* palette = Gdi::FindAs<Gdi::Palette>(c.state.draw.palette, Gdi::Kind::Palette);
-    const std::vector<PALETTEENTRY> entries = palette ? palette->entries : Gdi::DefaultPaletteEntries();
+    const std::vector<PALETTEENTRY>& entries =
+        palette && !palette->entries.empty() ? palette->entries : kDefaultEntries;
     const uint32_t index = colour & 0xFFFF;
     const PALETTEENTRY e = index < entries.size() ? entries[index] : entries.front();
     return RGB(e.peRed, e.peGreen, e.peBlue);
