@@ -2,6 +2,7 @@
 // units and EMR_EXTSELECTCLIPRGN with a region's rectangles in device units
 // ([MS-EMF] RegionData with its 32-byte header), or none to remove it.
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/record/EmfRecording.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
 
@@ -13,16 +14,9 @@ namespace Meta {
 
 namespace {
 
-void Put32(std::vector<uint8_t>& out, uint32_t v)
+RECTL Rectl(const RECT& r)
 {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void PutRect(std::vector<uint8_t>& out, const RECT& r)
-{
-    for (LONG v : {r.left, r.top, r.right, r.bottom})
-        Put32(out, static_cast<uint32_t>(v));
+    return RECTL{r.left, r.top, r.right, r.bottom};
 }
 
 // RgnDataSize, RegionMode, then the region's header and rectangles.
@@ -33,12 +27,13 @@ bool AppendRegion(EmfRecording& r, const Gdi::RectSet* shape, int mode)
     const std::vector<RECT>& rects = shape->Rects();
     const uint32_t rectBytes = static_cast<uint32_t>(rects.size() * 16);
     std::vector<uint8_t> body;
+    RecordWriter w(body);
     for (uint32_t v : {kRegionHeaderBytes + rectBytes, static_cast<uint32_t>(mode), kRegionHeaderBytes, RDH_RECTANGLES,
                        static_cast<uint32_t>(rects.size()), rectBytes})
-        Put32(body, v);
-    PutRect(body, shape->Bounds());
+        w.Dword(v);
+    w.Rectl(Rectl(shape->Bounds()));
     for (const RECT& rect : rects)
-        PutRect(body, rect);
+        w.Rectl(Rectl(rect));
     return AppendRecord(r, EMR_EXTSELECTCLIPRGN, body);
 }
 

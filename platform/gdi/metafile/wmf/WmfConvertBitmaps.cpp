@@ -20,6 +20,8 @@ namespace {
 constexpr size_t kBlitFixedBytes = 16;         // RasterOperation, YSrc, XSrc, Height, Width, YDest, XDest
 constexpr size_t kStretchBlitFixedBytes = 20;  // with SrcHeight and SrcWidth
 constexpr size_t kNoBitmapExtraBytes = 2;      // the Reserved word of the forms without a bitmap
+constexpr size_t kSetDibFixedBytes = 18;       // ColorUsage to xDest
+constexpr size_t kStretchDibFixedBytes = 22;   // RasterOperation to xDst
 
 // A packed DIB of size bytes in a record. A DIB the layer does not play
 // passes the record over.
@@ -119,7 +121,6 @@ Outcome ConvertDibBlit(WmfConversion& c, const WmfRecord& w)
 // Width, yDest, xDest. The band's rows become a DIB of their own.
 Outcome ConvertSetDib(WmfConversion& c, const WmfRecord& w)
 {
-    constexpr size_t kFixed = 18;
     const uint8_t* p = w.params;
     const uint16_t scans = GetWord(p + 2);
     if (scans == 0)
@@ -128,20 +129,19 @@ Outcome ConvertSetDib(WmfConversion& c, const WmfRecord& w)
     f.ySrc = GetShort(p + 6) - GetWord(p + 4), f.xSrc = GetShort(p + 8);
     f.cySrc = GetShort(p + 10), f.cxSrc = GetShort(p + 12);
     f.yDest = GetShort(p + 14), f.xDest = GetShort(p + 16);
-    return AppendDib(*c.recording, EMR_SETDIBITSTODEVICE, w, kFixed, GetWord(p), f, scans);
+    return AppendDib(*c.recording, EMR_SETDIBITSTODEVICE, w, kSetDibFixedBytes, GetWord(p), f, scans);
 }
 
 // META_STRETCHDIB: RasterOperation, ColorUsage, SrcHeight, SrcWidth, YSrc,
 // XSrc, DestHeight, DestWidth, yDst, xDst, DIB.
 Outcome ConvertStretchDib(WmfConversion& c, const WmfRecord& w)
 {
-    constexpr size_t kFixed = 22;
     const uint8_t* p = w.params;
     BlitFields f;
     f.rop = GetDword(p);
     f.cySrc = GetShort(p + 6), f.cxSrc = GetShort(p + 8), f.ySrc = GetShort(p + 10), f.xSrc = GetShort(p + 12);
     f.cyDest = GetShort(p + 14), f.cxDest = GetShort(p + 16), f.yDest = GetShort(p + 18), f.xDest = GetShort(p + 20);
-    return AppendDib(*c.recording, EMR_STRETCHDIBITS, w, kFixed, GetWord(p + 4), f, 0);
+    return AppendDib(*c.recording, EMR_STRETCHDIBITS, w, kStretchDibFixedBytes, GetWord(p + 4), f, 0);
 }
 
 }  // namespace
@@ -154,8 +154,8 @@ WmfFamily WmfBitmapConversions()
         {META_DIBSTRETCHBLT, kStretchBlitFixedBytes, ConvertDibBlit},
         {META_BITBLT, kBlitFixedBytes, ConvertDibBlit},
         {META_STRETCHBLT, kStretchBlitFixedBytes, ConvertDibBlit},
-        {META_SETDIBTODEV, 18, ConvertSetDib},
-        {META_STRETCHDIB, 22, ConvertStretchDib},
+        {META_SETDIBTODEV, kSetDibFixedBytes, ConvertSetDib},
+        {META_STRETCHDIB, kStretchDibFixedBytes, ConvertStretchDib},
     };
 }
 
