@@ -268,6 +268,37 @@ TEST(SyntaxCheck, ReportsTheInformationTheFileHolds)
               }));
 }
 
+// Text strings as the file holds them, UTF-16 behind its byte-order mark or
+// PDFDocEncoding, are logged as their characters: as pdfinfo shows them.
+TEST(SyntaxCheck, LogsTextStringsAsText)
+{
+    ASSERT_TRUE(ZAVTest::HaveTool("pdfinfo"));
+    ProgramRunner runner;
+    ZAVTest::PdfFileBuilder pdf;
+    const int catalog = pdf.Add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.Add("<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
+    pdf.Add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
+    // "Äpfel € 😀", "Grüße – Bericht™" and "naïve".
+    const int info = pdf.Add("<< /Title <FEFF00C4007000660065006C002020AC0020D83DDE00> "
+                             "/Producer (Gr\\374\\337e \\205 Bericht\\222) /Creator <FEFF006E006100EF00760065> >>");
+    const std::string document = runner.File("texts.pdf");
+    ZAVTest::WriteText(document, pdf.Build(catalog, info));
+    auto result = runner.Run({"-s", "-f", document, "-o", "log.txt"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> lines = ReadLines(runner.File("log.txt"));
+    const std::string shown = "\n" + ZAVTest::Run("pdfinfo -enc UTF-8 " + ZAVTest::ShellQuote(document)).output;
+    for (const char* key : {"Title", "Producer", "Creator"}) {
+        const size_t at = shown.find(std::string("\n") + key + ":");
+        ASSERT_NE(at, std::string::npos) << shown;
+        const size_t start = shown.find_first_not_of(' ', shown.find(':', at) + 1);
+        const std::string text = shown.substr(start, shown.find('\n', start) - start);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "\t" + std::string(key) + " - '" + text + "'"), lines.end())
+            << key << " as pdfinfo shows it: " << text;
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "\tTitle - '\xC3\x84pfel \xE2\x82\xAC \xF0\x9F\x98\x80'"),
+              lines.end());
+}
+
 // A document that cannot be read fails the command (both loading lines stay
 // in the log); a damaged object inside a readable one is only a log line.
 TEST(SyntaxCheck, ADocumentThatCannotBeReadFailsTheCommand)
