@@ -2,15 +2,12 @@
 
 #include <cstdint>
 
+#include "pdf/objects/PDFUnicode.h"
+
 namespace ZAVPDF {
 
 namespace {
 
-constexpr uint32_t kReplacement = 0xFFFD;
-constexpr uint32_t kFirstSurrogate = 0xD800;
-constexpr uint32_t kFirstLowSurrogate = 0xDC00;
-constexpr uint32_t kLastLowSurrogate = 0xDFFF;
-constexpr uint32_t kFirstSupplementary = 0x10000;
 // Marks a language code inside UTF-16 text (ISO 32000-1, 7.9.2.2).
 constexpr uint32_t kLanguageEscape = 0x001B;
 
@@ -32,7 +29,7 @@ uint32_t DocEncodingCodePoint(unsigned char byte)
     if (byte >= 0x80 && byte <= 0xA0)
         return kDocEncodingHigh[byte - 0x80];
     if (byte == 0x7F || byte == 0xAD)
-        return kReplacement;
+        return kUnicodeReplacement;
     return byte;
 }
 
@@ -68,7 +65,7 @@ std::string Utf16Text(const std::string& bytes)
     bool inLanguageCode = false;
     for (size_t at = 2; at < bytes.size(); at += 2) {
         if (at + 1 >= bytes.size()) {
-            PutUtf8(text, kReplacement);
+            PutUtf8(text, kUnicodeReplacement);
             break;
         }
         uint32_t unit = static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1]);
@@ -81,12 +78,12 @@ std::string Utf16Text(const std::string& bytes)
         if (unit >= kFirstSurrogate && unit < kFirstLowSurrogate && at + 3 < bytes.size()) {
             const uint32_t low =
                 static_cast<unsigned char>(bytes[at + 2]) << 8 | static_cast<unsigned char>(bytes[at + 3]);
-            if (low >= kFirstLowSurrogate && low <= kLastLowSurrogate) {
+            if (low >= kFirstLowSurrogate && low <= kLastSurrogate) {
                 unit = kFirstSupplementary + ((unit - kFirstSurrogate) << 10) + (low - kFirstLowSurrogate);
                 at += 2;
             }
         }
-        PutUtf8(text, unit >= kFirstSurrogate && unit <= kLastLowSurrogate ? kReplacement : unit);
+        PutUtf8(text, unit >= kFirstSurrogate && unit <= kLastSurrogate ? kUnicodeReplacement : unit);
     }
     return text;
 }

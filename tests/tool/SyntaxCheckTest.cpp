@@ -237,18 +237,25 @@ TEST(SyntaxCheck, ListsTheNumbersTheFileGivesItsObjects)
     EXPECT_EQ(pageHeads, qpdfPages);
 }
 
-TEST(SyntaxCheck, ReportsTheInformationTheFileHolds)
+// An empty page and the information dictionary.
+std::string OnePageWithInformation(const std::string& info, const std::string& version)
 {
-    ProgramRunner runner;
     ZAVTest::PdfFileBuilder pdf;
     const int catalog = pdf.Add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.Add("<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
     pdf.Add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
-    const int info = pdf.Add("<< /Title (Quarterly figures) /Author (Finance) /Producer (Another tool 2.1) "
-                             "/Creator (A word processor) /CreationDate (D:20190304050607+02'00') "
-                             "/ModDate (D:20200304050607Z) >>");
+    return pdf.Build(catalog, pdf.Add(info), version);
+}
+
+TEST(SyntaxCheck, ReportsTheInformationTheFileHolds)
+{
+    ProgramRunner runner;
     const std::string document = runner.File("info.pdf");
-    ZAVTest::WriteText(document, pdf.Build(catalog, info, "1.6"));
+    ZAVTest::WriteText(document,
+                       OnePageWithInformation("<< /Title (Quarterly figures) /Author (Finance) /Producer (Another "
+                                              "tool 2.1) /Creator (A word processor) /CreationDate "
+                                              "(D:20190304050607+02'00') /ModDate (D:20200304050607Z) >>",
+                                              "1.6"));
     auto result = runner.Run({"-s", "-f", document, "-o", "log.txt"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::vector<std::string> lines = ReadLines(runner.File("log.txt"));
@@ -274,15 +281,12 @@ TEST(SyntaxCheck, LogsTextStringsAsText)
 {
     ASSERT_TRUE(ZAVTest::HaveTool("pdfinfo"));
     ProgramRunner runner;
-    ZAVTest::PdfFileBuilder pdf;
-    const int catalog = pdf.Add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.Add("<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
-    pdf.Add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
-    // "Äpfel € 😀", "Grüße – Bericht™" and "naïve".
-    const int info = pdf.Add("<< /Title <FEFF00C4007000660065006C002020AC0020D83DDE00> "
-                             "/Producer (Gr\\374\\337e \\205 Bericht\\222) /Creator <FEFF006E006100EF00760065> >>");
     const std::string document = runner.File("texts.pdf");
-    ZAVTest::WriteText(document, pdf.Build(catalog, info));
+    // "Äpfel € 😀", "Grüße – Bericht™" and "naïve".
+    ZAVTest::WriteText(document, OnePageWithInformation("<< /Title <FEFF00C4007000660065006C002020AC0020D83DDE00> "
+                                                        "/Producer (Gr\\374\\337e \\205 Bericht\\222) "
+                                                        "/Creator <FEFF006E006100EF00760065> >>",
+                                                        "1.4"));
     auto result = runner.Run({"-s", "-f", document, "-o", "log.txt"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::vector<std::string> lines = ReadLines(runner.File("log.txt"));
