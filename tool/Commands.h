@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/files/LogFile.h"
+#include "tool/LogInputs.h"
 
 #include <string>
 
@@ -11,9 +12,12 @@ namespace ZAV {
 void ExtractPage(const std::string& pdfName, int page, const std::string& outputName, CLogFile& log);
 void ExtractPictures(const std::string& pdfName, int page, const std::string& outputName, CLogFile& log);
 void SyntaxCheck(const std::string& documentName, CLogFile& log);
-void CreateFromImageFiles(const std::string& pdfName, const std::string& inputName, const std::string& fileMask,
+// The picture commands take the pictures listed from the input name and the
+// masks (ListPictureInputs); the input name also names the document when
+// pdfName is empty.
+void CreateFromImageFiles(const std::string& pdfName, const std::string& inputName, const CPictureInputs& pictures,
                           CLogFile& log, int jpeg2000Quality, int jpeg2000Layers);
-void CreateLayeredPdf(const std::string& pdfName, const std::string& inputName, const std::string& fileMask,
+void CreateLayeredPdf(const std::string& pdfName, const std::string& inputName, const CPictureInputs& pictures,
                       CLogFile& log, int jpeg2000Quality, int jpeg2000Layers);
 
 }  // namespace ZAV

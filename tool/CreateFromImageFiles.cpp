@@ -49,10 +49,10 @@ bool AddPicturePage(const CPictureObjects& objects, const String& file, int inde
 
 }  // namespace
 
-void CreateFromImageFiles(const std::string& pdfName, const std::string& inputName, const std::string& fileMask,
+void CreateFromImageFiles(const std::string& pdfName, const std::string& inputName, const CPictureInputs& pictures,
                           CLogFile& log, int jpeg2000Quality, int jpeg2000Layers)
 {
-    CPictureCommand command = StartPictureCommand(pdfName, inputName, fileMask, log);
+    CPictureCommand command = StartPictureCommand(pdfName, inputName, pictures, log);
     CZAVPtr<IZAVImageEditSp> picture = CreateImageEdit();
     CZAVPtr<IZAVImageEditSp> mask = CreateImageEdit();
     const CPictureObjects objects = {command.document.Get(), picture.Get(), mask.Get()};

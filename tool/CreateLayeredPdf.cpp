@@ -65,20 +65,20 @@ bool AddPictureLayer(CLayeredPage& page, const String& file, int index, CLogFile
 
 }  // namespace
 
-void CreateLayeredPdf(const std::string& pdfName, const std::string& inputName, const std::string& fileMask,
+void CreateLayeredPdf(const std::string& pdfName, const std::string& inputName, const CPictureInputs& pictures,
                       CLogFile& log, int jpeg2000Quality, int jpeg2000Layers)
 {
-    CPictureCommand command = StartPictureCommand(pdfName, inputName, fileMask, log);
+    CPictureCommand command = StartPictureCommand(pdfName, inputName, pictures, log);
     IZAVPdfDocumentPageWriterCpp* writer = command.document->GetPageWriter();
     writer->ResetPage();
     CLayeredPage page;
     page.document = command.document.Get();
-    const int pictures = ForEachPicture(command.files, log, [&](const String& file, int index) {
+    const int placed = ForEachPicture(command.files, log, [&](const String& file, int index) {
         return AddPictureLayer(page, file, index, log, jpeg2000Quality, jpeg2000Layers);
     });
-    if (pictures > 0)
+    if (placed > 0)
         writer->WritePage();
-    SavePictureDocument(command.document.Get(), command.outputName, pictures, log);
+    SavePictureDocument(command.document.Get(), command.outputName, placed, log);
 }
 
 }  // namespace ZAV

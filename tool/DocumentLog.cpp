@@ -1,6 +1,7 @@
 #include "tool/DocumentLog.h"
 
 #include "foundation/text/String.h"
+#include "pdf/objects/PDFTextString.h"
 
 namespace ZAV {
 
@@ -19,17 +20,21 @@ void LogDocumentSummary(IZAVPdfDocumentSp* document, CLogFile& log)
     line.Format("%s:", document->GetFileName().c_str());
     log.LogWrite(line.GetText(), true);
     IZAVPdfDocumentInfoCpp* info = document->GetDocumentInfo();
+    // The entries read from the file are text strings as the file holds
+    // them (UTF-16 behind its mark, or PDFDocEncoding): the log gets their
+    // characters. The program's own texts are UTF-8 already.
+    using ZAVPDF::PdfTextStringText;
     const struct {
         const char* label;
         std::string value;
     } entries[] = {
-        {"Title", info->GetTitle()},
+        {"Title", PdfTextStringText(info->GetTitle())},
         {"SavedBy", info->GetSavedBy()},
-        {"Producer", info->GetProducer()},
+        {"Producer", PdfTextStringText(info->GetProducer())},
         {"PdfVersion", info->GetPdfVersion()},
-        {"ModDate", info->GetModDate()},
-        {"Creator", info->GetCreator()},
-        {"CreationDate", info->GetCreationDate()},
+        {"ModDate", PdfTextStringText(info->GetModDate())},
+        {"Creator", PdfTextStringText(info->GetCreator())},
+        {"CreationDate", PdfTextStringText(info->GetCreationDate())},
     };
     for (const auto& entry : entries) {
         if (entry.value.empty())

@@ -53,16 +53,15 @@ void CheckRange(bool given, int value, int low, int high, const char* format)
 
 // The files the command that runs reads. Commands are taken in dispatch
 // order: register and unregister come first and read no file.
-std::vector<std::string> CommandInputs(bool registers, bool readsDocument, bool readsPictures,
-                                       const std::string& pdfName, const std::string& inputName,
-                                       const std::string& fileMask)
+std::vector<std::string> CommandInputs(bool registers, bool readsDocument, const std::string& pdfName,
+                                       const ZAV::CPictureInputs* pictures)
 {
     if (registers)
         return {};
     if (readsDocument)
         return {pdfName};
-    if (readsPictures)
-        return ZAV::PictureCommandInputs(inputName, fileMask);
+    if (pictures)
+        return ZAV::PictureCommandInputs(*pictures);
     return {};
 }
 
@@ -142,9 +141,14 @@ int main(int argc, char** argv)
         const bool readsDocument =
             extractPageArg.getValue() || extractPictureArg.getValue() || syntaxCheckArg.getValue();
         const bool readsPictures = createFromImageFilesArg.getValue() || createLayeredPdfArg.getValue();
-        ZAV::RefuseLogAmongInputs(logNameArg.getValue(),
-                                  CommandInputs(registers, readsDocument, readsPictures, pdfNameArg.getValue(),
-                                                inputNameArg.getValue(), fileMaskArg.getValue()));
+        // The pictures are listed once, before the log exists, for the guard
+        // and the command alike.
+        const ZAV::CPictureInputs pictures =
+            readsPictures
+                ? ZAV::ListPictureInputs(inputNameArg.getValue(), fileMaskArg.getValue(), logNameArg.getValue())
+                : ZAV::CPictureInputs();
+        ZAV::RefuseLogAmongInputs(logNameArg.getValue(), CommandInputs(registers, readsDocument, pdfNameArg.getValue(),
+                                                                       readsPictures ? &pictures : nullptr));
         if (!logNameArg.getValue().empty()) {
             log.SetFileName(ZAV::String(logNameArg.getValue()));
             log.LogStart(ZAV::String("ZAVPdf"), ZAV::String(""), true);
@@ -171,10 +175,10 @@ int main(int argc, char** argv)
         else if (syntaxCheckArg.getValue())
             ZAV::SyntaxCheck(pdfName, log);
         else if (createFromImageFilesArg.getValue())
-            ZAV::CreateFromImageFiles(pdfName, inputNameArg.getValue(), fileMaskArg.getValue(), log,
-                                      qualityArg.getValue(), layersArg.getValue());
+            ZAV::CreateFromImageFiles(pdfName, inputNameArg.getValue(), pictures, log, qualityArg.getValue(),
+                                      layersArg.getValue());
         else if (createLayeredPdfArg.getValue())
-            ZAV::CreateLayeredPdf(pdfName, inputNameArg.getValue(), fileMaskArg.getValue(), log, qualityArg.getValue(),
+            ZAV::CreateLayeredPdf(pdfName, inputNameArg.getValue(), pictures, log, qualityArg.getValue(),
                                   layersArg.getValue());
         else
             ThrowTextException("No command switch specified!");

@@ -25,10 +25,12 @@ void SelectPictureCoding(IZAVImageEditSp* picture, int jpeg2000Quality, int jpeg
 }
 
 CPictureCommand StartPictureCommand(const std::string& pdfName, const std::string& inputName,
-                                    const std::string& fileMask, CLogFile& log)
+                                    const CPictureInputs& pictures, CLogFile& log)
 {
+    if (!pictures.failure.empty())
+        ThrowTextException(pictures.failure.c_str());
     CPictureCommand command;
-    CollectInputFiles(String(inputName), String(fileMask), command.files);
+    command.files = pictures.files;
     // Without a document name the output is named after the input, so it
     // lands inside the folder or beside the file instead of as ".pdf" in
     // the current folder.

@@ -7,6 +7,7 @@
 #include "foundation/text/TextException.h"
 #include "interfaces/ZAVPdfInterfaces.h"
 #include "interfaces/imageedit/ZAVImageEditInterfaces.h"
+#include "tool/LogInputs.h"
 
 #include <functional>
 #include <string>
@@ -14,10 +15,10 @@
 
 namespace ZAV {
 
-// What both commands set up before the first picture: the input list, the
-// output name (fixed before any picture is read; from the input name when
-// no document name is given), an image-edit object that binds both
-// plug-ins first, and the document.
+// What both commands set up before the first picture: the input list (the
+// listing's failure ends the command here), the output name (fixed before
+// any picture is read; from the input name when no document name is given),
+// an image-edit object that binds both plug-ins first, and the document.
 struct CPictureCommand {
     std::vector<String> files;
     String outputName;
@@ -25,7 +26,7 @@ struct CPictureCommand {
     CZAVPtr<IZAVPdfDocumentSp> document;
 };
 CPictureCommand StartPictureCommand(const std::string& pdfName, const std::string& inputName,
-                                    const std::string& fileMask, CLogFile& log);
+                                    const CPictureInputs& pictures, CLogFile& log);
 
 // Runs the step for every file with its index; a step that fails is logged
 // as "Can't process imagefile '%s'! %s" and the next file follows. Returns

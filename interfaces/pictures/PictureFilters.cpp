@@ -24,7 +24,7 @@ bool HasOnlyFilter(const CPictureFilterList& filters, const char* name)
 CPictureFilterList ReadFilters(const CPDFDictionary& dictionary)
 {
     CPictureFilterList filters;
-    const CPDFObjectPtr value = OptionalEntry(dictionary, "/Filter");
+    const CPDFObjectPtr value = DirectValue(OptionalEntry(dictionary, "/Filter"));
     if (!value)
         return filters;
     if (value->GetType() == ptName) {
@@ -33,11 +33,19 @@ CPictureFilterList ReadFilters(const CPDFDictionary& dictionary)
     }
     if (value->GetType() != ptArray)
         ThrowTextException("Unsupported filter PDF object type!");
-    for (const CPDFObjectPtr& element : static_cast<const CPDFArray*>(value.get())->GetElements())
-        if (element && element->GetType() == ptName)
-            filters.push_back(boost::static_pointer_cast<CPDFName>(element));
-    if (filters.size() > kMaxPictureFilters)
+    const std::vector<CPDFObjectPtr>& elements = static_cast<const CPDFArray*>(value.get())->GetElements();
+    // Counted before any reference is followed.
+    if (elements.size() > kMaxPictureFilters)
         ThrowTextException("Too many filters!");
+    for (const CPDFObjectPtr& element : elements) {
+        // Writers name a filter through a reference too; one step is
+        // followed, so a reference that leads to another is no name here.
+        // An element passed over would hand the coded bytes on as pixels.
+        const CPDFObjectPtr name = DirectValue(element);
+        if (!name || name->GetType() != ptName)
+            ThrowTextException("Unsupported filter PDF object type!");
+        filters.push_back(boost::static_pointer_cast<CPDFName>(name));
+    }
     return filters;
 }
 

@@ -14,9 +14,10 @@ namespace ZAV {
 
 typedef std::vector<boost::shared_ptr<ZAVPDF::CPDFName>> CPictureFilterList;
 
-// Absent /Filter gives no names, a name itself, an array its name elements
-// in order (others skipped); any other object fails with "Unsupported filter
-// PDF object type!".
+// Absent /Filter gives no names, a name itself, an array its names in
+// order. The entry and each element may be a reference to the name (one
+// step). Any other object, or an element that is no name, fails with
+// "Unsupported filter PDF object type!".
 CPictureFilterList ReadFilters(const ZAVPDF::CPDFDictionary& dictionary);
 
 // Exactly one filter, named "/DCTDecode" (or "/JPXDecode" for the second) with

@@ -1,5 +1,6 @@
 #include "pdf/document/PDFDocument.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <limits>
@@ -26,6 +27,9 @@ namespace {
 constexpr int kObjectMapBuckets = 100000;
 // Bucket count of the visited maps of one copy or tree walk.
 constexpr int kVisitedMapBuckets = 10000;
+// Size from which the record of objects taken out of the map drops the
+// ones that are gone whenever it would grow.
+constexpr size_t kTakenOutPruneSize = 64;
 
 // Key texts are numbered per process rather than taken from the address,
 // so that a document created where an earlier one lived never shares its keys.
@@ -127,6 +131,9 @@ CPDFDocument::~CPDFDocument()
         if (page)
             ReleaseReferenceCaches(page->GetLoadedPageObject(), work);
     ReleaseReferenceCaches(m_infoObject, work);
+    for (const boost::weak_ptr<CPDFObjectBase>& taken : m_takenOut)
+        if (const CPDFObjectPtr object = taken.lock())
+            ReleaseReferenceCaches(object, work);
 }
 
 std::string CPDFDocument::MakeKeyText(const CPDFDocument* document)
@@ -402,7 +409,19 @@ void CPDFDocument::RemoveObject(int objectNumber)
 {
     const std::string key = MakeObjectKey(objectNumber, *m_keyText);
     if (m_objects.Contains(key))
-        m_objects.RemoveEntry(key, CPDFObjectPtr());
+        TakeOutOfMap(key);
+}
+
+void CPDFDocument::TakeOutOfMap(const std::string& key)
+{
+    // Saved again and again, a document takes out a few objects each time:
+    // the record forgets the ones that are gone before it doubles.
+    if (m_takenOut.size() >= kTakenOutPruneSize && m_takenOut.size() == m_takenOut.capacity())
+        m_takenOut.erase(std::remove_if(m_takenOut.begin(), m_takenOut.end(),
+                                        [](const boost::weak_ptr<CPDFObjectBase>& taken) { return taken.expired(); }),
+                         m_takenOut.end());
+    m_takenOut.push_back(FindObject(key));
+    m_objects.RemoveEntry(key, CPDFObjectPtr());
 }
 
 void CPDFDocument::UnloadFileObject(const boost::shared_ptr<CPDFObject>& object)
@@ -524,7 +543,7 @@ void CPDFDocument::RemoveFoundObjects(const CPDFFoundObjects& objects)
 {
     for (const auto& entry : objects)
         if (m_objects.Contains(entry.first))
-            m_objects.RemoveEntry(entry.first, CPDFObjectPtr());
+            TakeOutOfMap(entry.first);
 }
 
 void CPDFDocument::RemovePagesObjects()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <ostream>
 #include <string>
@@ -179,6 +180,11 @@ protected:
     void AddObjectTreeNode(CPDFVisitedMap& visitedMap, const CPDFObjectPtr& object);
     void MarkReferenceVisited(CPDFVisitedMap& visitedMap, CPDFRef* reference, CPDFObjectBase* target);
     void RemoveFoundObjects(const CPDFFoundObjects& objects);
+    // Takes the object under the key out of the map. Copies hold each other
+    // in cycles of references (a page tree node and its kids, a widget and
+    // its page), so the document remembers what it took out and breaks
+    // those cycles when it goes, as it does for what the map still holds.
+    void TakeOutOfMap(const std::string& key);
 
 private:
     const std::string* m_keyText;
@@ -202,6 +208,8 @@ private:
     // The /Info object of the last write, replaced by the next one.
     boost::shared_ptr<CPDFObject> m_infoObject;
     CPDFLoadRecord m_loadRecord;
+    // What TakeOutOfMap took out, while anything still holds it.
+    std::vector<boost::weak_ptr<CPDFObjectBase>> m_takenOut;
 };
 
 }  // namespace ZAVPDF

@@ -155,7 +155,7 @@ boost::shared_ptr<CPDFObject> CPDFDocument::CreateInfoObject()
     if (m_infoObject) {
         const std::string key = m_infoObject->GetObjectKey();
         if (m_objects.Contains(key) && FindObject(key) == m_infoObject)
-            m_objects.RemoveEntry(key, CPDFObjectPtr());
+            TakeOutOfMap(key);
     }
     m_infoObject = AddObject(m_info.CreateInfoDictionary());
     return m_infoObject;

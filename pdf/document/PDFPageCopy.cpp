@@ -272,6 +272,35 @@ void CopyFormFields(PageCopy& copy, CPDFDictionary& page)
             form.Set(key, copy.Copy(sourceForm->Get(key)));
 }
 
+// True when the page copy took over one of the groups: a group in its
+// resources, or one a membership dictionary or an XObject of the page names.
+bool CopiedAnyGroup(const CPDFArray& groups, CPDFDocument& target)
+{
+    for (int i = 0; i < groups.GetCount(); ++i)
+        if (FindTransferredObject(ResolvePDFReference(groups.Get(i)), &target))
+            return true;
+    return false;
+}
+
+// Content marked optional shows as the source's configuration says only
+// with that configuration: the copy takes over the source's /OCProperties,
+// with the groups it names, when the page uses one of them. A target with
+// optional content of its own keeps it as it is.
+void CopyOptionalContent(PageCopy& copy)
+{
+    const boost::shared_ptr<CPDFDictionary>& catalog = copy.source->GetRootCatalog();
+    if (!catalog || !catalog->HasKey("/OCProperties"))
+        return;
+    CPDFDictionary* properties = GetPDFDictionary(ResolvePDFReference(catalog->Get("/OCProperties")), false);
+    CPDFArray* groups = properties && properties->HasKey("/OCGs") ? DirectArray(properties->Get("/OCGs")) : nullptr;
+    const boost::shared_ptr<CPDFDictionary>& targetCatalog = copy.target.GetRootCatalog();
+    CPDFDictionary& additions = *copy.target.GetCatalogAdditions();
+    if (!groups || additions.HasKey("/OCProperties") || (targetCatalog && targetCatalog->HasKey("/OCProperties")))
+        return;
+    if (CopiedAnyGroup(*groups, copy.target))
+        additions.Set("/OCProperties", copy.Copy(catalog->Get("/OCProperties")));
+}
+
 }  // namespace
 
 boost::shared_ptr<CPDFObject> CopyPageFromOtherDocument(CPDFDocument& target, const boost::shared_ptr<CPDFObject>& page,
@@ -293,6 +322,7 @@ boost::shared_ptr<CPDFObject> CopyPageFromOtherDocument(CPDFDocument& target, co
     if (page->HasStream())
         pageCopy->SetStreamData(page->GetStreamData());
     CopyFormFields(copy, *static_cast<CPDFDictionary*>(page->GetInnerObject().get()));
+    CopyOptionalContent(copy);
     return pageCopy;
 }
 

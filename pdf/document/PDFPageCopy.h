@@ -18,7 +18,10 @@ class CPDFObject;
 // form, with the source form's /DA, /DR and /NeedAppearances where that form
 // has none: a new form for a new document, the file's own form for an
 // update (a document read whole from a file that has a form keeps it as it
-// is). The source is left as it was. addToDocument is the adding flag of
+// is). When the page uses an optional-content group of the source, the
+// source's /OCProperties goes with the copy, so its content shows and hides
+// as before (a target with optional content of its own keeps it). The
+// source is left as it was. addToDocument is the adding flag of
 // the copy (set for an update).
 boost::shared_ptr<CPDFObject> CopyPageFromOtherDocument(CPDFDocument& target, const boost::shared_ptr<CPDFObject>& page,
                                                         bool addToDocument);

@@ -2,19 +2,13 @@
 
 #include "pdf/objects/PDFFactories.h"
 #include "pdf/objects/PDFString.h"
+#include "pdf/objects/PDFUnicode.h"
 
 #include <cstdint>
 
 namespace ZAVPDF {
 
 namespace {
-
-constexpr uint32_t kReplacement = 0xFFFD;
-constexpr uint32_t kLastCodePoint = 0x10FFFF;
-constexpr uint32_t kFirstSurrogate = 0xD800;
-constexpr uint32_t kFirstLowSurrogate = 0xDC00;
-constexpr uint32_t kLastSurrogate = 0xDFFF;
-constexpr uint32_t kFirstSupplementary = 0x10000;
 
 bool IsAscii(const std::string& text)
 {
@@ -45,20 +39,20 @@ uint32_t NextCodePoint(const std::string& text, size_t& at)
         if ((lead & kind.mask) != kind.marker)
             continue;
         if (text.size() - at < static_cast<size_t>(kind.following))
-            return kReplacement;
+            return kUnicodeReplacement;
         uint32_t point = lead & static_cast<unsigned char>(~kind.mask);
         for (int i = 0; i < kind.following; ++i) {
             const unsigned char next = static_cast<unsigned char>(text[at + i]);
             if ((next & 0xC0) != 0x80)
-                return kReplacement;
+                return kUnicodeReplacement;
             point = (point << 6) | (next & 0x3F);
         }
-        if (point < kind.smallest || point > kLastCodePoint || (point >= kFirstSurrogate && point <= kLastSurrogate))
-            return kReplacement;
+        if (point < kind.smallest || point > kUnicodeLast || (point >= kFirstSurrogate && point <= kLastSurrogate))
+            return kUnicodeReplacement;
         at += static_cast<size_t>(kind.following);
         return point;
     }
-    return kReplacement;
+    return kUnicodeReplacement;
 }
 
 void PutUnit(std::string& out, uint32_t unit)

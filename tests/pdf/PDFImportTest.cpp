@@ -1,8 +1,11 @@
 // Copying pages and object graphs from one document into another.
 #include <gtest/gtest.h>
 
+#include <boost/weak_ptr.hpp>
+
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PDFReadBack.h"
 #include "PDFTestFiles.h"
@@ -307,4 +310,43 @@ TEST_F(PDFImportTest, PageOfAFileReadFromDiskIsCopiedIntoANewFile)
     EXPECT_LT(second, third);
     // The numbers of the page's media box come through unchanged.
     EXPECT_NE(std::string::npos, file.find("[0.00 0.00 595.2756 841.8898]"));
+}
+
+// A form whose field has a widget on the page and one on a page of an
+// earlier revision, still in the file under its old page tree: the copy
+// takes that old page and its tree along, and their copies hold each other
+// (page, field, widget, old page, old tree nodes, back to the page). Every
+// copied object goes with the target, also the tree nodes a write takes out.
+TEST_F(PDFImportTest, CopiesThatHoldEachOtherGoWithTheTarget)
+{
+    ASSERT_TRUE(ZAVTest::HaveTool("qpdf"));
+    PDFTest::FileBuilder file;
+    file.Add("<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>");
+    file.Add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    file.Add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [6 0 R] >>");
+    file.Add("<< /Type /Page /Parent 8 0 R /MediaBox [0 0 200 200] /Annots [7 0 R] >>");
+    file.Add("<< /FT /Tx /T (name) /V (value) /Kids [6 0 R 7 0 R] >>");
+    file.Add("<< /Type /Annot /Subtype /Widget /Parent 5 0 R /P 3 0 R /Rect [10 10 100 30] >>");
+    file.Add("<< /Type /Annot /Subtype /Widget /Parent 5 0 R /P 4 0 R /Rect [10 10 100 30] >>");
+    file.Add("<< /Type /Pages /Parent 9 0 R /Kids [4 0 R 3 0 R] /Count 2 >>");
+    file.Add("<< /Type /Pages /Kids [8 0 R] /Count 2 >>");
+    const std::string bytes = file.Build();
+    PDFTest::OpenedFile opened(bytes);
+    ASSERT_EQ("", opened.error);
+
+    std::vector<boost::weak_ptr<CPDFObjectBase>> copies;
+    ZAVTest::TempDir dir;
+    {
+        CPDFDocument target;
+        target.ImportPage(opened.document->GetPage(0)->GetPageObject());
+        TransferObjectsMap().Clear();
+        for (const CPDFObjectPtr& object : target.GetObjects())
+            copies.push_back(object);
+        // The old page, its widget and both old tree nodes came along.
+        EXPECT_EQ(7u, copies.size());
+        WriteToFile(target, dir.File("copy.pdf"));
+        EXPECT_EQ("", QpdfProblems(dir.File("copy.pdf")));
+    }
+    for (size_t i = 0; i < copies.size(); ++i)
+        EXPECT_TRUE(copies[i].expired()) << "copy " << i << " outlived its document";
 }

@@ -1,5 +1,6 @@
 // Text strings from UTF-8: ASCII as it is, the rest UTF-16BE behind its
-// byte-order mark, with U+FFFD for bytes that are no UTF-8.
+// byte-order mark, with U+FFFD for bytes that are no UTF-8; and back from
+// the bytes of a file to UTF-8.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,6 +48,50 @@ TEST(PDFTextString, AsciiStaysAndTheRestIsUtf16BigEndian)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Hex(PdfTextStringBytes(c.utf8)), c.hex) << Hex(c.utf8);
+}
+
+TEST(PDFTextString, FileBytesBecomeUtf8Text)
+{
+    const struct {
+        std::string bytes;
+        const char* utf8;
+    } cases[] = {
+        {"", ""},
+        {"Plain (1)", "Plain (1)"},
+        {std::string("\xFE\xFF", 2), ""},
+        {std::string("\xFE\xFF\x00\xC4\x00p\x20\xAC", 8), "\xC3\x84p\xE2\x82\xAC"},
+        {std::string("\xFE\xFF\xD8\x3D\xDE\x00", 6), "\xF0\x9F\x98\x80"},  // a surrogate pair
+        {std::string("\xFE\xFF\xDE\x00\x00"
+                     "a",
+                     6),
+         "\xEF\xBF\xBD"
+         "a"},  // a lone low surrogate
+        {std::string("\xFE\xFF\xD8\x3D\x00"
+                     "a",
+                     6),
+         "\xEF\xBF\xBD"
+         "a"},  // a high one without its low
+        {std::string("\xFE\xFF\x00"
+                     "a\x00",
+                     5),
+         "a\xEF\xBF\xBD"},  // an odd last byte
+        // A language code between escapes is no text (ISO 32000-1, 7.9.2.2).
+        {std::string("\xFE\xFF\x00\x1B\x00"
+                     "d\x00"
+                     "e\x00\x1B\x00"
+                     "A",
+                     12),
+         "A"},
+        {"\xEF\xBB\xBF\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+        // PDFDocEncoding: Latin-1 but for its own characters and gaps.
+        {"caf\xE9 \x80 \x92 \xA0 \x18", "caf\xC3\xA9 \xE2\x80\xA2 \xE2\x84\xA2 \xE2\x82\xAC \xCB\x98"},
+        {"\x9F\xAD\x7F", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PdfTextStringText(c.bytes), c.utf8) << Hex(c.bytes);
+    // What the program writes reads back as it was given.
+    for (const char* utf8 : {"Layers", "\xC3\x84pfel \xE2\x82\xAC", "a\xF0\x9F\x98\x80"})
+        EXPECT_EQ(PdfTextStringText(PdfTextStringBytes(utf8)), utf8);
 }
 
 TEST(PDFTextString, WrittenLiteralForAsciiAndHexOtherwise)

@@ -144,3 +144,42 @@ INSTANTIATE_TEST_SUITE_P(Forms, ExtractFormPage,
                          [](const ::testing::TestParamInfo<FormCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// The field of the page's widget has a second widget on a page of an earlier
+// revision, still in the file under its old page tree. The copies of that
+// page, its tree and the form hold each other in a circle; the program still
+// frees every one of them (the sanitizer build fails the run otherwise).
+TEST(ExtractFormPageTree, AWidgetOnAPageOfAnEarlierRevisionIsCopiedAndFreed)
+{
+    ASSERT_TRUE(ZAVTest::HaveTool("qpdf"));
+    ZAVTest::PdfFileBuilder pdf;
+    const int catalog = pdf.Reserve();
+    const int pages = pdf.Reserve();
+    const int page = pdf.Reserve();
+    const int oldPage = pdf.Reserve();
+    const int field = pdf.Reserve();
+    const int oldNode = pdf.Reserve();
+    const int oldRoot = pdf.Add("<< /Type /Pages /Kids [" + Ref(oldNode) + "] /Count 2 >>");
+    const std::string widget = "/Type /Annot /Subtype /Widget /Rect [10 10 100 30] /Parent " + Ref(field);
+    const int first = pdf.Add("<< " + widget + " /P " + Ref(page) + " >>");
+    const int second = pdf.Add("<< " + widget + " /P " + Ref(oldPage) + " >>");
+    pdf.Set(field, "<< /FT /Tx /T (name) /V (value) /Kids [" + Ref(first) + " " + Ref(second) + "] >>");
+    pdf.Set(page, "<< /Type /Page /Parent " + Ref(pages) + " /MediaBox [0 0 200 200] /Annots [" + Ref(first) + "] >>");
+    pdf.Set(oldPage,
+            "<< /Type /Page /Parent " + Ref(oldNode) + " /MediaBox [0 0 200 200] /Annots [" + Ref(second) + "] >>");
+    pdf.Set(oldNode,
+            "<< /Type /Pages /Parent " + Ref(oldRoot) + " /Kids [" + Ref(oldPage) + " " + Ref(page) + "] /Count 2 >>");
+    pdf.Set(pages, "<< /Type /Pages /Kids [" + Ref(page) + "] /Count 1 >>");
+    pdf.Set(catalog, "<< /Type /Catalog /Pages " + Ref(pages) + " /AcroForm << /Fields [" + Ref(field) + "] >> >>");
+    ProgramRunner runner;
+    const std::string source = runner.File("revised.pdf");
+    ZAVTest::WriteText(source, pdf.Build(catalog));
+    const auto result = runner.Run({"-p", "-f", source, "-g", "1", "-z", runner.File("page.pdf")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err.find("LeakSanitizer"), std::string::npos) << result.err;
+    Output("qpdf --check " + ShellQuote(runner.File("page.pdf")));
+}
+
+}  // namespace

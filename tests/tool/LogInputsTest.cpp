@@ -75,3 +75,48 @@ TEST(LogInputs, ALogOfTheSameBytesElsewhereIsNoInput)
 }
 
 }  // namespace
+
+namespace {
+
+// An 8-bit grey picture in the portable grey map format.
+void WriteGreyPicture(const std::string& path, char shade)
+{
+    ZAVTest::WriteText(path, "P5 4 2 255\n" + std::string(8, shade));
+}
+
+}  // namespace
+
+// The log a picture command writes into the folder it lists its pictures
+// from is no picture of it: neither while the first run makes it nor when a
+// second run finds it there. A log that is another name of a picture (a
+// link, a second hard link) is still refused, and the picture keeps its bytes.
+TEST(LogInputs, ALogInsideThePictureFolderIsNoPicture)
+{
+    ASSERT_TRUE(ZAVTest::HaveTool("qpdf"));
+    ProgramRunner runner;
+    ZAVTest::Run("mkdir " + ShellQuote(runner.File("pics")));
+    WriteGreyPicture(runner.File("pics/a.pgm"), '\x20');
+    WriteGreyPicture(runner.File("pics/b.pgm"), '\x60');
+    for (const char* command : {"-i", "-l", "-i"}) {
+        SCOPED_TRACE(command);
+        ZAVTest::Run("rm -f " + ShellQuote(runner.File("made.pdf")));
+        const auto result = runner.Run({command, "-w", "pics/", "-f", "made.pdf", "-o", "pics/log.txt"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        const std::string log = ZAVTest::ReadText(runner.File("pics/log.txt"));
+        EXPECT_EQ(log.find("log.txt'!"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Can't process"), std::string::npos) << log;
+        const auto pages = ZAVTest::Run("qpdf --show-npages " + ShellQuote(runner.File("made.pdf")));
+        EXPECT_EQ(pages.output, std::string(command) == "-i" ? "2\n" : "1\n");
+    }
+
+    const std::string picture = ZAVTest::ReadText(runner.File("pics/a.pgm"));
+    ZAVTest::Run("cd " + ShellQuote(runner.File("pics")) + " && ln -s a.pgm link.txt && ln a.pgm hard.txt");
+    for (const char* log : {"pics/link.txt", "pics/hard.txt"}) {
+        SCOPED_TRACE(log);
+        const auto result = runner.Run({"-i", "-w", "pics/", "-f", "other.pdf", "-o", log});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find("is the input file"), std::string::npos) << result.err;
+        EXPECT_EQ(ZAVTest::ReadText(runner.File("pics/a.pgm")), picture);
+        EXPECT_FALSE(ZAVTest::FileExists(runner.File("other.pdf")));
+    }
+}

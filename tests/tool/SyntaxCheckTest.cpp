@@ -237,18 +237,25 @@ TEST(SyntaxCheck, ListsTheNumbersTheFileGivesItsObjects)
     EXPECT_EQ(pageHeads, qpdfPages);
 }
 
-TEST(SyntaxCheck, ReportsTheInformationTheFileHolds)
+// An empty page and the information dictionary.
+std::string OnePageWithInformation(const std::string& info, const std::string& version)
 {
-    ProgramRunner runner;
     ZAVTest::PdfFileBuilder pdf;
     const int catalog = pdf.Add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.Add("<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
     pdf.Add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
-    const int info = pdf.Add("<< /Title (Quarterly figures) /Author (Finance) /Producer (Another tool 2.1) "
-                             "/Creator (A word processor) /CreationDate (D:20190304050607+02'00') "
-                             "/ModDate (D:20200304050607Z) >>");
+    return pdf.Build(catalog, pdf.Add(info), version);
+}
+
+TEST(SyntaxCheck, ReportsTheInformationTheFileHolds)
+{
+    ProgramRunner runner;
     const std::string document = runner.File("info.pdf");
-    ZAVTest::WriteText(document, pdf.Build(catalog, info, "1.6"));
+    ZAVTest::WriteText(document,
+                       OnePageWithInformation("<< /Title (Quarterly figures) /Author (Finance) /Producer (Another "
+                                              "tool 2.1) /Creator (A word processor) /CreationDate "
+                                              "(D:20190304050607+02'00') /ModDate (D:20200304050607Z) >>",
+                                              "1.6"));
     auto result = runner.Run({"-s", "-f", document, "-o", "log.txt"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::vector<std::string> lines = ReadLines(runner.File("log.txt"));
@@ -266,6 +273,34 @@ TEST(SyntaxCheck, ReportsTheInformationTheFileHolds)
                   "\tSaving content of Page 0:",
                   "Content of page 0 saved to '" + runner.File("info_Content.txt") + "'!",
               }));
+}
+
+// Text strings as the file holds them, UTF-16 behind its byte-order mark or
+// PDFDocEncoding, are logged as their characters: as pdfinfo shows them.
+TEST(SyntaxCheck, LogsTextStringsAsText)
+{
+    ASSERT_TRUE(ZAVTest::HaveTool("pdfinfo"));
+    ProgramRunner runner;
+    const std::string document = runner.File("texts.pdf");
+    // "Äpfel € 😀", "Grüße – Bericht™" and "naïve".
+    ZAVTest::WriteText(document, OnePageWithInformation("<< /Title <FEFF00C4007000660065006C002020AC0020D83DDE00> "
+                                                        "/Producer (Gr\\374\\337e \\205 Bericht\\222) "
+                                                        "/Creator <FEFF006E006100EF00760065> >>",
+                                                        "1.4"));
+    auto result = runner.Run({"-s", "-f", document, "-o", "log.txt"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> lines = ReadLines(runner.File("log.txt"));
+    const std::string shown = "\n" + ZAVTest::Run("pdfinfo -enc UTF-8 " + ZAVTest::ShellQuote(document)).output;
+    for (const char* key : {"Title", "Producer", "Creator"}) {
+        const size_t at = shown.find(std::string("\n") + key + ":");
+        ASSERT_NE(at, std::string::npos) << shown;
+        const size_t start = shown.find_first_not_of(' ', shown.find(':', at) + 1);
+        const std::string text = shown.substr(start, shown.find('\n', start) - start);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "\t" + std::string(key) + " - '" + text + "'"), lines.end())
+            << key << " as pdfinfo shows it: " << text;
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "\tTitle - '\xC3\x84pfel \xE2\x82\xAC \xF0\x9F\x98\x80'"),
+              lines.end());
 }
 
 // A document that cannot be read fails the command (both loading lines stay

@@ -63,6 +63,16 @@ TEST(PagePictures, RefusedPicturesCostOneLineEachAndTheNextIsStillRead)
                            "/Name /LzwGlobals /Filter /JBIG2Decode /DecodeParms << /JBIG2Globals " +
                                std::to_string(lzwGlobals) + " 0 R >>"),
               "page");
+    // A filter element that is no name, also after one reference, never
+    // passes the coded bytes on as pixels; a reference that names itself
+    // is followed once.
+    const int filterArray = pdf.Object("[/FlateDecode]");
+    const int looping = pdf.Reserve();
+    pdf.Set(looping, std::to_string(looping) + " 0 R");
+    for (const std::string& element : {std::to_string(filterArray) + " 0 R", std::to_string(looping) + " 0 R",
+                                       std::string("null"), std::string("(FlateDecode)")})
+        pdf.Image(ImageEntries(W, H, 8, "/DeviceGray", "/Name /Element /Filter [" + element + "]"), rows);
+    pdf.Image(ImageEntries(W, H, 8, "/DeviceGray", "/Name /Entry /Filter " + std::to_string(looping) + " 0 R"), rows);
     pdf.Image(Gray("Good"), rows);
     ZAVTest::WriteText(dir.File("refused.pdf"), pdf.Build());
 
@@ -84,6 +94,11 @@ TEST(PagePictures, RefusedPicturesCostOneLineEachAndTheNextIsStillRead)
         "Error reading PDF Image /Chain 9! Unsupported filter chain!",
         "Error reading PDF Image /LongChain 10! Too many filters!",
         "Error reading PDF Image /LzwGlobals 11! Unsupported filter '/LZWDecode' of JBIG2 globals!",
+        "Error reading PDF Image /Element 12! Unsupported filter PDF object type!",
+        "Error reading PDF Image /Element 13! Unsupported filter PDF object type!",
+        "Error reading PDF Image /Element 14! Unsupported filter PDF object type!",
+        "Error reading PDF Image /Element 15! Unsupported filter PDF object type!",
+        "Error reading PDF Image /Entry 16! Unsupported filter PDF object type!",
         "\tDecoding Picture (40x20 8bpp) /FlateDecode",
     };
     EXPECT_EQ(Lines(ours.log), expected);

@@ -236,6 +236,26 @@ PdfMaker ParmsByReference(bool inArray)
     };
 }
 
+// The filter named through a reference: in the /Filter array, or as the
+// entry itself; the parameters of a predicted Flate picture through a
+// reference alike.
+PdfMaker FilterByReference(const std::string& filter, bool inArray, const std::string& colorSpace,
+                           std::function<std::string()> data)
+{
+    return [=] {
+        PicturePdf pdf;
+        auto named = [&](const std::string& reference) { return inArray ? "[" + reference + "]" : reference; };
+        std::string entries = "/Filter " + named(std::to_string(pdf.Object(filter)) + " 0 R");
+        if (filter == "/FlateDecode")
+            entries +=
+                " /DecodeParms " +
+                named(std::to_string(pdf.Object("<< /Predictor 15 /Colors 1 /BitsPerComponent 8 /Columns 40 >>")) +
+                      " 0 R");
+        pdf.Image(ImageEntries(W, H, 8, colorSpace, entries), data());
+        return pdf.Build();
+    };
+}
+
 std::string FlateGray1(PicturePdf& pdf, const std::string& more = "")
 {
     const std::string entries = ImageEntries(W, H, 1, "/DeviceGray", "/Filter /FlateDecode" + more);
@@ -251,6 +271,13 @@ std::vector<PictureCase> FilterCases()
     return {
 
         {"DctStored", MadeFile("photo.pdf"), "-j", "raw"},
+        {"DctNamedByReferenceInArray",
+         FilterByReference("/DCTDecode", true, "/DeviceRGB", [] { return Made("photo.jpg"); }), "-j", "raw"},
+        {"FlateNamedByReference", FilterByReference("/FlateDecode", false, "/DeviceGray",
+                                                    [] { return Deflated(PngPredicted(SampleRows(W, H, 1), W, 1)); })},
+        {"FlateNamedByReferenceInArray",
+         FilterByReference("/FlateDecode", true, "/DeviceGray",
+                           [] { return Deflated(PngPredicted(SampleRows(W, H, 1), W, 1)); })},
         {"JpxStored", MadeFile("photo_jp2.pdf"), "-jp2", "raw"},
         {"FlateGray1", Single(ImageEntries(W, H, 1, "/DeviceGray", flate), [] { return Deflated(BilevelRows(W, H)); })},
         {"FlateGray8",

@@ -19,6 +19,9 @@ public:
     PicturePdf();
 
     int Object(const std::string& body) { return m_builder.Add(body); }
+    // A number now, its object later (an object that names itself).
+    int Reserve() { return m_builder.Reserve(); }
+    void Set(int number, const std::string& body) { m_builder.Set(number, body); }
     int Stream(const std::string& entries, const std::string& data) { return m_builder.AddStream(entries, data); }
     // An image XObject, painted on the page under a name of its own.
     int Image(const std::string& entries, const std::string& data);
