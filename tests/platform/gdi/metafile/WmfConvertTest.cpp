@@ -1,7 +1,9 @@
 // Old-style metafiles: read from files, copied out, and converted to
 // enhanced metafiles, with what the conversion refuses.
 #include "platform/LastError.h"
+#include "platform/PlatformLimits.h"
 #include "platform/gdi/Metafiles.h"
+#include "platform/gdi/metafile/MetafileLimits.h"
 #include "platform/gdi/metafile/play/EmfPlayer.h"
 #include "platform/gdi/metafile/wmf/WmfFiles.h"
 #include "support/GdiPixels.h"
@@ -595,6 +597,47 @@ TEST(WmfConvert, DrawingRecordsCarryTheirOwnBounds)
         ASSERT_GE(record->values.size(), 4u);
         EXPECT_EQ(c.bounds, std::vector<uint32_t>(record->values.begin(), record->values.begin() + 4));
     }
+}
+
+// META_CREATEREGION of scans of pairs rectangles each, one unit high.
+WmfBuilder& WithScans(WmfBuilder& wmf, int scans, int pairs)
+{
+    MetaBytes region;
+    for (uint32_t word : {0u, 6u, 0u, 0u, 0u, uint32_t(scans), uint32_t(2 * pairs), 0u, 0u, 1u, uint32_t(scans)})
+        Put16(region, word);
+    for (int scan = 0; scan < scans; ++scan) {
+        Put16(region, 2 * pairs), Put16(region, scan), Put16(region, scan + 1);
+        for (int i = 0; i < pairs; ++i)
+            Put16(region, 0), Put16(region, 1);
+        Put16(region, 2 * pairs);
+    }
+    return wmf.Record(0x06FF, {}, region);
+}
+
+// A region is made only within the graphics layer's ceiling of rectangles,
+// and one conversion writes at most kMaxConvertedRegionRects of them: each
+// selection of a region writes it whole again.
+TEST(WmfConvert, RegionsAreBoundedWhenMadeAndWhenWritten)
+{
+    using namespace ZAV::Meta;
+    constexpr int kPairs = 32767;  // the most one scan holds
+    WmfBuilder tooLarge;
+    WithScans(tooLarge, static_cast<int>(ZAV::kMaxRegionRects / kPairs) + 1, kPairs).Record(0x012C, {0});
+    const std::vector<EnhRecord> records = Converted(tooLarge.Finish());
+    const EnhRecord* select = Find(records, EMR_EXTSELECTCLIPRGN);
+    ASSERT_NE(nullptr, select);
+    EXPECT_EQ((std::vector<uint32_t>{0, U(RGN_COPY)}), select->values) << "the region was not made: no clip";
+
+    // A region of 32,767 rectangles selected until the rectangles written
+    // would pass the budget: the last selection fails the conversion.
+    WmfBuilder pastBudget;
+    WithScans(pastBudget, 1, kPairs);
+    for (uint64_t written = 0; written <= kMaxConvertedRegionRects; written += kPairs)
+        pastBudget.Record(0x012C, {0});
+    const MetaBytes bytes = pastBudget.Finish();
+    SetLastError(0);
+    EXPECT_EQ(nullptr, SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &kPicture));
+    EXPECT_EQ(DWORD(ERROR_INVALID_DATA), GetLastError());
 }
 
 TEST(WmfConvert, DamagedDataIsRefused)
