@@ -92,7 +92,8 @@ struct EnhRecord {
     std::vector<uint32_t> values;
 };
 
-std::vector<EnhRecord> Converted(const MetaBytes& wmf)
+// The bytes of the enhanced metafile a conversion gives; none when it fails.
+MetaBytes ConvertedBytes(const MetaBytes& wmf)
 {
     HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(wmf.size()), wmf.data(), nullptr, &kPicture);
     EXPECT_NE(nullptr, metafile) << "error " << GetLastError();
@@ -101,6 +102,14 @@ std::vector<EnhRecord> Converted(const MetaBytes& wmf)
     MetaBytes bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
     GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
     DeleteEnhMetaFile(metafile);
+    return bytes;
+}
+
+std::vector<EnhRecord> Converted(const MetaBytes& wmf)
+{
+    const MetaBytes bytes = ConvertedBytes(wmf);
+    if (bytes.empty())
+        return {};
     const auto dword = [&bytes](size_t at) {
         return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
                uint32_t(bytes[at + 3]) << 24;
@@ -544,13 +553,8 @@ TEST(WmfConvert, MetafilesCarryingTheirEnhancedOriginalGiveItBack)
         SCOPED_TRACE(c.name);
         const MetaBytes bytes = c.carried.Finish(RedRecords());
         EXPECT_EQ(c.givenBack ? kBlue : kRed, ConvertedPixel(bytes, 4, 4));
-        if (!c.givenBack)
-            continue;
-        HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &kPicture);
-        MetaBytes back(GetEnhMetaFileBits(metafile, 0, nullptr));
-        GetEnhMetaFileBits(metafile, static_cast<UINT>(back.size()), back.data());
-        EXPECT_EQ(emf, back);
-        DeleteEnhMetaFile(metafile);
+        if (c.givenBack)
+            EXPECT_EQ(emf, ConvertedBytes(bytes));
     }
     // As office programs write it: a green square carried, a red one in old-style records.
     EXPECT_EQ(RGB(0, 255, 0), ConvertedPixel(ReadBytes(DataPath("metafiles-office/r8-embedded-emf.wmf")), 4, 4));
