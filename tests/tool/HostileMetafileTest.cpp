@@ -1,7 +1,10 @@
 // createfromimagefiles (-i) on metafiles of a few hundred bytes that once
 // cost gigabytes and minutes (a text background and a pen a billion units
-// wide, a frame of 635,000 rows): each ends within seconds and a bounded
-// amount of memory, with a page or a failed command, never a crash.
+// wide, a frame of 635,000 rows), and on an old-style one whose few bytes
+// select a region of a million rectangles over and over: each ends within
+// seconds and a bounded amount of memory, with a page or a failed command,
+// never a crash.
+#include "support/MetafileBuilder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,23 +63,51 @@ pid_t StartProgram(const std::vector<std::string>& arguments, const std::string&
     _exit(127);
 }
 
+// An old-style metafile of 4 MB: one region of 31 scans of 32,256
+// rectangles each, selected as the clip 40 times (8 bytes each), then a
+// rectangle drawn through it.
+ZAVTest::MetaBytes RegionSelectedOverAndOver()
+{
+    constexpr int kScans = 31, kPairs = 32256;
+    ZAVTest::MetaBytes region;
+    // nextInChain, ObjectType 6, ObjectCount, RegionSize (not read), ScanCount, maxScan, BoundingRectangle.
+    for (uint32_t word : {0u, 6u, 0u, 0u, 0u, uint32_t(kScans), uint32_t(2 * kPairs)})
+        ZAVTest::Put16(region, word);
+    for (int16_t side : {-32000, 0, 32000, 2 * kScans})
+        ZAVTest::Put16(region, static_cast<uint16_t>(side));
+    for (int scan = 0; scan < kScans; ++scan) {
+        ZAVTest::Put16(region, 2 * kPairs), ZAVTest::Put16(region, 2 * scan), ZAVTest::Put16(region, 2 * scan + 1);
+        for (int i = 0; i < kPairs; ++i)
+            ZAVTest::Put16(region, static_cast<uint16_t>(-32000 + 2 * i)),
+                ZAVTest::Put16(region, static_cast<uint16_t>(-32000 + 2 * i + 1));
+        ZAVTest::Put16(region, 2 * kPairs);
+    }
+    ZAVTest::WmfBuilder wmf;
+    wmf.Record(0x020C, {100, 100}).Record(0x06FF, {}, region);
+    for (int i = 0; i < 40; ++i)
+        wmf.Record(0x012C, {0});  // META_SELECTCLIPREGION
+    return wmf.Record(0x041B, {90, 90, 10, 10}).Finish();
+}
+
 TEST(CreateFromImageFiles, HostileMetafilesEndQuicklyInBoundedMemory)
 {
     std::vector<std::string> files;
     for (const std::string& name : ZAVTest::FolderNames(ZAVTest::DataPath("metafiles-hostile")))
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".emf") == 0)
-            files.push_back(name);
+            files.push_back(ZAVTest::DataPath("metafiles-hostile/" + name));
     ASSERT_GE(files.size(), 5u);
+    const ZAVTest::TempDir made;
+    files.push_back(made.File("region_selected_40_times.wmf"));
+    ZAVTest::WriteBytes(files.back(), RegionSelectedOverAndOver());
     // All at once, each measured on its own.
     std::vector<std::unique_ptr<ZAVTest::TempDir>> dirs;
     std::map<pid_t, std::string> running;
-    for (const std::string& name : files) {
+    for (const std::string& file : files) {
         dirs.push_back(std::make_unique<ZAVTest::TempDir>());
         const ZAVTest::TempDir& dir = *dirs.back();
-        const pid_t child = StartProgram(
-            {"-i", "-w", ZAVTest::DataPath("metafiles-hostile/" + name), "-f", dir.File("out.pdf")}, dir.Path());
+        const pid_t child = StartProgram({"-i", "-w", file, "-f", dir.File("out.pdf")}, dir.Path());
         ASSERT_GT(child, 0);
-        running[child] = name;
+        running[child] = file;
     }
     while (!running.empty()) {
         int status = 0;

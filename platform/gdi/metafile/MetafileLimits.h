@@ -30,6 +30,13 @@ constexpr int kMaxSaveDepth = 256;
 // Entries of a metafile's object table: the header counts them in 16 bits.
 constexpr uint32_t kMaxMetafileObjects = 0xFFFF;
 
+// Region rectangles one old-style conversion writes. The enhanced format
+// has no region objects, so each record that uses a region writes all of
+// it again: a few bytes selecting a huge region over and over would
+// otherwise multiply it without end. Two regions of the graphics layer's
+// largest size.
+constexpr uint64_t kMaxConvertedRegionRects = uint64_t(1) << 21;
+
 // Output coordinates a played record may reach; a mapping past them is a
 // broken picture, and keeping them small keeps every product in 64 bits.
 constexpr double kMaxPlayCoordinate = double(1 << 28);

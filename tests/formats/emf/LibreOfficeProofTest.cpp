@@ -67,6 +67,12 @@ MetaBytes DataFile(const char* name)
     return ReadBytes(std::string(ZAV_TEST_DATA_DIR) + "/metafiles/" + name);
 }
 
+// The metafiles written by hand as office programs write them.
+MetaBytes OfficeFile(const char* name)
+{
+    return ReadBytes(std::string(ZAV_TEST_DATA_DIR) + "/metafiles-office/" + name);
+}
+
 MetaBytes LibEmfSample(const char* sample)
 {
     TempDir dir;
@@ -190,6 +196,24 @@ MetaBytes WmfPaletteColour()
     return Placeable(wmf);
 }
 
+// META_STRETCHBLT of a monochrome Bitmap16 of 16 x 4 pixels whose
+// WidthBytes (4) is twice its rows' length: the rows are one word each,
+// alternately all 0 (the text colour, blue) and all 1 (the background
+// colour, red), followed by padding of 0. Stretched over (20, 10)-(180, 90),
+// each row is a band 20 units high.
+MetaBytes WmfBitmap16Rows()
+{
+    WmfBuilder wmf;
+    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
+    wmf.Record(0x0209, {Words(0x1E1EC8).first, Words(0x1E1EC8).second});
+    wmf.Record(0x0201, {Words(0xC81E1E).first, Words(0xC81E1E).second});
+    // RasterOperation, SrcHeight, SrcWidth, YSrc, XSrc, DestHeight, DestWidth, YDest, XDest, then the
+    // Bitmap16: Type, Width, Height, WidthBytes, Planes and BitsPixel, the four rows and the padding.
+    wmf.Record(0x0B23, {0x0020, 0x00CC, 4,      16,     0,      0,      80,     160, 10, 20, 0, 16,
+                        4,      4,      0x0101, 0x0000, 0xFFFF, 0x0000, 0xFFFF, 0,   0,  0,  0});
+    return Placeable(wmf);
+}
+
 // EMR_SETARCDIRECTION clockwise: the pie from the right to the top then
 // runs through the bottom and left.
 MetaBytes EmfClockwisePie()
@@ -284,6 +308,22 @@ ProofCase Built(const char* name, MetaBytes (*make)(), bool enhanced, std::vecto
     return {name, make, enhanced, std::move(probes), nullptr, compareInk, 0.97};
 }
 
+// The office cases draw a square (10, 10)-(90, 90) of a 100 x 100 window.
+const DrawingBox kOfficeSquare{10, 10, 90, 90};
+
+ProofCase Office(const char* name, const char* file, uint32_t square, bool compareInk = true)
+{
+    return {name,
+            [file] { return OfficeFile(file); },
+            false,
+            {{50, 50, square, "the square's middle"},
+             {15, 85, square, "the square's corner"},
+             {5, 5, kWhite, "outside it"}},
+            &kOfficeSquare,
+            compareInk,
+            0.97};
+}
+
 std::vector<ProofCase> PlayingCases()
 {
     return {
@@ -360,6 +400,21 @@ std::vector<ProofCase> PlayingCases()
                {185, 75, 0xF0C828, "the opaqued rectangle's other corner"},
                {5, 50, kWhite, "left of the rectangle"}},
               false),
+        // One record whose call fails, the rest drawn: the short DIB would
+        // have covered the square's middle. LibreOffice draws nothing of this
+        // file: only the probes judge it.
+        Office("ShortDibLostAlone_OfficeWmf", "r2-short-dib.wmf", 0xFF0000, false),
+        Office("DeleteOfEmptyIndexLostAlone_OfficeWmf", "r3-delete-empty.wmf", 0xFF0000),
+        Office("RestoreOfLevelZeroLostAlone_OfficeWmf", "r4-restoredc0.wmf", 0xFF0000),
+        // The green square of the enhanced metafile carried, not the red one
+        // of the old-style records.
+        Office("CarriedEnhancedOriginal_OfficeWmf", "r8-embedded-emf.wmf", 0x00FF00),
+        Built("Bitmap16RowsOfWholeWords_HandWrittenWmf", WmfBitmap16Rows, false,
+              {{100, 20, 0x1E1EC8, "the first row, all 0"},
+               {100, 40, 0xC81E1E, "the second row, all 1"},
+               {100, 60, 0x1E1EC8, "the third row, all 0"},
+               {100, 80, 0xC81E1E, "the fourth row, all 1"},
+               {10, 50, kWhite, "left of the blit"}}),
     };
 }
 

@@ -270,9 +270,8 @@ TEST(WmfDecoder, DamagedMetafilesAreRefusedWithTheirTexts)
     noMillimetres[80] = noMillimetres[81] = 0;
     MetaBytes truncated = SmallEmf().Finish();
     truncated.resize(truncated.size() - 40);
-    WmfBuilder bitmapPastRecord;  // a Bitmap16 of 4 rows of 2 bytes with 4 bytes of rows
-    bitmapPastRecord.Record(0x020C, {10, 10})
-        .Record(0x0922, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2, 4, 2, 0x0101, 0, 0});
+    WmfBuilder bitmapPastRecord;  // a Bitmap16 header of 10 bytes with 4 of them in the record
+    bitmapPastRecord.Record(0x020C, {10, 10}).Record(0x0922, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2});
     const struct {
         const char* name;
         MetaBytes bytes;
@@ -280,7 +279,7 @@ TEST(WmfDecoder, DamagedMetafilesAreRefusedWithTheirTexts)
     } cases[] = {
         {"META_POLYGON past its record", polygon.FinishPlaceable(0, 0, 10, 10, 96),
          "Can't set WMF bits! The data is not valid."},
-        {"Bitmap16 rows past its record", bitmapPastRecord.FinishPlaceable(0, 0, 10, 10, 96),
+        {"Bitmap16 header past its record", bitmapPastRecord.FinishPlaceable(0, 0, 10, 10, 96),
          "Can't set WMF bits! The data is not valid."},
         {"record past the data", pastData, "Damaged metafile record 81 at offset 108!"},
         {"record size not a multiple of 4", oddSize, "Damaged metafile record 81 at offset 108!"},

@@ -134,16 +134,23 @@ bool AppendRecord(EmfRecording& r, uint32_t type, const std::vector<uint8_t>& bo
     return true;
 }
 
-void JoinBounds(EmfRecording& r, const std::vector<POINT>& points)
+RECTL JoinBounds(EmfRecording& r, const std::vector<POINT>& points)
 {
-    for (const POINT& p : points) {
-        const LONG x = Pixel(r.mapping.X(p.x)), y = Pixel(r.mapping.Y(p.y));
-        if (!r.hasBounds)
-            r.bounds = RECT{x, y, x, y};
-        r.bounds = RECT{std::min(r.bounds.left, x), std::min(r.bounds.top, y), std::max(r.bounds.right, x),
-                        std::max(r.bounds.bottom, y)};
-        r.hasBounds = true;
+    RECTL own{0, 0, -1, -1};
+    for (size_t i = 0; i < points.size(); ++i) {
+        const LONG x = Pixel(r.mapping.X(points[i].x)), y = Pixel(r.mapping.Y(points[i].y));
+        own = i == 0
+                  ? RECTL{x, y, x, y}
+                  : RECTL{std::min(own.left, x), std::min(own.top, y), std::max(own.right, x), std::max(own.bottom, y)};
     }
+    if (points.empty())
+        return own;
+    if (!r.hasBounds)
+        r.bounds = RECT{own.left, own.top, own.right, own.bottom};
+    r.bounds = RECT{std::min(r.bounds.left, own.left), std::min(r.bounds.top, own.top),
+                    std::max(r.bounds.right, own.right), std::max(r.bounds.bottom, own.bottom)};
+    r.hasBounds = true;
+    return own;
 }
 
 bool AppendBitmapRecord(EmfRecording& r, uint32_t type, const BlitFields& f, const RecordDib& dib, uint64_t bitsBytes)

@@ -47,8 +47,10 @@ bool AppendValues(EmfRecording& recording, uint32_t type, std::initializer_list<
 // false when it would pass the layer's ceilings.
 bool AppendRecord(EmfRecording& recording, uint32_t type, const std::vector<uint8_t>& body);
 
-// Joins the logical points, as reference-device pixels, to the bounds.
-void JoinBounds(EmfRecording& recording, const std::vector<POINT>& points);
+// Joins the logical points, as reference-device pixels, to the bounds;
+// returns their own bounds, the Bounds field of the record that draws
+// them (the empty {0, 0, -1, -1} for no points).
+RECTL JoinBounds(EmfRecording& recording, const std::vector<POINT>& points);
 
 // EMR_BITBLT, EMR_STRETCHBLT, EMR_SETDIBITSTODEVICE or EMR_STRETCHDIBITS
 // with the DIB (bitsBytes of bits); false when the record would pass the

@@ -29,14 +29,14 @@ DibCheck PackBitmap16(const uint8_t* header, const uint8_t* bits, uint64_t bitsA
                       COLORREF oneColour, std::vector<uint8_t>& packed)
 {
     const int64_t width = GetShort(header + 2), height = GetShort(header + 4);
-    const uint64_t widthBytes = GetWord(header + 6);
     const uint8_t planes = header[8], bitsPixel = header[9];
     if (width < 0 || height < 0)
         return DibCheck::Broken;
-    // Rows are whole words ([MS-WMF] 2.2.2.1); fewer bytes than a row's
-    // pixels, or more rows than the record holds, is damage.
+    // Each row takes whole words, ((Width x BitsPixel + 15) >> 4) << 1 bytes
+    // ([MS-WMF] 2.2.2.1), whatever WidthBytes says; more rows than the
+    // record holds cannot be drawn.
     const uint64_t rowBytes = ((uint64_t(width) * bitsPixel + 15) >> 4) << 1;
-    if (widthBytes < rowBytes || widthBytes * uint64_t(height) > bitsAvailable)
+    if (rowBytes * uint64_t(height) > bitsAvailable)
         return DibCheck::Broken;
     if (width == 0 || height == 0 || planes != 1 || !PackableDepth(bitsPixel))
         return DibCheck::Unsupported;
@@ -50,7 +50,7 @@ DibCheck PackBitmap16(const uint8_t* header, const uint8_t* bits, uint64_t bitsA
     const size_t start = packed.size();
     packed.resize(start + static_cast<size_t>(stride * uint64_t(height)), 0);  // a top-down DIB: rows keep their order
     for (uint64_t row = 0; row < uint64_t(height); ++row)
-        std::memcpy(packed.data() + start + row * stride, bits + row * widthBytes, static_cast<size_t>(rowBytes));
+        std::memcpy(packed.data() + start + row * stride, bits + row * rowBytes, static_cast<size_t>(rowBytes));
     return DibCheck::Ok;
 }
 

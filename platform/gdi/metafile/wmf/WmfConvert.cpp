@@ -1,8 +1,9 @@
 // SetWinMetaFileBits: old-style records become the enhanced records of a
 // metafile DC, looked up once in one table of the families' conversions.
 // A record the table does not hold, or one that draws nothing the player
-// could show, is passed over as the platform's own conversion passes it;
-// only a damaged record fails the conversion.
+// could show, is passed over as the platform's own conversion passes it; a
+// record whose call fails is lost alone; only a damaged record fails the
+// conversion.
 #include "platform/LastError.h"
 #include "platform/gdi/DCState.h"
 #include "platform/gdi/DeviceContexts.h"
@@ -12,6 +13,7 @@
 #include "platform/gdi/metafile/record/EmfRecording.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
+#include "platform/gdi/metafile/wmf/WmfEmbeddedEmf.h"
 #include "platform/gdi/metafile/wmf/WmfFiles.h"
 #include "platform/gdi/metafile/wmf/WmfRecords.h"
 
@@ -101,6 +103,12 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC reference, cons
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
+    // A metafile that carries the enhanced one it was made from, unchanged
+    // since, is that enhanced metafile again.
+    std::vector<uint8_t> embedded;
+    if (FindEmbeddedEmf(bits, header, embedded))
+        if (HENHMETAFILE carried = SetEnhMetaFileBits(static_cast<UINT>(embedded.size()), embedded.data()))
+            return carried;
     const bool scalable = Scalable(picture);
     const RECT frame{0, 0, scalable ? picture->xExt : 0, scalable ? picture->yExt : 0};
     HDC dc = CreateEnhMetaFileA(reference, nullptr, scalable ? &frame : nullptr, nullptr);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/gdi/metafile/MetaBytes.h"
+#include "platform/gdi/metafile/MetaDib.h"
 #include "platform/gdi/metafile/record/EmfRecording.h"
 #include "platform/gdi/metafile/wmf/WmfRecords.h"
 
@@ -16,15 +17,27 @@ namespace Meta {
 
 // Converted: the enhanced records were appended. PassedOver: the record
 // draws nothing the player could show, or is one the conversion does not
-// know; the next record is converted. Broken: the record is damaged (a
-// count or offset past its parameters, an object index that names
-// nothing) or would pass the layer's ceilings; the conversion fails.
-enum class Outcome { Converted, PassedOver, Broken };
+// know; the next record is converted. Failed: the record is whole, but the
+// call it stands for fails (an object index that holds nothing, a restore
+// of a level never saved, a bitmap with fewer bits than its header
+// describes); as on the platform, that call alone is lost and the next
+// record is converted. Broken: the record is damaged (shorter than its
+// fixed fields, a count or offset past its parameters) or would pass the
+// layer's ceilings; the conversion fails.
+enum class Outcome { Converted, PassedOver, Failed, Broken };
 
 // Converted when the enhanced record was appended, Broken when it was not.
 inline Outcome Check(bool converted)
 {
     return converted ? Outcome::Converted : Outcome::Broken;
+}
+
+// A bitmap in a record that cannot be drawn: one the layer does not play
+// is passed over; one whose header, table or bits do not fit the record
+// fails its call alone, as the platform's blit or brush fails for it.
+inline Outcome OutcomeOfDib(DibCheck check)
+{
+    return check == DibCheck::Unsupported ? Outcome::PassedOver : Outcome::Failed;
 }
 
 // A growing enhanced record body.
@@ -64,6 +77,7 @@ struct WmfConversion {
     WmfObjectTable objects;
     WmfColours colours;
     std::vector<WmfColours> savedColours;  // one for each saved state
+    uint64_t regionRectsWritten = 0;       // against kMaxConvertedRegionRects
 };
 
 using WmfConverter = Outcome (*)(WmfConversion& conversion, const WmfRecord& record);

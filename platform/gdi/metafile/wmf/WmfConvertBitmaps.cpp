@@ -31,7 +31,7 @@ Outcome AppendPackedDib(EmfRecording& r, uint32_t type, const uint8_t* packed, u
     RecordDib dib;
     const DibCheck check = LocatePackedDib(packed, size, usage, bandRows, dib);
     if (check != DibCheck::Ok)
-        return check == DibCheck::Unsupported ? Outcome::PassedOver : Outcome::Broken;
+        return OutcomeOfDib(check);
     const uint64_t bitsBytes = Gdi::DibStride(dib.width, dib.Info()->bmiHeader.biBitCount) * uint64_t(dib.rows);
     return Check(AppendBitmapRecord(r, type, f, dib, bitsBytes));
 }
@@ -56,7 +56,7 @@ Outcome AppendBitmap16(WmfConversion& c, uint32_t type, const WmfRecord& w, size
         PackBitmap16(header, header + kBitmap16HeaderBytes, w.paramBytes - fixed - kBitmap16HeaderBytes, c.colours.text,
                      c.colours.background, packed);
     if (check != DibCheck::Ok)
-        return check == DibCheck::Unsupported ? Outcome::PassedOver : Outcome::Broken;
+        return OutcomeOfDib(check);
     return AppendPackedDib(*c.recording, type, packed.data(), packed.size(), DIB_RGB_COLORS, f, 0);
 }
 
@@ -64,9 +64,9 @@ Outcome AppendBitmap16(WmfConversion& c, uint32_t type, const WmfRecord& w, size
 // operation, then the source fields all zero but an identity transform.
 Outcome AppendPatternBlit(EmfRecording& r, DWORD rop, int x, int y, int width, int height)
 {
-    JoinBounds(r, {POINT{x, y}, POINT{x + width, y + height}});
+    const RECTL bounds = JoinBounds(r, {POINT{x, y}, POINT{x + width, y + height}});
     RecordBody b;
-    b.w.Rectl(RECTL{r.bounds.left, r.bounds.top, r.bounds.right, r.bounds.bottom});
+    b.w.Rectl(bounds);
     b.w.Long(x), b.w.Long(y), b.w.Long(width), b.w.Long(height);
     b.w.Dword(rop);
     b.w.Long(0), b.w.Long(0);

@@ -14,8 +14,7 @@ namespace {
 // The device bounds of the points as an EMF Bounds field.
 void WriteBounds(RecordWriter& w, const std::vector<POINT>& points, EmfRecording& r)
 {
-    JoinBounds(r, points);
-    w.Rectl(RECTL{r.bounds.left, r.bounds.top, r.bounds.right, r.bounds.bottom});
+    w.Rectl(JoinBounds(r, points));
 }
 
 // POINTS (x, y) from the parameters.

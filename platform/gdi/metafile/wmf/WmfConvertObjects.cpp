@@ -130,7 +130,7 @@ Outcome SelectPalette(WmfConversion& c, const WmfRecord& w)
     const uint32_t index = GetWord(w.params);
     const WmfObject* object = FindWmfObject(c.objects, index);
     if (!object)
-        return Outcome::Broken;
+        return Outcome::Failed;
     if (object->kind != WmfObjectKind::Palette)
         return Outcome::PassedOver;
     c.objects.selectedPalette = index + 1;
@@ -172,14 +172,12 @@ Outcome CreateDibPatternBrush(WmfConversion& c, const WmfRecord& w)
     const uint16_t usage = style == kBsPattern ? DIB_RGB_COLORS : GetWord(w.params + 2);
     RecordDib dib;
     const DibCheck check = LocatePackedDib(w.params + 4, w.paramBytes - 4, usage, 0, dib);
-    if (check == DibCheck::Broken)
-        return Outcome::Broken;
     const bool mono = style == kBsPattern && check == DibCheck::Ok && dib.Info()->bmiHeader.biBitCount == 1;
     uint32_t ih = 0;
     if (!Take(c, check == DibCheck::Ok ? WmfObjectKind::Brush : WmfObjectKind::Other, ih))
         return Outcome::Broken;
     if (check != DibCheck::Ok)
-        return Outcome::PassedOver;
+        return OutcomeOfDib(check);
     return Check(
         AppendPatternBrush(*c.recording, mono ? EMR_CREATEMONOBRUSH : EMR_CREATEDIBPATTERNBRUSHPT, ih, usage, dib));
 }
@@ -198,13 +196,11 @@ Outcome CreatePatternBrush(WmfConversion& c, const WmfRecord& w)
     DibCheck check = PackBitmap16(w.params, pattern, w.paramBytes - kPatternBitsOffset, 0x000000, 0xFFFFFF, packed);
     if (check == DibCheck::Ok)
         check = LocatePackedDib(packed.data(), packed.size(), DIB_RGB_COLORS, 0, dib);
-    if (check == DibCheck::Broken)
-        return Outcome::Broken;
     uint32_t ih = 0;
     if (!Take(c, check == DibCheck::Ok ? WmfObjectKind::Brush : WmfObjectKind::Other, ih))
         return Outcome::Broken;
     if (check != DibCheck::Ok)
-        return Outcome::PassedOver;
+        return OutcomeOfDib(check);
     const bool mono = dib.Info()->bmiHeader.biBitCount == 1;
     return Check(AppendPatternBrush(*c.recording, mono ? EMR_CREATEMONOBRUSH : EMR_CREATEDIBPATTERNBRUSHPT, ih,
                                     DIB_RGB_COLORS, dib));
@@ -217,7 +213,7 @@ Outcome SelectObject(WmfConversion& c, const WmfRecord& w)
     const uint32_t index = GetWord(w.params);
     const WmfObject* object = FindWmfObject(c.objects, index);
     if (!object)
-        return Outcome::Broken;
+        return Outcome::Failed;
     switch (object->kind) {
     case WmfObjectKind::Region:
         return SelectClipRectangles(c, object->rectangles);
@@ -237,7 +233,7 @@ Outcome DeleteObject(WmfConversion& c, const WmfRecord& w)
     const uint32_t index = GetWord(w.params);
     WmfObject* object = FindWmfObject(c.objects, index);
     if (!object)
-        return Outcome::Broken;
+        return Outcome::Failed;
     const WmfObjectKind kind = object->kind;
     *object = WmfObject{};
     if (c.objects.selectedPalette == index + 1)

@@ -3,6 +3,7 @@
 // has no region objects: each record that names a region carries its
 // rectangles as RegionData ([MS-EMF] 2.2.24), in device units for the clip
 // and in logical units for the drawing records.
+#include "platform/PlatformLimits.h"
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
@@ -19,41 +20,64 @@ namespace {
 constexpr size_t kRegionFixedBytes = 22;  // up to and with BoundingRectangle
 constexpr size_t kScanFixedBytes = 8;     // Count, Top, Bottom, Count2
 
+enum class ScanRead { Whole, PastRecord, PastCeiling };
+
 // The scans of a region: each a band from Top to Bottom holding Count / 2
-// pairs of Left and Right. False when a scan runs past the parameters.
-bool ReadScans(const WmfRecord& w, std::vector<RECTL>& rectangles)
+// pairs of Left and Right. PastRecord when a scan runs past the
+// parameters; PastCeiling when the region holds more rectangles than the
+// graphics layer makes a region of (those past it are not kept).
+ScanRead ReadScans(const WmfRecord& w, std::vector<RECTL>& rectangles)
 {
     const uint16_t scans = GetWord(w.params + 10);
     size_t at = kRegionFixedBytes;
+    bool pastCeiling = false;
     for (uint16_t s = 0; s < scans; ++s) {
         if (w.paramBytes - at < kScanFixedBytes)
-            return false;
+            return ScanRead::PastRecord;
         const uint16_t count = GetWord(w.params + at);
         const size_t pairs = count / 2;
         if ((w.paramBytes - at - kScanFixedBytes) / 4 < pairs)
-            return false;
+            return ScanRead::PastRecord;
+        pastCeiling = pastCeiling || rectangles.size() + pairs > kMaxRegionRects;
         const int32_t top = GetShort(w.params + at + 2), bottom = GetShort(w.params + at + 4);
-        for (size_t i = 0; i < pairs; ++i) {
+        for (size_t i = 0; i < pairs && !pastCeiling; ++i) {
             const uint8_t* pair = w.params + at + 6 + 4 * i;
             rectangles.push_back(RECTL{GetShort(pair), top, GetShort(pair + 2), bottom});
         }
         at += kScanFixedBytes + 4 * pairs;
     }
-    return true;
+    return pastCeiling ? ScanRead::PastCeiling : ScanRead::Whole;
 }
 
 // META_CREATEREGION: nextInChain, ObjectType (6), ObjectCount, RegionSize,
-// ScanCount, maxScan, BoundingRectangle, then the scans.
+// ScanCount, maxScan, BoundingRectangle, then the scans. A region past the
+// graphics layer's ceiling cannot be made: its index is taken, as the
+// platform's failed object takes one, and holds nothing to draw.
 Outcome CreateRegion(WmfConversion& c, const WmfRecord& w)
 {
     std::vector<RECTL> rectangles;
-    if (GetWord(w.params + 2) != kRegionObjectType || !ReadScans(w, rectangles))
+    if (GetWord(w.params + 2) != kRegionObjectType)
+        return Outcome::Broken;
+    const ScanRead read = ReadScans(w, rectangles);
+    if (read == ScanRead::PastRecord)
         return Outcome::Broken;
     uint32_t index = 0;
-    if (!TakeWmfObject(c.objects, WmfObjectKind::Region, index))
+    if (!TakeWmfObject(c.objects, read == ScanRead::Whole ? WmfObjectKind::Region : WmfObjectKind::Other, index))
         return Outcome::Broken;
+    if (read != ScanRead::Whole)
+        return Outcome::Failed;
     c.objects.entries[index].rectangles = std::move(rectangles);
     return Outcome::Converted;
+}
+
+// Every region a record carries is written out whole: false once the
+// conversion's rectangles would pass kMaxConvertedRegionRects.
+bool SpendRegionRects(WmfConversion& c, size_t rectangles)
+{
+    if (rectangles > kMaxConvertedRegionRects - c.regionRectsWritten)
+        return false;
+    c.regionRectsWritten += rectangles;
+    return true;
 }
 
 // RegionData: the 32-byte header (size, RDH_RECTANGLES, count, bytes of
@@ -141,18 +165,22 @@ Outcome DrawRegion(WmfConversion& c, const WmfRecord& w)
 {
     const WmfObject* region = FindWmfObject(c.objects, GetWord(w.params));
     if (!region)
-        return Outcome::Broken;
+        return Outcome::Failed;
     if (region->kind != WmfObjectKind::Region)
         return Outcome::PassedOver;
     const bool brushed = w.function == META_FILLREGION || w.function == META_FRAMEREGION;
     const uint32_t brush = brushed ? BrushIndex(c, GetWord(w.params + 2)) : 0;
     if (brushed && brush == 0)
         return Outcome::PassedOver;
+    if (!SpendRegionRects(c, region->rectangles.size()))
+        return Outcome::Broken;
     EmfRecording& r = *c.recording;
+    std::vector<POINT> corners;
+    corners.reserve(region->rectangles.size() * 2);
     for (const RECTL& box : region->rectangles)
-        JoinBounds(r, {POINT{box.left, box.top}, POINT{box.right, box.bottom}});
+        corners.insert(corners.end(), {POINT{box.left, box.top}, POINT{box.right, box.bottom}});
     RecordBody b;
-    b.w.Rectl(RECTL{r.bounds.left, r.bounds.top, r.bounds.right, r.bounds.bottom});
+    b.w.Rectl(JoinBounds(r, corners));
     b.w.Dword(RegionDataBytes(region->rectangles));
     if (brushed)
         b.w.Dword(brush);
@@ -170,6 +198,8 @@ Outcome DrawRegion(WmfConversion& c, const WmfRecord& w)
 
 Outcome SelectClipRectangles(WmfConversion& c, const std::vector<RECTL>& rectangles)
 {
+    if (!SpendRegionRects(c, rectangles.size()))
+        return Outcome::Broken;
     std::vector<RECTL> device;
     device.reserve(rectangles.size());
     for (const RECTL& r : rectangles)

@@ -89,7 +89,7 @@ Outcome RestoreState(WmfConversion& c, const WmfRecord& w)
     const int level = GetShort(w.params);
     const int keep = Gdi::SavesKeptByRestore(static_cast<int>(c.savedColours.size()), level);
     if (!RestoreDC(c.dc, level))
-        return Outcome::Broken;
+        return Outcome::Failed;  // a level never saved: the states stay as they are
     if (keep >= 0) {
         c.colours = c.savedColours[static_cast<size_t>(keep)];
         c.savedColours.resize(static_cast<size_t>(keep));

@@ -39,14 +39,15 @@ struct Text {
 // string padded to 4 bytes and the advances.
 Outcome AppendText(EmfRecording& r, const Text& t)
 {
-    JoinBounds(r, {t.at});
+    std::vector<POINT> extent{t.at};
     if (t.options & kEtoOpaque)
-        JoinBounds(r, {POINT{t.box.left, t.box.top}, POINT{t.box.right, t.box.bottom}});
+        extent.insert(extent.end(), {POINT{t.box.left, t.box.top}, POINT{t.box.right, t.box.bottom}});
+    const RECTL bounds = JoinBounds(r, extent);
     const uint32_t count = static_cast<uint32_t>(t.chars.size());
     const uint32_t offString = kExtTextOutFixedBytes;
     const uint32_t stringBytes = (count * 2 + 3) / 4 * 4;
     RecordBody b;
-    b.w.Rectl(RECTL{r.bounds.left, r.bounds.top, r.bounds.right, r.bounds.bottom});
+    b.w.Rectl(bounds);
     b.w.Dword(1);           // GM_COMPATIBLE
     b.w.Dword(0x3F800000);  // exScale 1.0
     b.w.Dword(0x3F800000);  // eyScale 1.0

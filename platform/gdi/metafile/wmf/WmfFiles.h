@@ -19,8 +19,12 @@ BOOL DeleteMetaFile(HMETAFILE metafile);
 
 // An enhanced metafile of the old-style data, drawn in the picture's
 // mapping mode and extents (0.01 mm for MM_ISOTROPIC and MM_ANISOTROPIC);
-// the reference DC's device (the screen's for null) sizes it. Null with
-// ERROR_INVALID_DATA for damaged data: a header or record past the data,
-// a record shorter than its fixed fields, a count, offset or object index
-// that does not fit.
+// the reference DC's device (the screen's for null) sizes it. Data that
+// carries the enhanced metafile it was converted from, unchanged since,
+// gives that metafile. A record whose call would fail (an object index
+// that holds nothing, a restore of a level never saved, a bitmap shorter
+// than its header says) is lost alone. Null with ERROR_INVALID_DATA for
+// damaged data: a header or record past the data, a record shorter than
+// its fixed fields, a count or offset that does not fit, or a picture
+// past the layer's ceilings.
 HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC reference, const METAFILEPICT* picture);

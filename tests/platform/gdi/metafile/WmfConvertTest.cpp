@@ -1,7 +1,9 @@
 // Old-style metafiles: read from files, copied out, and converted to
 // enhanced metafiles, with what the conversion refuses.
 #include "platform/LastError.h"
+#include "platform/PlatformLimits.h"
 #include "platform/gdi/Metafiles.h"
+#include "platform/gdi/metafile/MetafileLimits.h"
 #include "platform/gdi/metafile/play/EmfPlayer.h"
 #include "platform/gdi/metafile/wmf/WmfFiles.h"
 #include "support/GdiPixels.h"
@@ -9,6 +11,10 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
 
 using namespace ZAVTest;
 
@@ -86,7 +92,8 @@ struct EnhRecord {
     std::vector<uint32_t> values;
 };
 
-std::vector<EnhRecord> Converted(const MetaBytes& wmf)
+// The bytes of the enhanced metafile a conversion gives; none when it fails.
+MetaBytes ConvertedBytes(const MetaBytes& wmf)
 {
     HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(wmf.size()), wmf.data(), nullptr, &kPicture);
     EXPECT_NE(nullptr, metafile) << "error " << GetLastError();
@@ -95,6 +102,14 @@ std::vector<EnhRecord> Converted(const MetaBytes& wmf)
     MetaBytes bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
     GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
     DeleteEnhMetaFile(metafile);
+    return bytes;
+}
+
+std::vector<EnhRecord> Converted(const MetaBytes& wmf)
+{
+    const MetaBytes bytes = ConvertedBytes(wmf);
+    if (bytes.empty())
+        return {};
     const auto dword = [&bytes](size_t at) {
         return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
                uint32_t(bytes[at + 3]) << 24;
@@ -247,6 +262,15 @@ TEST(WmfConvert, OldStyleRecordsBecomeTheEnhancedRecordsThatSetOrDrawTheSame)
          {0, 0,     0,          0, 0, 0,        1, 1,   0x00CC0020, 0,          0,         0x3F800000,
           0, 0,     0x3F800000, 0, 0, 0xFFFFFF, 0, 100, 48,         148,        4,         40,
           1, U(-1), 0x00010001, 0, 0, 0,        0, 2,   0,          0x00FF0000, 0x00FFFFFF}},
+        // Rows of 16 pixels take one word each ([MS-WMF] 2.2.2.1), whatever
+        // WidthBytes (4) says: the second row is 0xFFFF, not the padding after.
+        {"META_BITBLT of a Bitmap16 whose WidthBytes pass its rows",
+         WmfBuilder().Record(0x0922, {0x0020, 0x00CC, 0, 0, 2, 16, 0, 0, 0, 16, 2, 4, 0x0101, 0, 0xFFFF, 0, 0}),
+         EMR_BITBLT,
+         0,
+         {0,          0,          0, 0, 0,        0, 16,  2,  0x00CC0020, 0, 0,         0x3F800000, 0,
+          0,          0x3F800000, 0, 0, 0xFFFFFF, 0, 100, 48, 148,        8, 40,        16,         U(-2),
+          0x00010001, 0,          0, 0, 0,        2, 0,   0,  0x00FFFFFF, 0, 0x0000FFFF}},
         {"META_STRETCHBLT of a 24-bit Bitmap16",
          WmfBuilder().Record(0x0B23,
                              {0x0046, 0x0066, 1, 2, 0, 0, 4, 6, 1, 2, 0, 2, 1, 6, 0x1801, 0x2211, 0x4433, 0x6655}),
@@ -367,9 +391,261 @@ TEST(WmfConvert, RecordsWithoutAnEnhancedFormArePassedOverAndTheRestDrawn)
     }
 }
 
-TEST(WmfConvert, DamagedDataIsRefused)
+// The colour the converted picture draws at a pixel of the 8 x 8 target.
+COLORREF ConvertedPixel(const MetaBytes& bytes, int x, int y)
+{
+    HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &kPicture);
+    EXPECT_NE(nullptr, metafile) << "error " << GetLastError();
+    if (!metafile)
+        return CLR_INVALID;
+    HDC dc = Target();
+    const RECT whole{0, 0, 8, 8};
+    PlayEnhMetaFile(dc, metafile, &whole);
+    const COLORREF colour = PixelAt(dc, x, y);
+    DeleteDC(dc);
+    DeleteEnhMetaFile(metafile);
+    return colour;
+}
+
+// A record whose call fails on the platform (an object index that holds
+// nothing, a restore of a level never saved, a bitmap with fewer bits than
+// its header describes) is lost alone: the records after it still draw.
+TEST(WmfConvert, RecordsWhoseCallFailsAreLostAloneAndTheRestDrawn)
 {
     const MetaBytes dib = MakeDib(24, 1, 1, [](int, int) { return 0u; });
+    const MetaBytes shortDib(dib.begin(), dib.end() - 4);
+    const struct {
+        const char* name;
+        WmfBuilder wmf;
+    } cases[] = {
+        {"META_SELECTOBJECT of an empty index", WmfBuilder().Record(0x012D, {0})},
+        {"META_DELETEOBJECT of an empty index", WmfBuilder().Record(0x01F0, {2})},
+        {"META_SELECTPALETTE of an empty index", WmfBuilder().Record(0x0234, {3})},
+        {"META_FILLREGION of an empty index", WmfBuilder().Record(0x0228, {4, 0})},
+        {"META_RESTOREDC without META_SAVEDC", WmfBuilder().Record(0x0127, {-1})},
+        {"META_RESTOREDC of level 0", WmfBuilder().Record(0x001E, {}).Record(0x0127, {0})},
+        {"META_STRETCHDIB of a DIB cut short",
+         WmfBuilder().Record(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 1, 1, 0, 0}, shortDib)},
+        // The brush of a DIB cut short takes its index: the pen after it is index 1.
+        {"META_DIBCREATEPATTERNBRUSH of a DIB cut short",
+         WmfBuilder().Record(0x0142, {5, 0}, shortDib).Record(0x02FA, {0, 1, 0, 0, 0}).Record(0x012D, {1})},
+        {"META_BITBLT Bitmap16 rows past the record",
+         WmfBuilder().Record(0x0922, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2, 4, 2, 0x0101, 0, 0})},
+        {"META_STRETCHBLT Bitmap16 wider than its rows",
+         WmfBuilder().Record(0x0B23, {0x0020, 0x00CC, 1, 1, 0, 0, 1, 1, 0, 0, 0, 40, 1, 2, 0x0101, 0})},
+        {"META_CREATEPATTERNBRUSH pattern past the record",
+         WmfBuilder().Record(0x01F9, {0, 8, 8, 2, 0x0101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00FF, 0, 0x00FF, 0})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WmfBuilder wmf = c.wmf;
+        wmf.Record(0x020C, {8, 8}).Record(0x0102, {1});
+        wmf.Record(0x0D33, {0, 4, 0, 0, 0, 4, 8, 4, 0}, MakeDib(24, 8, 4, [](int, int) { return 0xFF0000u; }));
+        EXPECT_EQ(kRed, ConvertedPixel(wmf.Finish(), 3, 7));
+    }
+    // As office programs write them: a red rectangle (10, 10)-(90, 90) of a
+    // 100 x 100 window after the record whose call fails; the 17 x 17 DIB
+    // that has 8 of its rows would have covered (30, 30)-(70, 70) in black.
+    for (const char* file : {"r2-short-dib.wmf", "r3-delete-empty.wmf", "r4-restoredc0.wmf"}) {
+        SCOPED_TRACE(file);
+        const MetaBytes bytes = ReadBytes(DataPath(std::string("metafiles-office/") + file));
+        EXPECT_EQ(kRed, ConvertedPixel(bytes, 4, 4));
+        EXPECT_EQ(kBlack, ConvertedPixel(bytes, 0, 0));  // the target's own black, outside the rectangle
+    }
+}
+
+constexpr uint32_t kWmfcIdentifier = 0x43464D57;
+constexpr size_t kChecksumAt = 18 + 6 + 16;  // META_HEADER, the first escape's head, then its fields
+
+// What the platform's enhanced-to-old conversion writes: the enhanced
+// metafile in MFCOMMENT escapes of at most chunk bytes, then old-style
+// records, and a checksum that makes the words of the whole sum to 0.
+struct CarriedEmf {
+    MetaBytes emf;
+    size_t chunk;
+    std::function<void(size_t index, MetaBytes& fields)> alter = nullptr;  // after the fields are written
+    bool recordBetweenEscapes = false;
+    bool checksumHolds = true;
+
+    MetaBytes Finish(const WmfBuilder& records) const
+    {
+        WmfBuilder wmf;
+        const size_t count = (emf.size() + chunk - 1) / chunk;
+        for (size_t i = 0, at = 0; i < count; ++i, at += chunk) {
+            const size_t size = std::min(chunk, emf.size() - at);
+            MetaBytes fields;
+            Put16(fields, 0x000F), Put16(fields, static_cast<uint32_t>(34 + size));
+            Put32(fields, kWmfcIdentifier), Put32(fields, 1), Put32(fields, 0x10000), Put16(fields, 0);
+            Put32(fields, 0), Put32(fields, static_cast<uint32_t>(count)), Put32(fields, static_cast<uint32_t>(size));
+            Put32(fields, static_cast<uint32_t>(emf.size() - at - size)),
+                Put32(fields, static_cast<uint32_t>(emf.size()));
+            if (alter)
+                alter(i, fields);
+            fields.insert(fields.end(), emf.begin() + static_cast<long>(at),
+                          emf.begin() + static_cast<long>(at + size));
+            wmf.Record(0x0626, {}, fields);
+            if (recordBetweenEscapes && i == 0)
+                wmf.Record(0x0201, {0, 0});
+        }
+        MetaBytes bytes = records.Finish();
+        MetaBytes out = wmf.Finish();
+        out.resize(out.size() - 6);  // without its META_EOF, then the records with theirs
+        out.insert(out.end(), bytes.begin() + 18, bytes.end());
+        Patch32(out, 6, static_cast<uint32_t>(out.size() / 2));
+        uint16_t sum = 0;
+        for (size_t at = 0; at + 1 < out.size(); at += 2)
+            sum = static_cast<uint16_t>(sum + (out[at] | out[at + 1] << 8));
+        const uint16_t checksum = static_cast<uint16_t>(0x10000 - sum + (checksumHolds ? 0 : 1));
+        out[kChecksumAt] = static_cast<uint8_t>(checksum), out[kChecksumAt + 1] = static_cast<uint8_t>(checksum >> 8);
+        return out;
+    }
+};
+
+// An enhanced metafile of 8 x 8 pixels filled blue.
+MetaBytes BlueEmf()
+{
+    EmfBuilder emf(212, 212);
+    emf.Values(39, {1, 0, 0x00FF0000, 0});  // EMR_CREATEBRUSHINDIRECT
+    emf.Values(37, {1});                    // EMR_SELECTOBJECT
+    emf.Values(43, {0, 0, 8, 8});           // EMR_RECTANGLE
+    MetaBytes bytes = emf.Finish();
+    bytes[56] = 2;  // nHandles: the brush and the reserved 0
+    return bytes;
+}
+
+// The same picture's old-style records fill it red.
+WmfBuilder RedRecords()
+{
+    WmfBuilder wmf;
+    wmf.Record(0x020C, {8, 8}).Record(0x02FC, {0, 0x00FF, 0, 0}).Record(0x012D, {0});
+    return wmf.Record(0x041B, {9, 9, -1, -1});
+}
+
+// A metafile that carries its enhanced original, unchanged since it was
+// written, gives that original back; any sign of a change, and any
+// disagreement among its escapes, leaves the old-style records to draw.
+TEST(WmfConvert, MetafilesCarryingTheirEnhancedOriginalGiveItBack)
+{
+    const MetaBytes emf = BlueEmf();
+    const auto set = [](size_t field, uint32_t value, size_t only = SIZE_MAX) {
+        return [=](size_t index, MetaBytes& fields) {
+            if (only == SIZE_MAX || index == only)
+                Patch32(fields, field, value);
+        };
+    };
+    const struct {
+        const char* name;
+        CarriedEmf carried;
+        bool givenBack;
+    } cases[] = {
+        {"one escape", {emf, 4096}, true},
+        {"escapes of 40 bytes", {emf, 40}, true},
+        {"a checksum that no longer holds", {emf, 40, nullptr, false, false}, false},
+        {"a record between the escapes", {emf, 40, nullptr, true}, false},
+        {"RemainingBytes that disagree", {emf, 40, set(30, 7, 1)}, false},
+        {"CommentRecordCount past the escapes", {emf, 40, set(22, 9)}, false},
+        {"EnhancedMetafileDataSize past the file", {emf, 4096, set(34, 1u << 30)}, false},
+        {"CurrentRecordSize past the escape", {emf, 4096, set(26, 4096)}, false},
+        {"Flags set", {emf, 4096, set(18, 1)}, false},
+        {"bytes that are no enhanced metafile", {MetaBytes(emf.size(), 0x11), 4096}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MetaBytes bytes = c.carried.Finish(RedRecords());
+        EXPECT_EQ(c.givenBack ? kBlue : kRed, ConvertedPixel(bytes, 4, 4));
+        if (c.givenBack)
+            EXPECT_EQ(emf, ConvertedBytes(bytes));
+    }
+    // As office programs write it: a green square carried, a red one in old-style records.
+    EXPECT_EQ(RGB(0, 255, 0), ConvertedPixel(ReadBytes(DataPath("metafiles-office/r8-embedded-emf.wmf")), 4, 4));
+}
+
+// A window of 8 x 8 units over the picture's 8 x 8 pixels, and a polygon
+// at its top left drawn first.
+WmfBuilder PolygonFirst()
+{
+    return WmfBuilder().Record(0x020C, {8, 8}).Record(0x0324, {2, 0, 0, 1, 1});
+}
+
+// Each converted drawing record's Bounds are the device pixels its own
+// points reach, not those of everything drawn before it.
+TEST(WmfConvert, DrawingRecordsCarryTheirOwnBounds)
+{
+    using namespace ZAV::Meta;
+    WmfBuilder region = PolygonFirst();
+    WithRegion(region);
+    const struct {
+        const char* name;
+        WmfBuilder wmf;
+        uint32_t type;
+        std::vector<uint32_t> bounds;
+    } cases[] = {
+        {"META_POLYLINE", PolygonFirst().Record(0x0325, {2, 5, 4, 7, 6}), EMR_POLYLINE16, {5, 4, 7, 6}},
+        // RasterOperation, Height, Width, YLeft, XLeft.
+        {"META_PATBLT", PolygonFirst().Record(0x061D, {0x0021, 0x00F0, 1, 2, 6, 5}), EMR_BITBLT, {5, 6, 7, 7}},
+        // At (2, 3), opaquing (4, 5)-(6, 7).
+        {"META_EXTTEXTOUT",
+         PolygonFirst().Record(0x0A32, {3, 2, 1, 2, 4, 5, 6, 7, 'A'}),
+         EMR_EXTTEXTOUTW,
+         {2, 3, 6, 7}},
+        {"META_FILLREGION",
+         WmfBuilder(region).Record(0x02FC, {0, 0xFF, 0, 0}).Record(0x0228, {0, 1}),
+         EMR_FILLRGN,
+         {1, 1, 6, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<EnhRecord> records = Converted(c.wmf.Finish());
+        const EnhRecord* record = Find(records, c.type);
+        ASSERT_NE(nullptr, record);
+        ASSERT_GE(record->values.size(), 4u);
+        EXPECT_EQ(c.bounds, std::vector<uint32_t>(record->values.begin(), record->values.begin() + 4));
+    }
+}
+
+// META_CREATEREGION of scans of pairs rectangles each, one unit high.
+WmfBuilder& WithScans(WmfBuilder& wmf, int scans, int pairs)
+{
+    MetaBytes region;
+    for (uint32_t word : {0u, 6u, 0u, 0u, 0u, uint32_t(scans), uint32_t(2 * pairs), 0u, 0u, 1u, uint32_t(scans)})
+        Put16(region, word);
+    for (int scan = 0; scan < scans; ++scan) {
+        Put16(region, 2 * pairs), Put16(region, scan), Put16(region, scan + 1);
+        for (int i = 0; i < pairs; ++i)
+            Put16(region, 0), Put16(region, 1);
+        Put16(region, 2 * pairs);
+    }
+    return wmf.Record(0x06FF, {}, region);
+}
+
+// A region is made only within the graphics layer's ceiling of rectangles,
+// and one conversion writes at most kMaxConvertedRegionRects of them: each
+// selection of a region writes it whole again.
+TEST(WmfConvert, RegionsAreBoundedWhenMadeAndWhenWritten)
+{
+    using namespace ZAV::Meta;
+    constexpr int kPairs = 32767;  // the most one scan holds
+    WmfBuilder tooLarge;
+    WithScans(tooLarge, static_cast<int>(ZAV::kMaxRegionRects / kPairs) + 1, kPairs).Record(0x012C, {0});
+    const std::vector<EnhRecord> records = Converted(tooLarge.Finish());
+    const EnhRecord* select = Find(records, EMR_EXTSELECTCLIPRGN);
+    ASSERT_NE(nullptr, select);
+    EXPECT_EQ((std::vector<uint32_t>{0, U(RGN_COPY)}), select->values) << "the region was not made: no clip";
+
+    // A region of 32,767 rectangles selected until the rectangles written
+    // would pass the budget: the last selection fails the conversion.
+    WmfBuilder pastBudget;
+    WithScans(pastBudget, 1, kPairs);
+    for (uint64_t written = 0; written <= kMaxConvertedRegionRects; written += kPairs)
+        pastBudget.Record(0x012C, {0});
+    const MetaBytes bytes = pastBudget.Finish();
+    SetLastError(0);
+    EXPECT_EQ(nullptr, SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &kPicture));
+    EXPECT_EQ(DWORD(ERROR_INVALID_DATA), GetLastError());
+}
+
+TEST(WmfConvert, DamagedDataIsRefused)
+{
     MetaBytes noEof = Picture().Finish();
     noEof.resize(noEof.size() - 6);
     noEof[6] -= 3;  // the header's Size no longer counts the end record
@@ -387,38 +663,21 @@ TEST(WmfConvert, DamagedDataIsRefused)
     } cases[] = {
         {"META_POLYGON of more points than the record holds", WmfBuilder().Record(0x0324, {100, 1, 1}).Finish()},
         {"META_POLYPOLYGON counts past the record", WmfBuilder().Record(0x0538, {3, 2, 2}).Finish()},
-        {"META_SELECTOBJECT of an empty index", WmfBuilder().Record(0x012D, {0}).Finish()},
         {"META_TEXTOUT longer than the record", WmfBuilder().Record(0x0521, {40, 0x4241, 0, 0}).Finish()},
         {"META_EXTTEXTOUT longer than the record", WmfBuilder().Record(0x0A32, {0, 0, 9, 0, 0x4241}).Finish()},
         {"META_CREATEFONTINDIRECT cut short", WmfBuilder().Record(0x02FB, {-12, 0, 0}).Finish()},
         {"META_CREATEREGION scans past the record",
          WmfBuilder().Record(0x06FF, {0, 6, 0, 0, 44, 3, 4, 0, 0, 1, 1, 2, 0, 1, 0, 1, 2}).Finish()},
         {"META_CREATEPALETTE entries past the record", WmfBuilder().Record(0x00F7, {0x300, 3, 0, 0}).Finish()},
-        {"META_FILLREGION of an empty index", WmfBuilder().Record(0x0228, {4, 0}).Finish()},
         {"META_EXCLUDECLIPRECT cut short", WmfBuilder().Record(0x0415, {1, 2, 3}).Finish()},
-        {"META_DIBCREATEPATTERNBRUSH DIB cut short",
-         WmfBuilder().Record(0x0142, {5, 0}, MetaBytes(dib.begin(), dib.end() - 4)).Finish()},
-        {"DIB cut short",
-         WmfBuilder()
-             .Record(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 1, 1, 0, 0}, MetaBytes(dib.begin(), dib.end() - 4))
-             .Finish()},
-        {"META_BITBLT Bitmap16 rows past the record",
-         WmfBuilder().Record(0x0922, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2, 4, 2, 0x0101, 0, 0}).Finish()},
-        {"META_STRETCHBLT Bitmap16 rows narrower than its width",
-         WmfBuilder().Record(0x0B23, {0x0020, 0x00CC, 1, 1, 0, 0, 1, 1, 0, 0, 0, 40, 1, 2, 0x0101, 0}).Finish()},
         {"META_BITBLT Bitmap16 header cut short",
          WmfBuilder().Record(0x0922, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2}).Finish()},
-        {"META_CREATEPATTERNBRUSH pattern past the record",
-         WmfBuilder()
-             .Record(0x01F9, {0, 8, 8, 2, 0x0101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00FF, 0, 0x00FF, 0})
-             .Finish()},
         {"META_CREATEPATTERNBRUSH cut short", WmfBuilder().Record(0x01F9, {0, 8, 8, 2, 0x0101, 0, 0}).Finish()},
         {"record of two words", twoWords},
         {"no META_EOF", noEof},
         {"record past the data", pastData},
         {"header of 8 words", headerSize},
         {"Size far past the data", sizePastData},
-        {"RestoreDC without SaveDC", WmfBuilder().Record(0x0127, {-1}).Finish()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
