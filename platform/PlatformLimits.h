@@ -23,6 +23,9 @@ constexpr double kMaxPenPixels = 32767;
 // plain DC), for the same reasons: no page needs a taller letter, and glyph
 // outlines grow with the size.
 constexpr LONG kMaxFontHeight = 32767;
+// Font selections whose stand-in faces are kept: each holds a sorted list
+// of the installed fonts, and a metafile may name any number of faces.
+constexpr size_t kMaxKeptFallbackSelections = 64;
 
 // Pixels of one cell of a pattern brush: a tile of the fill, far smaller
 // than this in any picture; the cell is kept as one colour a pixel.

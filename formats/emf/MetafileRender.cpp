@@ -91,9 +91,11 @@ void RenderEnhancedMetafile(HENHMETAFILE handle, CZAVImg& image)
     const RECT frame = Meta::FrameInPixels(header);
     const int64_t frameWidth = int64_t(frame.right) - frame.left;
     const int64_t frameHeight = int64_t(frame.bottom) - frame.top;
-    if (frameWidth <= 0 || frameHeight <= 0)
+    if (frameWidth < 0 || frameHeight < 0)
         ThrowTextException("Can't read metafile header!");
-    const SIZE size = RenderSize(frameWidth, frameHeight);
+    // A frame under a pixel (an empty placeholder's) asks for a bitmap of no
+    // pixels, which is 1 x 1 as a compatible bitmap of zero size is.
+    const SIZE size = RenderSize(std::max<int64_t>(frameWidth, 1), std::max<int64_t>(frameHeight, 1));
     const int width = size.cx;
     const int height = size.cy;
     CDeviceContext screen;

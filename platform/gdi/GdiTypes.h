@@ -237,6 +237,8 @@ constexpr UINT TA_BOTTOM = 8;
 constexpr UINT TA_BASELINE = 24;
 constexpr UINT ETO_OPAQUE = 0x0002;
 constexpr UINT ETO_CLIPPED = 0x0004;
+// The advances come in pairs: a horizontal and a vertical one a character.
+constexpr UINT ETO_PDY = 0x2000;
 
 // Font weights from which a face is drawn bold.
 constexpr LONG FW_SEMIBOLD = 600;

@@ -53,20 +53,19 @@ struct SourceSpan {
     LONG x0 = 0, x1 = 0, y0 = 0, y1 = 0;
 };
 
-// visit(x, y, span) for each destination pixel of the two axes that lies
-// on the surface's area.
+// visit(x, y, span) for each destination pixel of the two axes that drawing
+// on the surface may reach.
 template <typename Visit>
-void EachPixel(const Axis& ax, const Axis& ay, const RECT& area, const Visit& visit)
+void EachPixel(const Axis& ax, const Axis& ay, SurfaceRows& rows, const Visit& visit)
 {
-    const RECT visible = Intersect(RECT{ax.start, ay.start, ax.end, ay.end}, area);
     SourceSpan span;
-    for (LONG y = visible.top; y < visible.bottom; ++y) {
+    rows.EachVisibleSpan(RECT{ax.start, ay.start, ax.end, ay.end}, [&](LONG y, const Span& visible) {
         ay.Span(y, span.y0, span.y1);
         for (LONG x = visible.left; x < visible.right; ++x) {
             ax.Span(x, span.x0, span.x1);
             visit(x, y, span);
         }
-    }
+    });
 }
 
 // The stretch modes of SetStretchBltMode, for a pixel that covers several.
@@ -129,7 +128,7 @@ void Blit(DC& dc, const BlitPlace& place, const PixelSource* source, DWORD rop, 
     const Brush* brush = FindAs<Brush>(dc.brush, Kind::Brush);
     const BrushPaint paint(dc, brush ? *brush : kBlackBrush);
     SurfaceRows rows(dc);
-    EachPixel(ax, ay, rows.Area(), [&](LONG x, LONG y, const SourceSpan& span) {
+    EachPixel(ax, ay, rows, [&](LONG x, LONG y, const SourceSpan& span) {
         BYTE index = fore;
         if (mask) {
             COLORREF m = 0;
@@ -166,7 +165,7 @@ void SourceBlit(DC& dc, const BlitPlace& place, const PixelSource& source, const
     if (ax.Length() <= 0 || ay.Length() <= 0 || ax.sourceLength <= 0 || ay.sourceLength <= 0)
         return;
     SurfaceRows rows(dc);
-    EachPixel(ax, ay, rows.Area(), [&](LONG x, LONG y, const SourceSpan& span) {
+    EachPixel(ax, ay, rows, [&](LONG x, LONG y, const SourceSpan& span) {
         COLORREF s = 0, out = 0;
         if (source(span.x0, span.y0, s) && combine(s, rows.Read(x, y), out))
             rows.Write(x, y, out);

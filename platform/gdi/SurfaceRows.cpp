@@ -54,8 +54,6 @@ COLORREF SurfaceRows::DeviceColour(COLORREF colour)
 
 void SurfaceRows::Write(LONG x, LONG y, COLORREF colour)
 {
-    if (m_complexClip && !m_clip.Admits(x, y))
-        return;
     if (m_surface->dibSection) {
         WriteDibPixel(m_view, x, y, colour & 0xFFFFFF);
         return;
@@ -63,18 +61,23 @@ void SurfaceRows::Write(LONG x, LONG y, COLORREF colour)
     m_surface->pixels[static_cast<size_t>(y) * m_surface->width + x] = DeviceColour(colour);
 }
 
-void SurfaceRows::FillSpan(LONG y, LONG left, LONG right, COLORREF colour)
+const std::vector<Span>& SurfaceRows::VisibleSpans(LONG y, LONG left, LONG right)
 {
-    if (y < m_area.top || y >= m_area.bottom)
-        return;
+    m_spans.clear();
     left = std::max(left, m_area.left);
     right = std::min(right, m_area.right);
-    if (right <= left)
-        return;
-    if (!m_complexClip)
-        return FillRun(y, left, right, colour);
-    m_clip.Visible().RowSpans(y, left, right, m_spans);
-    for (const Span& s : m_spans)
+    if (y < m_area.top || y >= m_area.bottom || right <= left)
+        return m_spans;
+    if (m_complexClip)
+        m_clip.Visible().RowSpans(y, left, right, m_spans);
+    else
+        m_spans.push_back(Span{left, right});
+    return m_spans;
+}
+
+void SurfaceRows::FillSpan(LONG y, LONG left, LONG right, COLORREF colour)
+{
+    for (const Span& s : VisibleSpans(y, left, right))
         FillRun(y, s.left, s.right, colour);
 }
 

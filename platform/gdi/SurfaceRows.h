@@ -12,6 +12,10 @@
 namespace ZAV {
 namespace Gdi {
 
+// The intersection of two rectangles (right and bottom exclusive); empty
+// ones come back with right <= left or bottom <= top.
+RECT Intersect(const RECT& a, const RECT& b);
+
 class SurfaceRows {
 public:
     explicit SurfaceRows(DC& dc);
@@ -28,9 +32,34 @@ public:
     LONG Height() const { return m_surface ? m_surface->height : 0; }
     // A pixel of the surface, as COLORREF.
     COLORREF Read(LONG x, LONG y) const;
-    // A pixel inside the area; on an 8-bit device the colour becomes the
-    // nearest entry of the selected palette, as every drawing does there.
+    // A pixel of a visible span (below); on an 8-bit device the colour
+    // becomes the nearest entry of the selected palette, as every drawing
+    // does there.
     void Write(LONG x, LONG y, COLORREF colour);
+    // The runs of row y within [left, right) that drawing may reach: cut to
+    // the area and, under a clip of many rectangles, to the clip's spans of
+    // that row, found once for the row rather than once a pixel. Valid until
+    // the next call.
+    const std::vector<Span>& VisibleSpans(LONG y, LONG left, LONG right);
+    // visit(y, span) for each visible span of each row of the rectangle
+    // (right and bottom exclusive).
+    template <typename Visit>
+    void EachVisibleSpan(const RECT& rect, const Visit& visit)
+    {
+        const RECT r = Intersect(rect, m_area);
+        for (LONG y = r.top; y < r.bottom; ++y)
+            for (const Span& s : VisibleSpans(y, r.left, r.right))
+                visit(y, s);
+    }
+    // visit(x, y) for each visible pixel of the rectangle, row by row.
+    template <typename Visit>
+    void EachVisiblePixel(const RECT& rect, const Visit& visit)
+    {
+        EachVisibleSpan(rect, [&](LONG y, const Span& s) {
+            for (LONG x = s.left; x < s.right; ++x)
+                visit(x, y);
+        });
+    }
     // Pixels left to right - 1 of row y in one colour, cut to the area.
     void FillSpan(LONG y, LONG left, LONG right, COLORREF colour);
     // The rectangle (right and bottom exclusive) in one colour, cut to the area.
@@ -43,7 +72,7 @@ private:
 
     Bitmap* m_surface = nullptr;
     RECT m_area{0, 0, 0, 0};
-    // The clip, when it is more than its bounds; the spans of one row.
+    // The clip, when it is more than its bounds; the visible spans of one row.
     bool m_complexClip = false;
     DCClip m_clip;
     std::vector<Span> m_spans;
@@ -54,10 +83,6 @@ private:
     COLORREF m_lastAsked = 0xFFFFFFFF;
     COLORREF m_lastGiven = 0;
 };
-
-// The intersection of two rectangles (right and bottom exclusive); empty
-// ones come back with right <= left or bottom <= top.
-RECT Intersect(const RECT& a, const RECT& b);
 
 }  // namespace Gdi
 }  // namespace ZAV

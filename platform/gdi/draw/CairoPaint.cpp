@@ -189,12 +189,11 @@ void Layer::LayOver(int mix)
         return;
     cairo_surface_flush(m_image);
     SurfaceRows rows(m_dc);
-    const RECT at = Intersect(m_at, rows.Area());
     const uint8_t* data = cairo_image_surface_get_data(m_image);
     const int stride = cairo_image_surface_get_stride(m_image);
-    for (LONG y = at.top; y < at.bottom; ++y) {
+    rows.EachVisibleSpan(m_at, [&](LONG y, const Span& span) {
         const auto* line = reinterpret_cast<const uint32_t*>(data + size_t(y - m_at.top) * stride);
-        for (LONG x = at.left; x < at.right; ++x) {
+        for (LONG x = span.left; x < span.right; ++x) {
             const uint32_t p = line[x - m_at.left];
             if ((p >> 24) == 0)
                 continue;
@@ -209,7 +208,7 @@ void Layer::LayOver(int mix)
             const COLORREF mixed = Mix(mix, Unpremultiplied(p), under);
             rows.Write(x, y, Over(Premultiplied(mixed, a), under));
         }
-    }
+    });
 }
 
 cairo_t* OpenRecording(DC& dc, cairo_surface_t*& recording)

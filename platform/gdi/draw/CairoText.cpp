@@ -1,12 +1,15 @@
 #include "platform/gdi/draw/CairoText.h"
 
 #include "platform/gdi/draw/CairoPaint.h"
+#include "platform/gdi/draw/FallbackFaces.h"
 
 #include <cairo-ft.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <vector>
 
 // Font lookups fill the font caches of fontconfig and cairo, held where the
@@ -100,32 +103,116 @@ bool NamedFaceInstalled(cairo_t* cr, const LOGFONTA& f)
     return same;
 }
 
-// The glyph of each character (or each glyph number as it is), placed
-// along the baseline from 0; the run's width.
-double PlaceGlyphs(cairo_t* cr, const std::u32string& text, bool glyphNumbers, const int* advances,
-                   std::vector<cairo_glyph_t>& glyphs)
+// The glyph of a character in the current face, 0 when the face lacks it.
+unsigned long GlyphOf(cairo_t* cr, char32_t c)
 {
-    cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
-    double width = 0;
+    const std::string utf8 = Utf8(c);
+    cairo_glyph_t* found = nullptr;
+    int count = 0;
+    unsigned long index = 0;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, utf8.data(), int(utf8.size()), &found, &count,
+                                         nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+        count > 0)
+        index = found[0].index;
+    cairo_glyph_free(found);
+    return index;
+}
+
+double AdvanceOf(cairo_t* cr, unsigned long index)
+{
+    cairo_text_extents_t e;
+    cairo_glyph_t alone{index, 0, 0};
+    cairo_glyph_extents(cr, &alone, 1, &e);
+    return e.x_advance;
+}
+
+// Another face on the context, at the same size, for the object's life.
+class FaceSwitch {
+public:
+    FaceSwitch(cairo_t* cr, cairo_font_face_t* face)
+        : m_cr(cr), m_selected(cairo_font_face_reference(cairo_get_font_face(cr)))
+    {
+        cairo_set_font_face(cr, face);
+    }
+    ~FaceSwitch()
+    {
+        cairo_set_font_face(m_cr, m_selected);
+        cairo_font_face_destroy(m_selected);
+    }
+    FaceSwitch(const FaceSwitch&) = delete;
+    FaceSwitch& operator=(const FaceSwitch&) = delete;
+
+private:
+    cairo_t* m_cr;
+    cairo_font_face_t* m_selected;
+};
+
+// A run's glyphs, each with the face it is drawn from (null: the selected
+// face).
+struct PlacedGlyphs {
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_font_face_t*> faces;
+};
+
+// A character's glyph and advance: from the selected face, or from an
+// installed face that has it when the selected face lacks it.
+cairo_font_face_t* FindGlyph(cairo_t* cr, char32_t c, FallbackFaces& fallbacks, cairo_glyph_t& glyph, double& advance)
+{
+    glyph.index = GlyphOf(cr, c);
+    cairo_font_face_t* face = nullptr;
+    constexpr char32_t kFirstPrintable = 0x20;
+    if (glyph.index == 0 && c >= kFirstPrintable && (face = fallbacks.FaceFor(c))) {
+        const FaceSwitch other(cr, face);
+        glyph.index = GlyphOf(cr, c);
+        advance = AdvanceOf(cr, glyph.index);
+        return face;
+    }
+    advance = AdvanceOf(cr, glyph.index);
+    return nullptr;
+}
+
+// The glyph of each character (or each glyph number as it is), placed
+// along the baseline from 0, and raised by the vertical advances of
+// ETO_PDY; the run's width.
+double PlaceGlyphs(cairo_t* cr, const std::u32string& text, bool glyphNumbers, const int* advances, bool pairs,
+                   FallbackFaces& fallbacks, PlacedGlyphs& placed)
+{
+    double width = 0, rise = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        cairo_glyph_t glyph{glyphNumbers ? text[i] : 0, width, 0};
-        if (!glyphNumbers) {
-            const std::string utf8 = Utf8(text[i]);
-            cairo_glyph_t* found = nullptr;
-            int count = 0;
-            if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, utf8.data(), int(utf8.size()), &found, &count, nullptr,
-                                                 nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
-                count > 0)
-                glyph.index = found[0].index;
-            cairo_glyph_free(found);
-        }
-        cairo_text_extents_t e;
-        cairo_glyph_t alone{glyph.index, 0, 0};
-        cairo_glyph_extents(cr, &alone, 1, &e);
-        glyphs.push_back(glyph);
-        width += advances ? advances[i] : e.x_advance;
+        cairo_glyph_t glyph{glyphNumbers ? text[i] : 0, width, -rise};
+        double advance = 0;
+        cairo_font_face_t* face = nullptr;
+        if (glyphNumbers)
+            advance = AdvanceOf(cr, glyph.index);
+        else
+            face = FindGlyph(cr, text[i], fallbacks, glyph, advance);
+        placed.glyphs.push_back(glyph);
+        placed.faces.push_back(face);
+        width += advances ? advances[pairs ? 2 * i : i] : advance;
+        rise += advances && pairs ? advances[2 * i + 1] : 0;
     }
     return width;
+}
+
+// The glyphs moved by (dx, dy), a face at a time.
+void ShowGlyphs(cairo_t* cr, PlacedGlyphs& placed, double dx, double dy)
+{
+    for (cairo_glyph_t& g : placed.glyphs)
+        g.x += dx, g.y += dy;
+    std::vector<cairo_font_face_t*> shown;
+    for (cairo_font_face_t* face : placed.faces) {
+        if (std::find(shown.begin(), shown.end(), face) != shown.end())
+            continue;
+        shown.push_back(face);
+        std::vector<cairo_glyph_t> ofFace;
+        for (size_t i = 0; i < placed.glyphs.size(); ++i)
+            if (placed.faces[i] == face)
+                ofFace.push_back(placed.glyphs[i]);
+        std::optional<FaceSwitch> other;
+        if (face)
+            other.emplace(cr, face);
+        cairo_show_glyphs(cr, ofFace.data(), int(ofFace.size()));
+    }
 }
 
 // ETO_OPAQUE fills the rectangle in the background colour; ETO_CLIPPED
@@ -208,8 +295,9 @@ bool PaintText(DC& dc, int x, int y, UINT options, const RECT* rect, const std::
     cairo_set_matrix(cr, &page);
     OpaqueAndClip(cr, dc, options, rect);
     EnterTextSpace(cr, page, originX, originY, logFont);
-    std::vector<cairo_glyph_t> glyphs;
-    const double width = PlaceGlyphs(cr, text, glyphNumbers, advances, glyphs);
+    const std::shared_ptr<FallbackFaces> fallbacks = FallbackFacesOf(logFont);
+    PlacedGlyphs placed;
+    const double width = PlaceGlyphs(cr, text, glyphNumbers, advances, (options & ETO_PDY) != 0, *fallbacks, placed);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     const UINT horizontal = dc.textAlign & TA_CENTER;
@@ -221,11 +309,9 @@ bool PaintText(DC& dc, int x, int y, UINT options, const RECT* rect, const std::
         SetColour(cr, dc.background);
         cairo_fill(cr);
     }
-    for (cairo_glyph_t& g : glyphs)
-        g.x += dx, g.y += dy;
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
     SetColour(cr, dc.textColour);
-    cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+    ShowGlyphs(cr, placed, dx, dy);
     DecorationLines(cr, logFont, dx, dy, width);
     cairo_destroy(cr);
     LayOver(dc, recording);

@@ -17,7 +17,8 @@ namespace ZAV {
 namespace Gdi {
 
 // Draws the characters (code points) at the logical point; advances, when
-// given, place each character that many logical units after the one before.
+// given, place each character that many logical units after the one before
+// (with ETO_PDY in pairs: that many along the baseline, then that many up).
 // ETO_OPAQUE fills the rectangle in the background colour first;
 // ETO_CLIPPED keeps the text inside it. With ETO_GLYPH_INDEX the text holds
 // glyph numbers of the font's own file: drawn only when the face named by

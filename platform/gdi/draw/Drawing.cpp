@@ -26,6 +26,26 @@ void PaintRect(DC& dc, RECT r, COLORREF colour)
     SurfaceRows(dc).Fill(RECT{a.x, a.y, b.x, b.y}, colour);
 }
 
+// Advances are given per UTF-16 unit (in horizontal and vertical pairs with
+// ETO_PDY); the units of a surrogate pair are summed, kept within int.
+std::vector<int> PerCharacter(const std::u32string& characters, const int* advances, UINT options)
+{
+    const size_t perUnit = (options & ETO_PDY) ? 2 : 1;
+    std::vector<int> out;
+    size_t unit = 0;
+    for (char32_t c : characters) {
+        const size_t units = c >= 0x10000 ? 2 : 1;
+        for (size_t k = 0; k < perUnit; ++k) {
+            int64_t sum = 0;
+            for (size_t u = 0; u < units; ++u)
+                sum += advances[(unit + u) * perUnit + k];
+            out.push_back(static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
+        }
+        unit += units;
+    }
+    return out;
+}
+
 bool Record(HDC handle, const std::string& text, int x, int y)
 {
     DC* dc = FindDC(handle);
@@ -157,14 +177,7 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, const
             c = 0xFFFD;
         characters += c;
     }
-    std::vector<int> perCharacter;
-    if (advances) {  // advances are given per UTF-16 unit; a pair's two are summed
-        UINT unit = 0;
-        for (char32_t c : characters) {
-            perCharacter.push_back(advances[unit] + (c >= 0x10000 ? advances[unit + 1] : 0));
-            unit += c >= 0x10000 ? 2 : 1;
-        }
-    }
+    const std::vector<int> perCharacter = advances ? PerCharacter(characters, advances, options) : std::vector<int>();
     if (!Record(handle, ToUtf8(characters), x, y))
         return FALSE;
     return PaintText(*FindDC(handle), x, y, options, rect, characters, advances ? perCharacter.data() : nullptr)

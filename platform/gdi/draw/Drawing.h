@@ -23,7 +23,8 @@ UINT GetTextAlign(HDC dc);
 
 // Characters of TextOutA are Latin-1.
 BOOL TextOutA(HDC dc, int x, int y, const char* text, int length);
-// Advances, when given, are one a character in logical units.
+// Advances, when given, are one a character in logical units; with ETO_PDY
+// two a character, a horizontal one and a vertical one (upwards).
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const WCHAR* text, UINT length,
                  const int* advances);
 // Records the text at the rectangle's top-left; returns a line height.

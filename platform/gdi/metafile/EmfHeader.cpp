@@ -64,11 +64,12 @@ bool FrameHolds(const ENHMETAHEADER& h)
 {
     if (h.szlDevice.cx <= 0 || h.szlDevice.cy <= 0 || h.szlMillimeters.cx <= 0 || h.szlMillimeters.cy <= 0)
         return false;
-    const RECT px = FrameInPixels(h);
     // Any area is sound: a frame larger than a picture may be is drawn
-    // scaled down to fit, never as a bitmap of its own size.
-    const int64_t width = int64_t(px.right) - px.left;
-    const int64_t height = int64_t(px.bottom) - px.top;
+    // scaled down to fit, never as a bitmap of its own size; one smaller
+    // than a pixel (the single unit an empty placeholder's frame spans) is
+    // a picture of no pixels.
+    const int64_t width = int64_t(h.rclFrame.right) - h.rclFrame.left;
+    const int64_t height = int64_t(h.rclFrame.bottom) - h.rclFrame.top;
     return width > 0 && height > 0 && int64_t(h.rclBounds.right) - h.rclBounds.left >= -1 &&
            int64_t(h.rclBounds.bottom) - h.rclBounds.top >= -1;
 }

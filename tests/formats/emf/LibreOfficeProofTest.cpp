@@ -394,6 +394,13 @@ std::vector<ProofCase> PlayingCases()
               false),
         Built("PaletteColours_HandWrittenWmf", WmfPaletteColour, false,
               {{50, 50, 0x1EA028, "the palette entry's colour"}}),
+        // Office pictures, one feature each (see tests/data/metafiles/office);
+        // r6-eto-no-rect.emf is left to OfficeMetafilesTest, as LibreOffice
+        // draws no text background.
+        FromFile("AlphaBlendFromBitFields_OfficeEmf", "office/r1-alphablend-bitfields.emf",
+                 {{26, 26, 0xFF0000, "the blended square"}, {60, 26, kWhite, "right of it"}}, nullptr),
+        FromFile("VerticalTextAdvances_OfficeEmf", "office/r5-eto-pdy.emf", {}, nullptr),
+        FromFile("CharactersTheFaceLacks_OfficeEmf", "office/r10-cjk-in-latin-face.emf", {}, nullptr),
         // LibreOffice draws no text background: only the probes judge it.
         Built("TextOpaquing_HandWrittenWmf", WmfOpaqueText, false,
               {{15, 25, 0xF0C828, "the opaqued rectangle's corner"},

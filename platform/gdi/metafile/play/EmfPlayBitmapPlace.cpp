@@ -79,23 +79,21 @@ void DrawParallelogram(Gdi::DC& dc, const double d[6], LONG sourceX, LONG source
     Gdi::SurfaceRows rows(dc);
     const RECT box{LONG(std::floor(*std::min_element(xs, xs + 4))), LONG(std::floor(*std::min_element(ys, ys + 4))),
                    LONG(std::ceil(*std::max_element(xs, xs + 4))), LONG(std::ceil(*std::max_element(ys, ys + 4)))};
-    const RECT visible = Gdi::Intersect(box, rows.Area());
-    for (LONG y = visible.top; y < visible.bottom; ++y)
-        for (LONG x = visible.left; x < visible.right; ++x) {
-            const double px = x + 0.5 - d[0], py = y + 0.5 - d[1];
-            const double u = (px * vy - py * vx) / det, v = (ux * py - uy * px) / det;
-            if (u < 0 || u >= 1 || v < 0 || v >= 1)
-                continue;
-            const LONG sx = LONG(u * sourceWidth), sy = LONG(v * sourceHeight);
-            COLORREF colour = 0, m = 0;
-            if (mask && (!mask->pixels(mask->maskX + sx, mask->maskY + sy, m) || (m & 0xFFFFFF) == 0))
-                continue;
-            if (!source(sourceX + sx, sourceY + sy, colour))
-                continue;
-            if (combine && !(*combine)(colour, rows.Read(x, y), colour))
-                continue;
-            rows.Write(x, y, colour & 0xFFFFFF);
-        }
+    rows.EachVisiblePixel(box, [&](LONG x, LONG y) {
+        const double px = x + 0.5 - d[0], py = y + 0.5 - d[1];
+        const double u = (px * vy - py * vx) / det, v = (ux * py - uy * px) / det;
+        if (u < 0 || u >= 1 || v < 0 || v >= 1)
+            return;
+        const LONG sx = LONG(u * sourceWidth), sy = LONG(v * sourceHeight);
+        COLORREF colour = 0, m = 0;
+        if (mask && (!mask->pixels(mask->maskX + sx, mask->maskY + sy, m) || (m & 0xFFFFFF) == 0))
+            return;
+        if (!source(sourceX + sx, sourceY + sy, colour))
+            return;
+        if (combine && !(*combine)(colour, rows.Read(x, y), colour))
+            return;
+        rows.Write(x, y, colour & 0xFFFFFF);
+    });
 }
 
 POINT BrushOriginOnTarget(const PlayContext& c, POINT p)

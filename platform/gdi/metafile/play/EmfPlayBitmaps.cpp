@@ -47,13 +47,22 @@ struct BitmapFields {
     DWORD extra = 0;                 // the blend function or the transparent colour
 };
 
-// The DIB of a record as pixels, rows from the picture's top; the high
-// byte of a 32-bit pixel is its alpha.
+// Whether the high byte of a 32-bit pixel is its alpha: with BI_RGB, and
+// with BI_BITFIELDS masks that leave that byte to none of the colours (the
+// masks 0xFF0000, 0xFF00 and 0xFF lay the pixels out as BI_RGB does).
+bool HighByteIsAlpha(const Gdi::DibView& view)
+{
+    constexpr DWORD kHighByte = 0xFF000000;
+    return view.bitCount == 32 && ((view.masks[0] | view.masks[1] | view.masks[2]) & kHighByte) == 0;
+}
+
+// The DIB of a record as pixels, rows from the picture's top, with the
+// alpha of a 32-bit pixel in the high byte.
 Gdi::PixelSource DibPixels(const RecordDib& dib)
 {
     Gdi::DibView view;
     Gdi::MakeDibView(dib.Info(), dib.bits, view);
-    const bool alpha = view.bitCount == 32 && !view.masks[0];
+    const bool alpha = HighByteIsAlpha(view);
     return [view, alpha](LONG x, LONG y, COLORREF& colour) {
         if (x < 0 || y < 0 || x >= view.width || y >= view.height)
             return false;

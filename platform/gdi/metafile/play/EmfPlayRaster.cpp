@@ -95,17 +95,15 @@ void FillGradientRect(Gdi::DC& dc, const Vertex& a, const Vertex& b, bool vertic
     Gdi::SurfaceRows rows(dc);
     const RECT box{LONG(std::lround(std::min(a.x, b.x))), LONG(std::lround(std::min(a.y, b.y))),
                    LONG(std::lround(std::max(a.x, b.x))), LONG(std::lround(std::max(a.y, b.y)))};
-    const RECT visible = Gdi::Intersect(box, rows.Area());
     const double from = vertical ? a.y : a.x, to = vertical ? b.y : b.x;
-    for (LONG y = visible.top; y < visible.bottom; ++y)
-        for (LONG x = visible.left; x < visible.right; ++x) {
-            const double at = (vertical ? y : x) + 0.5;
-            const double t = to == from ? 0 : std::min(1.0, std::max(0.0, (at - from) / (to - from)));
-            double rgb[3];
-            for (int i = 0; i < 3; ++i)
-                rgb[i] = a.rgb[i] + (b.rgb[i] - a.rgb[i]) * t;
-            rows.Write(x, y, Colour(rgb));
-        }
+    rows.EachVisiblePixel(box, [&](LONG x, LONG y) {
+        const double at = (vertical ? y : x) + 0.5;
+        const double t = to == from ? 0 : std::min(1.0, std::max(0.0, (at - from) / (to - from)));
+        double rgb[3];
+        for (int i = 0; i < 3; ++i)
+            rgb[i] = a.rgb[i] + (b.rgb[i] - a.rgb[i]) * t;
+        rows.Write(x, y, Colour(rgb));
+    });
 }
 
 // A triangle, each pixel centre inside it coloured by its barycentric
@@ -118,20 +116,18 @@ void FillGradientTriangle(Gdi::DC& dc, const Vertex& a, const Vertex& b, const V
     Gdi::SurfaceRows rows(dc);
     const RECT box{LONG(std::floor(std::min({a.x, b.x, c.x}))), LONG(std::floor(std::min({a.y, b.y, c.y}))),
                    LONG(std::ceil(std::max({a.x, b.x, c.x}))), LONG(std::ceil(std::max({a.y, b.y, c.y})))};
-    const RECT visible = Gdi::Intersect(box, rows.Area());
-    for (LONG y = visible.top; y < visible.bottom; ++y)
-        for (LONG x = visible.left; x < visible.right; ++x) {
-            const double px = x + 0.5, py = y + 0.5;
-            const double wa = ((b.y - c.y) * (px - c.x) + (c.x - b.x) * (py - c.y)) / det;
-            const double wb = ((c.y - a.y) * (px - c.x) + (a.x - c.x) * (py - c.y)) / det;
-            const double wc = 1 - wa - wb;
-            if (wa < 0 || wb < 0 || wc < 0)
-                continue;
-            double rgb[3];
-            for (int i = 0; i < 3; ++i)
-                rgb[i] = wa * a.rgb[i] + wb * b.rgb[i] + wc * c.rgb[i];
-            rows.Write(x, y, Colour(rgb));
-        }
+    rows.EachVisiblePixel(box, [&](LONG x, LONG y) {
+        const double px = x + 0.5, py = y + 0.5;
+        const double wa = ((b.y - c.y) * (px - c.x) + (c.x - b.x) * (py - c.y)) / det;
+        const double wb = ((c.y - a.y) * (px - c.x) + (a.x - c.x) * (py - c.y)) / det;
+        const double wc = 1 - wa - wb;
+        if (wa < 0 || wb < 0 || wc < 0)
+            return;
+        double rgb[3];
+        for (int i = 0; i < 3; ++i)
+            rgb[i] = wa * a.rgb[i] + wb * b.rgb[i] + wc * c.rgb[i];
+        rows.Write(x, y, Colour(rgb));
+    });
 }
 
 // EMR_GRADIENTFILL: Bounds, nVer, nTri, ulMode, the vertices, then nTri

@@ -19,7 +19,6 @@ namespace {
 
 constexpr uint32_t ETO_NO_RECT = 0x0100;
 constexpr uint32_t ETO_SMALL_CHARS = 0x0200;
-constexpr uint32_t ETO_PDY = 0x2000;
 
 constexpr uint32_t kEmrTextBytes = 40;            // Reference, Chars, offString, Options, Rectangle, offDx
 constexpr uint32_t kExtTextOutTextAt = 36;        // after Bounds, iGraphicsMode, exScale, eyScale
@@ -32,7 +31,7 @@ struct TextRun {
     uint32_t options = 0;
     RECT rect{0, 0, 0, 0};
     std::u16string text;
-    std::vector<int> advances;  // empty, or one a code unit
+    std::vector<int> advances;  // empty, or one a code unit (two with ETO_PDY)
 };
 
 // The string: count code units of 8 or 16 bits at the offset, inside the
@@ -49,17 +48,25 @@ bool ReadString(const EmfRecord& r, uint64_t at, uint32_t count, bool wide, std:
 }
 
 // The advances at offDx (none when 0): one a code unit, or a horizontal and
-// a vertical one each with ETO_PDY, of which the horizontal counts here.
+// a vertical one each with ETO_PDY, kept in those pairs.
 bool ReadAdvances(const EmfRecord& r, uint32_t offDx, uint32_t count, uint32_t options, std::vector<int>& advances)
 {
     if (offDx == 0 || count == 0)
         return true;
-    const uint32_t step = (options & ETO_PDY) ? 8 : 4;
-    if (offDx > r.size || uint64_t(count) * step > r.size - offDx)
+    const uint64_t values = uint64_t(count) * ((options & ETO_PDY) ? 2 : 1);
+    if (offDx > r.size || values * 4 > r.size - offDx)
         return false;
-    for (uint32_t i = 0; i < count; ++i)
-        advances.push_back(GetLong(r.data + offDx + uint64_t(step) * i));
+    for (uint64_t i = 0; i < values; ++i)
+        advances.push_back(GetLong(r.data + offDx + 4 * i));
     return true;
+}
+
+// With ETO_NO_RECT the record carries no rectangle to use ([MS-EMF]
+// 2.1.11), so there is nothing to fill or clip to.
+void DropRectangleUnlessGiven(TextRun& run)
+{
+    if (run.options & ETO_NO_RECT)
+        run.options &= ~uint32_t(ETO_OPAQUE | ETO_CLIPPED);
 }
 
 // An EmrText object at the offset: its string and advances lie where its
@@ -72,13 +79,14 @@ bool ReadEmrText(const EmfRecord& r, uint32_t at, bool wide, TextRun& run)
     run.options = GetDword(t + 16);
     const RECTL box = GetRectl(t + 20);
     run.rect = RECT{box.left, box.top, box.right, box.bottom};
+    DropRectangleUnlessGiven(run);
     return ReadString(r, offString, chars, wide, run.text) &&
            ReadAdvances(r, GetDword(t + 36), chars, run.options, run.advances);
 }
 
 PlayResult Draw(PlayContext& c, const TextRun& run)
 {
-    const UINT options = run.options & (ETO_OPAQUE | ETO_CLIPPED | ETO_GLYPH_INDEX);
+    const UINT options = run.options & (ETO_OPAQUE | ETO_CLIPPED | ETO_GLYPH_INDEX | ETO_PDY);
     const int* advances = run.advances.empty() ? nullptr : run.advances.data();
     if (options & ETO_GLYPH_INDEX) {
         // Glyph numbers of the font's own file, not characters.
@@ -119,9 +127,8 @@ PlayResult SmallTextOutRecord(PlayContext& c, const EmfRecord& r)
         const RECTL box = GetRectl(r.data + at);
         run.rect = RECT{box.left, box.top, box.right, box.bottom};
         at += 16;
-    } else {
-        run.options &= ~uint32_t(ETO_OPAQUE | ETO_CLIPPED);
     }
+    DropRectangleUnlessGiven(run);
     if (!ReadString(r, at, chars, !(run.options & ETO_SMALL_CHARS), run.text))
         return PlayResult::Damaged;
     return Draw(c, run);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -430,6 +431,82 @@ TEST(EmfRasterPlay, GradientsInterpolateBetweenTheirVertices)
     const Played played(emf.Finish());
     ASSERT_TRUE(played.Ok());
     played.Expect({{0, 0, 0xF2000Cu}, {9, 1, 0x0C00F2u}, {2, 6, 0x00FF00u}, {11, 14, 0x000000u}});
+}
+
+// EMR_EXTSELECTCLIPRGN (75) RGN_COPY of three upright strips in one band,
+// columns 0-2, 6-8 and 12-14.
+void ClipToThreeStrips(EmfBuilder& emf)
+{
+    const std::vector<int32_t> strips = {0, 0, 3, 20, 6, 0, 9, 20, 12, 0, 15, 20};
+    std::vector<int32_t> record = {32 + 4 * int32_t(strips.size()), RGN_COPY, 32, 1,  3,
+                                   4 * int32_t(strips.size()),      0,        0,  15, 20};
+    record.insert(record.end(), strips.begin(), strips.end());
+    MetaBytes r;
+    Put32(r, 75), Put32(r, uint32_t(8 + 4 * record.size()));
+    for (int32_t v : record)
+        Put32(r, uint32_t(v));
+    emf.Raw(r);
+}
+
+// Each way a record reaches the device's pixels, over the whole device
+// under a clip of several rectangles in one band: red inside the strips,
+// the black background between them.
+TEST(EmfRasterPlay, EveryPixelWriterKeepsToAClipOfSeveralRectangles)
+{
+    constexpr int32_t kRedVertex = 0xFF00;  // red 0xFF00, green 0; then blue 0, alpha 0
+    const MetaBytes red = Block(0xFF0000);
+    const struct {
+        const char* name;
+        std::function<void(EmfBuilder&)> draw;
+    } cases[] = {
+        {"EMR_BITBLT of the brush",
+         [](EmfBuilder& e) { e.Raw(BlitRecord(76, 0, 0, 20, 20, PATCOPY, 0, 0, 0, 0, {}, 0)); }},
+        {"EMR_ALPHABLEND",
+         [&](EmfBuilder& e) { e.Raw(BlitRecord(114, 0, 0, 20, 20, 255u << 16, 0, 0, 3, 3, red, 0)); }},
+        {"EMR_GRADIENTFILL of a rectangle",
+         [](EmfBuilder& e) {
+             e.Values(118, {0, 0, 20, 20, 2, 1, 0, 0, 0, kRedVertex, 0, 20, 20, kRedVertex, 0, 0, 1});
+         }},
+        {"EMR_GRADIENTFILL of a triangle",
+         [](EmfBuilder& e) {
+             e.Values(118, {0,  0, 40,         40, 3, 1,  2,          0, 0, kRedVertex, 0,
+                            40, 0, kRedVertex, 0,  0, 40, kRedVertex, 0, 0, 1,          2});
+         }},
+        {"EMR_PLGBLT",
+         [&](EmfBuilder& e) {
+             MetaBytes r;
+             for (uint32_t v :
+                  {79u, 0u, 0u,   0u, 20u, 20u,  0u, 0u, 20u, 0u, 0u,   20u, 0u,   0u,
+                   3u,  3u, kOne, 0u, 0u,  kOne, 0u, 0u, 0u,  0u, 140u, 40u, 180u, uint32_t(red.size()) - 40,
+                   0u,  0u, 0u,   0u, 0u,  0u,   0u})
+                 Put32(r, v);
+             r.insert(r.end(), red.begin(), red.end());
+             r.resize((r.size() + 3) / 4 * 4, 0);
+             Patch32(r, 4, static_cast<uint32_t>(r.size()));
+             e.Raw(r);
+         }},
+        {"EMR_RECTANGLE through the drawing layer",
+         [](EmfBuilder& e) {
+             e.Values(EMR_SELECTOBJECT, {int32_t(0x80000008)});  // NULL_PEN
+             e.Values(43, {0, 0, 21, 21});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfBuilder emf(kFrame, kFrame);
+        Background(emf, 0x000000);
+        ClipToThreeStrips(emf);
+        SelectSolidBrush(emf, 0xFF0000);
+        c.draw(emf);
+        const Played played(emf.Finish());
+        ASSERT_TRUE(played.Ok());
+        played.Expect({{1, 10, 0xFF0000u},
+                       {4, 10, 0x000000u},
+                       {7, 10, 0xFF0000u},
+                       {10, 10, 0x000000u},
+                       {14, 10, 0xFF0000u},
+                       {17, 10, 0x000000u}});
+    }
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+#include "platform/gdi/draw/FallbackFaces.h"
+
+#include "platform/PlatformLimits.h"
+
+#include <cairo-ft.h>
+
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace ZAV {
+namespace Gdi {
+
+namespace {
+
+// The pattern cairo's own face selection asks fontconfig for: the family,
+// bold from semi-bold up, italic or upright.
+FcPattern* PatternOf(const LOGFONTA& font)
+{
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return nullptr;
+    const char* family = font.lfFaceName[0] ? font.lfFaceName : "sans-serif";
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, font.lfWeight >= FW_SEMIBOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
+    FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    return pattern;
+}
+
+bool Holds(FcPattern* font, char32_t c)
+{
+    FcCharSet* characters = nullptr;
+    return FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch &&
+           FcCharSetHasChar(characters, static_cast<FcChar32>(c));
+}
+
+}  // namespace
+
+FallbackFaces::FallbackFaces(const LOGFONTA& font) : m_font(font)
+{
+}
+
+FallbackFaces::~FallbackFaces()
+{
+    for (cairo_font_face_t* face : m_faces)
+        if (face)
+            cairo_font_face_destroy(face);
+    if (m_sorted)
+        FcFontSetDestroy(m_sorted);
+    if (m_pattern)
+        FcPatternDestroy(m_pattern);
+}
+
+bool FallbackFaces::Sorted()
+{
+    if (!m_looked) {
+        m_looked = true;
+        m_pattern = PatternOf(m_font);
+        FcResult result = FcResultNoMatch;
+        // Trimmed: only the fonts that add characters to those before them.
+        if (m_pattern)
+            m_sorted = FcFontSort(nullptr, m_pattern, FcTrue, nullptr, &result);
+        if (m_sorted)
+            m_faces.assign(static_cast<size_t>(m_sorted->nfont), nullptr);
+    }
+    return m_sorted != nullptr;
+}
+
+cairo_font_face_t* FallbackFaces::FaceFor(char32_t c)
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    if (!Sorted())
+        return nullptr;
+    for (int i = 0; i < m_sorted->nfont; ++i) {
+        if (!Holds(m_sorted->fonts[i], c))
+            continue;
+        cairo_font_face_t*& face = m_faces[static_cast<size_t>(i)];
+        if (!face) {
+            FcPattern* prepared = FcFontRenderPrepare(nullptr, m_pattern, m_sorted->fonts[i]);
+            if (!prepared)
+                return nullptr;
+            face = cairo_ft_font_face_create_for_pattern(prepared);
+            FcPatternDestroy(prepared);  // the face holds its own reference
+        }
+        return cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS ? face : nullptr;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<FallbackFaces> FallbackFacesOf(const LOGFONTA& font)
+{
+    using Selection = std::tuple<std::string, bool, bool>;
+    static std::mutex lock;
+    static std::map<Selection, std::shared_ptr<FallbackFaces>> kept;
+    std::string name(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
+    for (char& ch : name)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const Selection selection{name, font.lfWeight >= FW_SEMIBOLD, font.lfItalic != 0};
+    const std::lock_guard<std::mutex> hold(lock);
+    const auto found = kept.find(selection);
+    if (found != kept.end())
+        return found->second;
+    if (kept.size() >= kMaxKeptFallbackSelections)
+        kept.clear();  // those in use stay alive with their users
+    auto faces = std::make_shared<FallbackFaces>(font);
+    kept.emplace(selection, faces);
+    return faces;
+}
+
+}  // namespace Gdi
+}  // namespace ZAV
