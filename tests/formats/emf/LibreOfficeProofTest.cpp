@@ -67,12 +67,6 @@ MetaBytes DataFile(const char* name)
     return ReadBytes(std::string(ZAV_TEST_DATA_DIR) + "/metafiles/" + name);
 }
 
-// The metafiles written by hand as office programs write them.
-MetaBytes OfficeFile(const char* name)
-{
-    return ReadBytes(std::string(ZAV_TEST_DATA_DIR) + "/metafiles-office/" + name);
-}
-
 MetaBytes LibEmfSample(const char* sample)
 {
     TempDir dir;
@@ -314,7 +308,7 @@ const DrawingBox kOfficeSquare{10, 10, 90, 90};
 ProofCase Office(const char* name, const char* file, uint32_t square, bool compareInk = true)
 {
     return {name,
-            [file] { return OfficeFile(file); },
+            [file] { return DataFile((std::string("office/") + file).c_str()); },
             false,
             {{50, 50, square, "the square's middle"},
              {15, 85, square, "the square's corner"},

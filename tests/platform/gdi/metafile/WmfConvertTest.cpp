@@ -448,7 +448,7 @@ TEST(WmfConvert, RecordsWhoseCallFailsAreLostAloneAndTheRestDrawn)
     // that has 8 of its rows would have covered (30, 30)-(70, 70) in black.
     for (const char* file : {"r2-short-dib.wmf", "r3-delete-empty.wmf", "r4-restoredc0.wmf"}) {
         SCOPED_TRACE(file);
-        const MetaBytes bytes = ReadBytes(DataPath(std::string("metafiles-office/") + file));
+        const MetaBytes bytes = ReadBytes(DataPath(std::string("metafiles/office/") + file));
         EXPECT_EQ(kRed, ConvertedPixel(bytes, 4, 4));
         EXPECT_EQ(kBlack, ConvertedPixel(bytes, 0, 0));  // the target's own black, outside the rectangle
     }
@@ -557,7 +557,7 @@ TEST(WmfConvert, MetafilesCarryingTheirEnhancedOriginalGiveItBack)
             EXPECT_EQ(emf, ConvertedBytes(bytes));
     }
     // As office programs write it: a green square carried, a red one in old-style records.
-    EXPECT_EQ(RGB(0, 255, 0), ConvertedPixel(ReadBytes(DataPath("metafiles-office/r8-embedded-emf.wmf")), 4, 4));
+    EXPECT_EQ(RGB(0, 255, 0), ConvertedPixel(ReadBytes(DataPath("metafiles/office/r8-embedded-emf.wmf")), 4, 4));
 }
 
 // A window of 8 x 8 units over the picture's 8 x 8 pixels, and a polygon
