@@ -3,6 +3,7 @@
 #include "foundation/text/String.h"
 #include "foundation/text/TextException.h"
 #include "platform/LastError.h"
+#include "platform/files/AtomicFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,21 +16,6 @@ namespace {
 
 // Read and write for all, as the umask allows.
 constexpr mode_t kNewFileMode = 0666;
-
-// 0, or the errno of the write that failed.
-int WriteAll(int fd, const std::string& text)
-{
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        written += static_cast<size_t>(n);
-    }
-    return 0;
-}
 
 // Cuts a failed append off; when even that fails, the append's failure is
 // what is reported.
@@ -78,7 +64,7 @@ void CPageTextFile::Append(const std::string& text)
 {
     if (m_fd < 0)
         Open();
-    if (const int failure = WriteAll(m_fd, text)) {
+    if (const int failure = WriteWhole(m_fd, text.data(), text.size())) {
         // Half a page would read as the page's whole content.
         CutBack(m_fd, m_length);
         ThrowTextException(NoteFailure("Can't write file '%s'!", failure).c_str());

@@ -12,21 +12,6 @@ namespace {
 // Names tried beside the target before giving up.
 constexpr int kTemporaryNameAttempts = 100;
 
-int WriteAll(int fd, const char* bytes, size_t size)
-{
-    size_t written = 0;
-    while (written < size) {
-        const ssize_t n = write(fd, bytes + written, size - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
 // The content in a new file beside path, on disk and closed: 0 with
 // tempName set, else the errno of the step that failed (no file left).
 int WriteTemporaryBeside(const std::string& path, const std::function<int(int fd)>& writeContent, mode_t mode,
@@ -90,6 +75,21 @@ int PlaceUnderFreeName(const std::string& tempName, const std::function<std::str
 
 }  // namespace
 
+int WriteWhole(int fd, const void* bytes, size_t size)
+{
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t n = write(fd, static_cast<const char*>(bytes) + written, size - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
 int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& tempName)
 {
     static std::atomic<unsigned> counter{0};
@@ -133,7 +133,7 @@ int ReplaceFileAtomically(const std::string& path, const std::string& bytes, mod
 int ReplaceFileAtomically(const std::string& path, const void* bytes, size_t size, mode_t mode)
 {
     return ReplaceFileAtomically(
-        path, [bytes, size](int fd) { return WriteAll(fd, static_cast<const char*>(bytes), size); }, mode);
+        path, [bytes, size](int fd) { return WriteWhole(fd, bytes, size); }, mode);
 }
 
 int ReplaceFileAtomically(const std::string& path, const std::function<int(int fd)>& writeContent, mode_t mode)

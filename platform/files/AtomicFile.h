@@ -8,6 +8,10 @@
 #include <string>
 #include <sys/types.h>
 
+// Writes every byte to the descriptor, again after an interruption: 0, or
+// the errno of the write that failed.
+int WriteWhole(int fd, const void* bytes, size_t size);
+
 // 0 on success, else the errno of the step that failed; on failure the name
 // keeps what it held before and no temporary file is left. The new file gets
 // the mode (less the umask).
