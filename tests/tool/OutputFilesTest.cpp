@@ -69,7 +69,10 @@ void WritePictureDocument(const std::string& path, const std::string& entries, c
     const std::string side = std::to_string(kSide);
     const int picture = pdf.AddStream(
         "/Type /XObject /Subtype /Image /Width " + side + " /Height " + side + " /BitsPerComponent 8 " + entries, data);
-    const int content = pdf.AddStream("", "q 100 0 0 100 0 0 cm /Im1 Do Q");
+    // A comment longer than the file-size limit: the page's text does not
+    // fit where a full disk falls back to that limit.
+    const std::string comment = "\n%" + std::string(CFullDisk::kLimitBytes, 'c') + "\n";
+    const int content = pdf.AddStream("", "q 100 0 0 100 0 0 cm /Im1 Do Q" + comment);
     const int page = pdf.Add("<< /Type /Page /Parent " + std::to_string(tree) +
                              " 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /Im1 " + std::to_string(picture) +
                              " 0 R >> >> /Contents " + std::to_string(content) + " 0 R >>");
