@@ -22,6 +22,9 @@ using namespace ZAVPDF;
 
 namespace {
 
+// Read and write for all, as the umask allows.
+constexpr mode_t kNewFileMode = 0666;
+
 [[noreturn]] void ThrowNotFound(const std::string& fileName)
 {
     String text;
@@ -130,8 +133,18 @@ void CZAVPdfDocument::Save(const std::string& fileName)
     // The name never holds half a document, and a failed save leaves what it held.
     CPDFDocument& document = *m_document;
     if (const int failure = ReplaceFileAtomically(
-            fileName, [&document](int fd) { return WriteDocument(document, fd); }, 0666))
+            fileName, [&document](int fd) { return WriteDocument(document, fd); }, kNewFileMode))
         ThrowWriteError(fileName, failure);
+}
+
+std::string CZAVPdfDocument::SaveAsNewFile(const std::function<std::string(int index)>& nameAt)
+{
+    CPDFDocument& document = *m_document;
+    std::string placed;
+    if (const int failure = CreateNewFileAtomically(
+            nameAt, [&document](int fd) { return WriteDocument(document, fd); }, kNewFileMode, placed))
+        ThrowWriteError(nameAt(0), failure);
+    return placed;
 }
 
 namespace {

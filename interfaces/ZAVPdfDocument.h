@@ -5,6 +5,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,11 @@ public:
     // copies of it at once.
     void ReleaseDocument();
     void Save(const std::string& fileName);
+    // Saves as a new file that replaces none: under the first of the names
+    // that is still free when the file is put in place (nameAt(i) gives the
+    // i-th, "" when none is left), so that two savers choosing one name both
+    // keep their documents. Returns the name used.
+    std::string SaveAsNewFile(const std::function<std::string(int index)>& nameAt);
     void AppendPageToFile(const std::string& fileName, const CZAVPdfPage& page);
     void AppendDocumentPageToFile(const std::string& fileName);
     void AddPage(const CZAVPdfPage& page);

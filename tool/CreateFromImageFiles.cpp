@@ -59,7 +59,7 @@ void CreateFromImageFiles(const std::string& pdfName, const std::string& inputNa
     const int pages = ForEachPicture(command.files, log, [&](const String& file, int index) {
         return AddPicturePage(objects, file, index, log, jpeg2000Quality, jpeg2000Layers);
     });
-    SavePictureDocument(command.document.Get(), command.outputName, pages, log);
+    SavePictureDocument(command, pages, log);
 }
 
 }  // namespace ZAV

@@ -78,7 +78,7 @@ void CreateLayeredPdf(const std::string& pdfName, const std::string& inputName, 
     });
     if (placed > 0)
         writer->WritePage();
-    SavePictureDocument(command.document.Get(), command.outputName, placed, log);
+    SavePictureDocument(command, placed, log);
 }
 
 }  // namespace ZAV

@@ -4,6 +4,7 @@
 #include "foundation/text/TextException.h"
 #include "tool/Commands.h"
 #include "tool/LibraryObjects.h"
+#include "tool/NewPdfFile.h"
 #include "tool/OutputNames.h"
 
 namespace ZAV {
@@ -55,11 +56,8 @@ void ExtractPage(const std::string& pdfName, int page, const std::string& output
         target->AddPage(pageObject.Get());
     }
 
-    const String fileName = MakeOutputName(String(outputName));
-    line.Format("Save PDF to '%s' ...", fileName.GetText());
-    log.LogWrite(line.GetText(), false);
-    target->Save(fileName.ToStdString());
-    log.LogWrite("ok.", true);
+    const String requestedName = OutputPdfName(String(outputName));
+    SaveNewPdf(target.Get(), requestedName, MakeUniqueFileName(requestedName), log);
 
     target.Reset();
     source.Reset();

@@ -16,7 +16,9 @@
 #include "tool/ExtractPage.h"
 #include "tool/ExtractPictures.h"
 #include "tool/LibraryObjects.h"
+#include "tool/OutputNames.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/LastError.h"
 
 namespace ZAV {
 
@@ -42,10 +44,11 @@ void SaveRawPicture(IZAVArrayByteSp* bytes, const String& fileName, int number, 
     log.LogWrite(line.GetText(), false);
     CZAVPtr<IZAVObjectSp> object = bytes->GetObjectSp();
     const auto* data = static_cast<const CArraySimple<unsigned char, 1>*>(object->GetImplementation());
-    const std::string content(reinterpret_cast<const char*>(data->GetData()), static_cast<size_t>(data->GetSize()));
-    if (ReplaceFileAtomically(fileName.ToStdString(), content, kPictureFileMode) != 0) {
+    const size_t size = data->GetSize() > 0 ? static_cast<size_t>(data->GetSize()) : 0;
+    if (const int failure = ReplaceFileAtomically(fileName.ToStdString(), data->GetData(), size, kPictureFileMode)) {
+        SetLastErrorFromErrno(failure);
         line.Format("Error writing file '%s'!", fileName.GetText());
-        ThrowTextException(line.GetText());
+        ThrowLastError(line.GetText());
     }
     log.LogWrite("Ok.", true);
 }
@@ -73,6 +76,8 @@ PagePicturesOutcome ExtractPagePictures(IZAVPdfPageSp* page, const std::string& 
 {
     if (outputName.empty())
         ThrowTextException("No outputfile available!");
+    // Else every picture would fail with a text that does not say why.
+    CheckOutputFolder(String(outputName));
     const String folder = GetPathDirectory(String(outputName));
     CZAVPtr<IZAVCastSp> cast = CreateCastSp();
     CZAVPdfDocument& owner = OwnerOf(page);

@@ -11,14 +11,32 @@ namespace ZAV {
 // Most numbers MakeUniqueFileName tries before it gives up.
 constexpr int kMaxUniqueFileNumber = 999;
 
+// The name with number n: the name itself for 0, else "folder/base_N.ext".
+String NumberedFileName(const String& name, int number);
+
 // The name itself when nothing of that name exists, else the first free
 // "folder/base_N.ext" for N from 1 to 999. Anything that exists counts as
 // taken, also a file that cannot be read, so nothing is overwritten.
 String MakeUniqueFileName(const String& name);
 
+// The index-th name MakeUniqueFileName tries (index 0 the name itself);
+// past the last number, the failure "Can't find useful unique filename for
+// existing file '%s'!". A save that must not replace a file tries these
+// in turn when it puts the file in place.
+String FreeNumberedFileName(const String& name, int index);
+
+// Fails with "Output folder '%s' does not exist!" when the folder part of
+// the file name names no folder.
+void CheckOutputFolder(const String& fileName);
+
 // The output PDF for a file (its extension replaced by "pdf") or a folder
-// (a PDF inside it named after the letters and digits of its path), made
-// unique.
+// (a PDF inside it named after the letters and digits of its path, or of
+// its own name when the path has none: "./"). A name in a folder that does
+// not exist, or ending in a separator without being a folder, fails with
+// "Output folder '%s' does not exist!".
+String OutputPdfName(const String& name);
+
+// OutputPdfName made unique.
 String MakeOutputName(const String& name);
 
 // True when a file (not a folder) of that name exists; looked up without

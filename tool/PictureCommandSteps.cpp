@@ -1,6 +1,7 @@
 #include "tool/PictureCommandSteps.h"
 
 #include "tool/LibraryObjects.h"
+#include "tool/NewPdfFile.h"
 #include "tool/OutputNames.h"
 
 namespace ZAV {
@@ -34,7 +35,8 @@ CPictureCommand StartPictureCommand(const std::string& pdfName, const std::strin
     // Without a document name the output is named after the input, so it
     // lands inside the folder or beside the file instead of as ".pdf" in
     // the current folder.
-    command.outputName = MakeOutputName(String(pdfName.empty() ? inputName : pdfName));
+    command.requestedName = OutputPdfName(String(pdfName.empty() ? inputName : pdfName));
+    command.outputName = MakeUniqueFileName(command.requestedName);
     command.binder = CreateImageEdit();
     command.document = CreatePdfDocument(log);
     return command;
@@ -67,16 +69,12 @@ bool LoadPicture(IZAVImageEditSp* picture, const String& file, CLogFile& log)
     return picture->HasImage() != 0;
 }
 
-void SavePictureDocument(IZAVPdfDocumentSp* document, const String& outputName, int pictureCount, CLogFile& log)
+void SavePictureDocument(const CPictureCommand& command, int pictureCount, CLogFile& log)
 {
     // Nothing saved is a failed command; the entry logs the text.
     if (pictureCount == 0)
         ThrowTextException("No content to save ");
-    String line;
-    line.Format("Save PDF to '%s' ...", outputName.GetText());
-    log.LogWrite(line.GetText(), false);
-    document->Save(outputName.ToStdString());
-    log.LogWrite("ok.", true);
+    SaveNewPdf(command.document.Get(), command.requestedName, command.outputName, log);
 }
 
 }  // namespace ZAV

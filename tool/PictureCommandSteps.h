@@ -17,10 +17,12 @@ namespace ZAV {
 
 // What both commands set up before the first picture: the input list (the
 // listing's failure ends the command here), the output name (fixed before
-// any picture is read; from the input name when no document name is given),
-// an image-edit object that binds both plug-ins first, and the document.
+// any picture is read; from the input name when no document name is given)
+// with the name it was numbered from, an image-edit object that binds both
+// plug-ins first, and the document.
 struct CPictureCommand {
     std::vector<String> files;
+    String requestedName;
     String outputName;
     CZAVPtr<IZAVImageEditSp> binder;
     CZAVPtr<IZAVPdfDocumentSp> document;
@@ -41,8 +43,9 @@ void SelectPictureCoding(IZAVImageEditSp* picture, int jpeg2000Quality, int jpeg
 // "Loading '%s' ...", the load, "ok.": false when the file held no picture.
 bool LoadPicture(IZAVImageEditSp* picture, const String& file, CLogFile& log);
 
-// Saves the document under the output name when it holds anything, else
-// fails with "No content to save ".
-void SavePictureDocument(IZAVPdfDocumentSp* document, const String& outputName, int pictureCount, CLogFile& log);
+// Saves the document under the output name (or, when that was taken
+// meanwhile, the next free number) when it holds anything, else fails with
+// "No content to save ".
+void SavePictureDocument(const CPictureCommand& command, int pictureCount, CLogFile& log);
 
 }  // namespace ZAV

@@ -17,7 +17,7 @@
 #include "tool/DocumentLog.h"
 #include "tool/LibraryObjects.h"
 #include "tool/OutputNames.h"
-#include "platform/CrtShims.h"
+#include "tool/PageTextFile.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -51,40 +51,6 @@ String Formatted(const char* format, const std::string& value)
     text.Format(format, value.c_str());
     return text;
 }
-
-// The page text file, opened once for the whole command instead of once per
-// page. A file that cannot be opened is tried again at the next page, so each
-// page still reports its own failure.
-class PageTextFile {
-public:
-    explicit PageTextFile(const std::string& name) : m_name(name) {}
-    PageTextFile(const PageTextFile&) = delete;
-    PageTextFile& operator=(const PageTextFile&) = delete;
-    ~PageTextFile()
-    {
-        if (m_file)
-            std::fclose(m_file);
-    }
-
-    void Append(const std::string& text)
-    {
-        String message;
-        if (!m_file && (fopen_s(&m_file, m_name.c_str(), "a+") != 0 || !m_file)) {
-            m_file = nullptr;
-            message.Format("Cannot open file '%s'!", m_name.c_str());
-            ThrowTextException(message.GetText());
-        }
-        const bool written = std::fwrite(text.data(), 1, text.size(), m_file) == text.size();
-        if (std::fflush(m_file) != 0 || !written) {
-            message.Format("Can't write file '%s'!", m_name.c_str());
-            ThrowTextException(message.GetText());
-        }
-    }
-
-private:
-    std::string m_name;
-    FILE* m_file = nullptr;
-};
 
 // The document reads its objects when something refers to them; the listing
 // wants every object the file holds, also those nothing refers to. An object
@@ -253,10 +219,10 @@ void ListDocumentObjects(const std::string& documentName, IZAVPdfDocumentSp* doc
     implementation->ReleaseDocument();
 }
 
-void SavePageTexts(IZAVPdfDocumentSp* document, const std::string& documentName, CLogFile& log)
+std::string SavePageTexts(IZAVPdfDocumentSp* document, const std::string& documentName, CLogFile& log)
 {
     const std::string textFileName = MakePageTextFileName(documentName);
-    PageTextFile textFile(textFileName);
+    CPageTextFile textFile(textFileName);
     LoadLogged(document, documentName, log);
     LogDocumentSummary(document, log);
 
@@ -289,6 +255,8 @@ void SavePageTexts(IZAVPdfDocumentSp* document, const std::string& documentName,
             log.LogWrite(e.GetText(), true);
         }
     }
+    textFile.Close();
+    return textFile.GetFirstFailure();
 }
 
 void SyntaxCheck(const std::string& documentName, CLogFile& log)
@@ -310,8 +278,9 @@ void SyntaxCheck(const std::string& documentName, CLogFile& log)
     } catch (const CTextException& e) {
         log.LogWriteString(Formatted("Error listing contained objects! %s", e.GetText()), true);
     }
+    std::string textFileFailure;
     try {
-        SavePageTexts(document.Get(), documentName, log);
+        textFileFailure = SavePageTexts(document.Get(), documentName, log);
     } catch (const CTextException& e) {
         log.LogWriteString(Formatted("Error listing content data! %s", e.GetText()), true);
         // A document that could not be read at all fails the command; a
@@ -320,6 +289,9 @@ void SyntaxCheck(const std::string& documentName, CLogFile& log)
             throw;
     }
     document.Reset();
+    // Pages whose text could not be kept are lost output: the command failed.
+    if (!textFileFailure.empty())
+        ThrowTextException(textFileFailure.c_str());
 }
 
 }  // namespace ZAV

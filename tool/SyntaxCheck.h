@@ -17,7 +17,9 @@ class CPDFObjectBase;
 namespace ZAV {
 
 void ListDocumentObjects(const std::string& documentName, IZAVPdfDocumentSp* document, CLogFile& log);
-void SavePageTexts(IZAVPdfDocumentSp* document, const std::string& documentName, CLogFile& log);
+// Returns the text of the first failure to write the page text file, ""
+// when every page's text was kept.
+std::string SavePageTexts(IZAVPdfDocumentSp* document, const std::string& documentName, CLogFile& log);
 
 // One line per object, then "\tSummary Datasize: %d". An object that cannot
 // be listed gets its failure on its line, and the listing goes on.

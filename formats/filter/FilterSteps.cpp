@@ -3,6 +3,7 @@
 #include "foundation/containers/NameVariantPairs.h"
 #include "foundation/text/TextException.h"
 #include "platform/GlobalMem.h"
+#include "platform/LastError.h"
 
 #include <cstring>
 
@@ -34,6 +35,15 @@ void OpenForWriting(CDataSource& target, const FilterTarget& to)
                                 : target.OpenMemoryForWriting(const_cast<void*>(to.data), to.size);
     if (!opened)
         ThrowTextException(target.GetErrorText());
+}
+
+// The text, followed by the system's reason when the file lost bytes.
+[[noreturn]] void ThrowWithWriteFailure(const char* text, const CDataSource& target)
+{
+    if (target.GetWriteFailure() == 0)
+        ThrowTextException(text);
+    SetLastErrorFromErrno(target.GetWriteFailure());
+    ThrowLastError(text);
 }
 
 // A library failure keeps its own text; any other failure the fallback,
@@ -205,8 +215,14 @@ int RunFilterSave(const FilterTarget& to, const FilterSaveInputs& inputs, uint32
     return CatchAll(error, texts.writeFailed, [&] {
         CDataSource target(g_notification);
         OpenForWriting(target, to);
-        encoder(target, blocks.Pixels());
+        try {
+            encoder(target, blocks.Pixels());
+        } catch (const CTextException& e) {
+            ThrowWithWriteFailure(e.GetText(), target);
+        }
         *bytesWritten = static_cast<uint32_t>(target.GetLength());
+        if (!target.Close())
+            ThrowWithWriteFailure(texts.writeFailed, target);
         return 1;
     });
 }

@@ -6,9 +6,11 @@
 #include "platform/LastError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ZAV {
 
@@ -61,6 +63,7 @@ void CDataSource::ResetBackEnd()
     s.size = 0;
     s.position = 0;
     s.writtenSize = 0;
+    s.writeFailure = 0;
 }
 
 void CDataSource::FinishOpen(int kind, bool writeMode)
@@ -114,11 +117,44 @@ bool CDataSource::OpenFileForWriting(const char* name, bool update)
     FILE* stream = nullptr;
     if (fopen_s(&stream, name, update ? "rb+" : "wb+") != 0 || !stream)
         return Fail(GetSystemErrorText(GetLastError()));
+    FinishFileForWriting(stream, name, update);
+    return true;
+}
+
+void CDataSource::FinishFileForWriting(FILE* stream, const char* name, bool update)
+{
     ResetBackEnd();
     CDataSourceState& s = *m_state;
     s.stream = stream;
     s.name = name;
+    if (!s.writeBuffer)
+        s.writeBuffer.reset(new (std::nothrow) char[CDataSourceState::kFileWriteBuffer]);
+    if (s.writeBuffer)
+        std::setvbuf(stream, s.writeBuffer.get(), _IOFBF, CDataSourceState::kFileWriteBuffer);
     FinishOpen(eFileIO, true);
+    // An updated file starts with the length it has; a new one is empty.
+    if (update) {
+        struct stat info;
+        s.writtenSize = fstat(fileno(stream), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    }
+    // Nothing was read: the first write needs no seek to change direction.
+    s.lastWasWrite = true;
+}
+
+bool CDataSource::OpenDescriptorForWriting(int fd, const char* name)
+{
+    StartOpen();
+    if (!CheckName(name)) {
+        close(fd);
+        return false;
+    }
+    FILE* stream = fdopen(fd, "wb+");
+    if (!stream) {
+        SetLastErrorFromErrno(errno);
+        close(fd);
+        return Fail(GetSystemErrorText(GetLastError()));
+    }
+    FinishFileForWriting(stream, name, false);
     return true;
 }
 
@@ -222,7 +258,10 @@ bool CDataSource::OpenCallbacks(const CDataSourceCallbacks& callbacks, void* use
 bool CDataSource::Close()
 {
     CDataSourceState& s = *m_state;
-    return s.backEnd->close(s);
+    const bool closed = s.backEnd->close(s);
+    if (s.writeFailure != 0)
+        SetLastErrorFromErrno(s.writeFailure);
+    return closed;
 }
 
 size_t CDataSource::Read(void* buffer, size_t count)

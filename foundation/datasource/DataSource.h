@@ -48,6 +48,9 @@ struct CDataSourceState {
     static constexpr uint32_t kFirstMarker = 0x03031996;
     static constexpr uint32_t kLastMarker = 0x09241996;
     static constexpr size_t kInitialReadBuffer = 10240;
+    // The C library's buffer of a file written to, given to it so that it
+    // asks the system for no block size: one system call per this many bytes.
+    static constexpr size_t kFileWriteBuffer = 65536;
 
     uint32_t firstMarker = 0;
     FILE* stream = nullptr;
@@ -63,7 +66,11 @@ struct CDataSourceState {
     // The C library needs a flush or seek between writing and reading a
     // stream opened for both; this remembers which came last.
     bool lastWasWrite = false;
+    // The errno of the first write, flush or close of the file that failed:
+    // the file has lost bytes, takes no more, and its close reports it.
+    int writeFailure = 0;
     uint64_t bytesRead = 0;
+    std::unique_ptr<char[]> writeBuffer;
     std::unique_ptr<unsigned char[]> readBuffer;
     size_t readBufferCapacity = 0;
     MappedFileView mapping;
@@ -82,13 +89,23 @@ public:
     // Opens; each returns false with a reason in GetErrorText on failure.
     bool OpenFile(const char* name);
     bool OpenFileForWriting(const char* name, bool update);
+    // Writes to a new empty file that is already open for reading and
+    // writing under that name; the source takes over the descriptor and
+    // closes it, also when the open fails.
+    bool OpenDescriptorForWriting(int fd, const char* name);
     bool OpenMapped(const char* name);
     bool OpenMemory(const void* data, size_t size);
     bool OpenMemoryForWriting(void* data, size_t capacity);
     bool OpenBinStream();
     bool OpenCallbacks(const CDataSourceCallbacks& callbacks, void* user, bool forWriting);
 
+    // False when the back end could not let go cleanly; for a file written
+    // to, also when any write, flush or close of it failed (the system's
+    // reason in GetWriteFailure and the last error).
     bool Close();
+    // The errno of the first failed write, flush or close of a file, 0 when
+    // none failed since it was opened.
+    int GetWriteFailure() const { return m_state->writeFailure; }
 
     // IDataSource
     const unsigned char* ReadBlock(size_t count) override;
@@ -168,6 +185,8 @@ private:
     // Forgets the previous stream, name, block and positions before a new open.
     void ResetBackEnd();
     void FinishOpen(int kind, bool writeMode);
+    // Takes over a stream opened for writing to the file of that name.
+    void FinishFileForWriting(FILE* stream, const char* name, bool update);
     void AttachMemory(unsigned char* data, uint64_t size, bool writeMode);
     bool KnownRemaining(uint64_t& remaining);
     void CountRead(size_t count);

@@ -3,8 +3,10 @@
 #include "foundation/files/FileHandle.h"
 #include "foundation/files/FileUtils.h"
 #include "foundation/text/TextException.h"
+#include "platform/LastError.h"
 #include "platform/Shell.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace ZAV {
@@ -56,16 +58,19 @@ void CLogFile::LogWrite(const char* text, bool newline)
         return;
     FILE* file = AppendingFile();
     const size_t length = text ? std::strlen(text) : 0;
+    errno = 0;
     bool written = std::fwrite(text ? text : "", 1, length, file) == length;
     if (newline)
         written = std::fputc('\n', file) != EOF && written;
     // A log that silently loses its lines (a full disk) would hide the very
     // failure it is meant to report.
     if (std::fflush(file) != 0 || !written) {
+        const int failure = errno;
         CloseFile();
         String message;
         message.Format("Cannot write file '%s'!", m_name.GetText());
-        ThrowTextException(message.GetText());
+        SetLastErrorFromErrno(failure);
+        ThrowLastError(message.GetText());
     }
 }
 

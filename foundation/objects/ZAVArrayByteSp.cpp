@@ -3,13 +3,22 @@
 #include <limits>
 
 #include "foundation/files/FileUtils.h"
+#include "platform/files/AtomicFile.h"
 
 namespace ZAV {
+
+namespace {
+
+// Read and write for all, as the umask allows.
+constexpr mode_t kNewFileMode = 0666;
+
+}  // namespace
 
 bool SaveBytesToFile(const CArraySimple<unsigned char, 1>& bytes, const std::string& path)
 {
     const size_t size = bytes.GetSize() > 0 ? static_cast<size_t>(bytes.GetSize()) : 0;
-    return WriteBufferToFile(bytes.GetData(), size, path.c_str());
+    // A failed write (a full disk) keeps what the name held before.
+    return ReplaceFileAtomically(path, bytes.GetData(), size, kNewFileMode) == 0;
 }
 
 void LoadBytesFromFile(CArraySimple<unsigned char, 1>& bytes, const std::string& path)

@@ -2,6 +2,7 @@
 // its target and renamed over it only once the encoder succeeded, so a
 // failure never leaves a half-written file or harms an older one.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "image/io/SinkRun.h"
 #include "image/object/ZAVImg.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/LastError.h"
 #include "platform/win/Timers.h"
 
 namespace ZAV {
@@ -44,36 +46,81 @@ bool Holds(const int* begin, const int* end, int format)
 
 // A temporary file beside the target, removed unless Commit renamed it.
 // It is created with the mode of any new file (0666 less the umask), not
-// mkstemp's 0600, because the rename makes it the saved file itself.
+// mkstemp's 0600, because the rename makes it the saved file itself. The
+// descriptor it was made with is handed to the writer, so the file is
+// opened once.
 class CTemporaryBeside {
 public:
     explicit CTemporaryBeside(const std::string& target) : m_target(target)
     {
-        const int fd = CreateTemporaryBeside(target, kNewFileMode, m_path);
-        if (fd < 0)
+        m_fd = CreateTemporaryBeside(target, kNewFileMode, m_path);
+        if (m_fd < 0)
             m_path.clear();
-        else
-            close(fd);
     }
     ~CTemporaryBeside()
     {
+        if (m_fd >= 0)
+            close(m_fd);
         if (!m_path.empty())
             std::remove(m_path.c_str());
     }
+    CTemporaryBeside(const CTemporaryBeside&) = delete;
+    CTemporaryBeside& operator=(const CTemporaryBeside&) = delete;
+
     const char* Path() const { return m_path.c_str(); }
     bool Valid() const { return !m_path.empty(); }
-    bool Commit()
+    // The file to a data source, which then owns the descriptor.
+    bool OpenFor(CDataSource& target)
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return target.OpenDescriptorForWriting(fd, m_path.c_str());
+    }
+    // For a writer that opens the file by its name.
+    void CloseDescriptor()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = -1;
+    }
+    // 0, or the errno of the rename.
+    int Commit()
     {
         if (std::rename(m_path.c_str(), m_target.c_str()) != 0)
-            return false;
+            return errno;
         m_path.clear();
-        return true;
+        return 0;
     }
 
 private:
     std::string m_target;
     std::string m_path;
+    int m_fd = -1;
 };
+
+// A save to a file that failed: the text, followed by the system's reason
+// when there is one (err, an errno: a full disk, a quota, a folder that
+// cannot be written).
+[[noreturn]] void ThrowFileFailure(const std::string& text, int err)
+{
+    if (err == 0)
+        ThrowText(text);
+    SetLastErrorFromErrno(err);
+    ThrowLastError(text.c_str());
+}
+
+// Encodes into the file and closes it; any lost byte fails the save.
+template <class Encode>
+void WriteFileChecked(CDataSource& target, const std::string& failureText, Encode encode)
+{
+    try {
+        encode();
+    } catch (const CTextException& e) {
+        ThrowFileFailure(e.GetText(), target.GetWriteFailure());
+    }
+    if (!target.Close())
+        ThrowFileFailure(failureText, target.GetWriteFailure());
+}
 
 // The multipage encoder of the format, chosen before anything is opened
 // so that a refusal makes no file, with each image fitted to the format.
@@ -146,10 +193,12 @@ void CZAVImg::SaveToFile(const char* path, int format, int64_t* bytesWritten)
     const uint32_t start = GetTickCount();
     const CFileFormatProvider* provider = PrepareSave(format);
     CTemporaryBeside temporary(path);
+    const std::string failureText = std::string("Error saving to file '") + path + "'";
     if (!temporary.Valid())
-        ThrowText(std::string("Error saving to file '") + path + "'");
+        ThrowText(failureText);
     int64_t bytes = 0;
     if (IsPluginMode(provider->GetSaveMode())) {
+        temporary.CloseDescriptor();
         uint32_t pluginBytes = 0;
         if (!m_dlls.SaveImageToFile(this, temporary.Path(), provider->GetSavePlugin(), &pluginBytes))
             ThrowText(std::string("Error saving to file!; ") + m_dlls.m_lastError.GetText());
@@ -157,14 +206,12 @@ void CZAVImg::SaveToFile(const char* path, int format, int64_t* bytesWritten)
     } else {
         CSinkRun run(GetNotification());
         CDataSource target(GetNotification());
-        if (!target.OpenFileForWriting(temporary.Path(), false))
-            ThrowText(std::string("Error saving to file '") + path + "'");
-        EncodeBuiltIn(target, format, bytes, "Error saving to file!");
-        if (!target.Close())
-            ThrowText(std::string("Error saving to file '") + path + "'");
+        if (!temporary.OpenFor(target))
+            ThrowText(failureText);
+        WriteFileChecked(target, failureText, [&] { EncodeBuiltIn(target, format, bytes, "Error saving to file!"); });
     }
-    if (!temporary.Commit())
-        ThrowText(std::string("Error saving to file '") + path + "'");
+    if (const int failure = temporary.Commit())
+        ThrowFileFailure(failureText, failure);
     if (bytesWritten)
         *bytesWritten = bytes;
     m_saveMilliseconds = static_cast<int>(GetTickCount() - start);
@@ -202,11 +249,16 @@ void CZAVImg::SaveMultipageToFile(const char* path, CZAVImg** images, int count,
     std::unique_ptr<CPicEncoder> encoder = MultipageEncoder(images, count, format, m_prepareBeforeSave != 0);
     CTemporaryBeside temporary(path);
     CDataSource target(GetNotification());
-    if (!temporary.Valid() || !target.OpenFileForWriting(temporary.Path(), false))
-        ThrowText(std::string("Error saving multipage image to file '") + path + "'");
-    const uint32_t bytes = EncodeMultipage(*this, *encoder, images, count, target, flag);
-    if (!target.Close() || !temporary.Commit())
-        ThrowText(std::string("Error saving multipage image to file '") + path + "'");
+    const std::string failureText = std::string("Error saving multipage image to file '") + path + "'";
+    if (!temporary.Valid())
+        ThrowText(failureText);
+    if (!temporary.OpenFor(target))
+        ThrowText(failureText);
+    uint32_t bytes = 0;
+    WriteFileChecked(target, failureText,
+                     [&] { bytes = EncodeMultipage(*this, *encoder, images, count, target, flag); });
+    if (const int failure = temporary.Commit())
+        ThrowFileFailure(failureText, failure);
     if (bytesWritten)
         *bytesWritten = bytes;
     m_saveMilliseconds = static_cast<int>(GetTickCount() - start);

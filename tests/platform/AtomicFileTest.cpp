@@ -4,9 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 TEST(AtomicFile, ReplacesTheWholeContentAndLeavesNoTemporaryFile)
 {
@@ -40,4 +48,83 @@ TEST(AtomicFile, AFailureKeepsWhatTheNameHeld)
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.Path()), {}));
     // A missing folder fails before anything is written.
     EXPECT_EQ(ENOENT, ReplaceFileAtomically(dir.File("missing/doc.pdf"), "x", 0666));
+}
+
+namespace {
+
+// The names "doc.pdf", "doc_1.pdf" ... of a folder, none after the count.
+std::function<std::string(int)> NumberedNames(const ZAVTest::TempDir& dir, int count)
+{
+    return [&dir, count](int index) {
+        if (index >= count)
+            return std::string();
+        return dir.File(index == 0 ? "doc.pdf" : "doc_" + std::to_string(index) + ".pdf");
+    };
+}
+
+std::function<int(int)> Writing(const std::string& text)
+{
+    return [text](int fd) { return write(fd, text.data(), text.size()) == ssize_t(text.size()) ? 0 : errno; };
+}
+
+}  // namespace
+
+TEST(AtomicFile, ANewFileTakesTheFirstNameStillFreeAndReplacesNone)
+{
+    ZAVTest::TempDir dir;
+    const auto names = NumberedNames(dir, 3);
+    std::string placed;
+    ASSERT_EQ(0, CreateNewFileAtomically(names, Writing("first"), 0666, placed));
+    EXPECT_EQ(placed, dir.File("doc.pdf"));
+    // A name taken after it was chosen (another job, the user) is kept.
+    ASSERT_EQ(0, CreateNewFileAtomically(names, Writing("second"), 0666, placed));
+    EXPECT_EQ(placed, dir.File("doc_1.pdf"));
+    std::filesystem::create_directory(dir.File("doc_2.pdf"));
+    EXPECT_EQ(EEXIST, CreateNewFileAtomically(names, Writing("third"), 0666, placed));
+    EXPECT_EQ("first", ZAVTest::ReadText(dir.File("doc.pdf")));
+    EXPECT_EQ("second", ZAVTest::ReadText(dir.File("doc_1.pdf")));
+    EXPECT_EQ(3, std::distance(std::filesystem::directory_iterator(dir.Path()), {}));
+
+    EXPECT_EQ(EEXIST, RenameWithoutReplacing(dir.File("doc.pdf"), dir.File("doc_1.pdf")));
+    EXPECT_EQ("second", ZAVTest::ReadText(dir.File("doc_1.pdf")));
+    // A failed write and a name source that gives up both leave no file.
+    EXPECT_EQ(ENOSPC, CreateNewFileAtomically(
+                          NumberedNames(dir, 9), [](int) { return ENOSPC; }, 0666, placed));
+    EXPECT_THROW(CreateNewFileAtomically(
+                     [&dir](int index) {
+                         if (index > 0)
+                             throw std::runtime_error("no name left");
+                         return dir.File("doc.pdf");
+                     },
+                     Writing("lost"), 0666, placed),
+                 std::runtime_error);
+    EXPECT_EQ(3, std::distance(std::filesystem::directory_iterator(dir.Path()), {}));
+}
+
+TEST(AtomicFile, WritersRacingForOneNameAllKeepTheirFiles)
+{
+    ZAVTest::TempDir dir;
+    constexpr int kWriters = 8;
+    const auto names = NumberedNames(dir, kWriters + 1);
+    std::vector<std::string> placed(kWriters);
+    std::vector<int> results(kWriters, -1);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i)
+        writers.emplace_back([&, i] {
+            ++ready;
+            while (ready < kWriters) {
+            }
+            results[i] = CreateNewFileAtomically(names, Writing("writer " + std::to_string(i)), 0666, placed[i]);
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+    std::set<std::string> files;
+    for (int i = 0; i < kWriters; ++i) {
+        ASSERT_EQ(0, results[i]) << i;
+        EXPECT_EQ("writer " + std::to_string(i), ZAVTest::ReadText(placed[i]));
+        files.insert(placed[i]);
+    }
+    EXPECT_EQ(files.size(), size_t(kWriters));
+    EXPECT_EQ(kWriters, std::distance(std::filesystem::directory_iterator(dir.Path()), {}));
 }

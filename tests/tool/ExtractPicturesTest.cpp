@@ -172,25 +172,25 @@ TEST(ExtractPictures, FailsWithTheTextOfThePage)
     EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), (std::vector<std::string>{noOutput, noOutput}));
 }
 
-// All pages into a folder that is missing or cannot be written: no picture
-// is written, so the command fails, although page 2 holds nothing to write.
+// All pages into a folder that is missing (or whose path runs through a
+// file): every page says so, no picture is written, and the command fails,
+// although page 2 holds nothing to write.
 TEST(ExtractPictures, AllPagesFailWhenNoPictureCouldBeWritten)
 {
     ProgramRunner runner;
     const std::string report = MakeReport(runner, 2);
-    // A folder whose path runs through a file cannot be written, even by root.
     ZAVTest::WriteText(runner.File("plain"), "a file");
     for (const std::string folder : {"missing/", "plain/out/"}) {
         SCOPED_TRACE(folder);
         const auto result = runner.Run({"-x", "-f", report, "-z", folder, "-g", "-1", "-o", "log.txt"});
         EXPECT_EQ(result.exitCode, 2);
-        const std::string failure =
-            "Can't extract pictures of page 1! Error saving to file '" + folder + "report_1_1.png'";
+        const std::string missing = "Output folder '" + folder + "' does not exist!";
+        const std::string failure = "Can't extract pictures of page 1! " + missing;
         EXPECT_EQ(result.err, "error: " + failure + "\n");
         const std::vector<std::string> lines = ReadLines(runner.File("log.txt"));
         ASSERT_GE(lines.size(), 3u);
-        EXPECT_EQ(lines[lines.size() - 3], "Save picture 1 of page 1 to '" + folder + "report_1_1.png' ... " + failure);
-        EXPECT_EQ(lines[lines.size() - 2], "No supported pictures found on page 2!");
+        EXPECT_EQ(lines[lines.size() - 3], failure);
+        EXPECT_EQ(lines[lines.size() - 2], "Can't extract pictures of page 2! " + missing);
         EXPECT_EQ(lines.back(), failure);
     }
     EXPECT_FALSE(ZAVTest::FileExists(runner.File("missing")));
@@ -242,18 +242,16 @@ TEST(ExtractPictures, LeavesNothingWhereItCannotWrite)
     const auto decoded = runner.Run({"-x", "-f", report, "-z", "plain/out/", "-g", "1", "-o", "log.txt"});
     EXPECT_EQ(decoded.exitCode, 2);
     EXPECT_EQ(decoded.err.rfind("error: Can't extract pictures of page 1! ", 0), 0u) << decoded.err;
-    EXPECT_EQ(
-        ReadLines(runner.File("log.txt"))
-            .back()
-            .rfind("Save picture 1 of page 1 to 'plain/out/report_1_1.png' ... Can't extract pictures of page 1! ", 0),
-        0u);
+    EXPECT_EQ(ReadLines(runner.File("log.txt")).back(),
+              "Can't extract pictures of page 1! Output folder 'plain/out/' does not exist!");
 
     // The stored JPEG's name is taken by a folder: its bytes cannot be
     // written, and no temporary file stays beside it.
     ZAVTest::Run("mkdir -p " + ShellQuote(runner.File("out/report_1_2.jpg")));
     const auto raw = runner.Run({"-x", "-f", report, "-z", "out/", "-g", "1", "-o", "log.txt"});
     EXPECT_EQ(raw.exitCode, 2);
-    EXPECT_EQ(raw.err, "error: Can't extract pictures of page 1! Error writing file 'out/report_1_2.jpg'!\n");
+    EXPECT_EQ(raw.err,
+              "error: Can't extract pictures of page 1! Error writing file 'out/report_1_2.jpg'! Access is denied.\n");
     EXPECT_EQ(ZAVTest::FolderNames(runner.File("out")), (std::vector<std::string>{"report_1_1.png", "report_1_2.jpg"}));
 }
 

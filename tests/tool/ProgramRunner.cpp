@@ -12,7 +12,8 @@ ProgramRunner::ProgramRunner() = default;
 
 ProgramResult ProgramRunner::Run(const std::vector<std::string>& arguments) const
 {
-    std::string command = "cd " + ZAVTest::ShellQuote(m_dir.Path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY ";
+    std::string command =
+        "cd " + ZAVTest::ShellQuote(m_dir.Path()) + " && " + m_shellSetup + "env -u DISPLAY -u WAYLAND_DISPLAY ";
     if (m_recording)
         command += "DISPLAY=:99 PATH=" + ZAVTest::ShellQuote(m_dir.File(".bin")) + ":\"$PATH\" ";
     command += "ZAVPDF_REGISTRY=" + ZAVTest::ShellQuote(RegistryPath()) + " " +

@@ -22,6 +22,10 @@ public:
     // Arguments are quoted one by one.
     ProgramResult Run(const std::vector<std::string>& arguments) const;
 
+    // Shell commands run before the program from now on, ending in "&& "
+    // (limits a test puts on it).
+    void SetShellSetup(const std::string& setup) { m_shellSetup = setup; }
+
     // From now on the program runs with a display and finds a recording
     // xdg-open first on its PATH; OpenedFiles tells what it was asked to open.
     void RecordOpenedFiles();
@@ -34,6 +38,7 @@ public:
 private:
     ZAVTest::TempDir m_dir;
     bool m_recording = false;
+    std::string m_shellSetup;
 };
 
 // The lines of a text file, without their line ends.

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using ZAV::CDataSource;
@@ -302,6 +305,16 @@ const WriteKind kWriteKinds[] = {
          ds.Close();
          return ZAVTest::ReadText(b.dir.File("out.bin"));
      }},
+    // A file made by its writer and handed over open, as a temporary one is.
+    {"Descriptor",
+     [](CDataSource& ds, Backing& b) {
+         const std::string name = b.dir.File("out.bin");
+         return ds.OpenDescriptorForWriting(open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666), name.c_str());
+     },
+     [](CDataSource& ds, Backing& b) {
+         EXPECT_TRUE(ds.Close());
+         return ZAVTest::ReadText(b.dir.File("out.bin"));
+     }},
     {"Memory",
      [](CDataSource& ds, Backing& b) {
          b.memory.assign(64, '\0');
@@ -537,4 +550,67 @@ TEST(DataSource, UpdatedFileReadsBackWhatWasJustWritten)
     EXPECT_EQ(Bytes(ds.ReadBlock(2), 2), "45");
     ASSERT_TRUE(ds.Seek(0, 0));
     EXPECT_EQ(Bytes(ds.ReadBlock(10), 10), "01ab456789");
+}
+
+TEST(DataSource, AFileThatLostBytesFailsItsCloseWithTheSystemsReason)
+{
+    // /dev/full takes every open and refuses every byte, as a full disk does.
+    CDataSource ds;
+    ASSERT_TRUE(ds.OpenFileForWriting("/dev/full", false));
+    // Bytes the C library holds are lost only when it hands them on; the
+    // source counts them without asking it to.
+    EXPECT_TRUE(ds.Write("abc", 3));
+    EXPECT_EQ(ds.GetLength(), 3u);
+    EXPECT_EQ(ds.GetWriteFailure(), 0);
+    EXPECT_FALSE(ds.Close());
+    EXPECT_EQ(ds.GetWriteFailure(), ENOSPC);
+    EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+
+    // Lost at a seek, or at a write larger than the buffer: every later
+    // write is refused, so no byte lands behind a hole.
+    const std::string large(ZAV::CDataSourceState::kFileWriteBuffer + 1, 'x');
+    struct Case {
+        const char* name;
+        std::function<void(CDataSource&)> lose;
+    };
+    const Case cases[] = {
+        {"seek",
+         [](CDataSource& source) {
+             EXPECT_TRUE(source.Write("abc", 3));
+             EXPECT_FALSE(source.Seek(0, 0));
+         }},
+        {"write", [&](CDataSource& source) { EXPECT_FALSE(source.Write(large.data(), large.size())); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ds.OpenFileForWriting("/dev/full", false));
+        EXPECT_EQ(ds.GetWriteFailure(), 0);
+        c.lose(ds);
+        EXPECT_EQ(ds.GetWriteFailure(), ENOSPC);
+        EXPECT_FALSE(ds.Write("d", 1));
+        EXPECT_THROW(ds.WriteChecked("d", 1), CTextException);
+        EXPECT_FALSE(ds.Close());
+    }
+}
+
+TEST(DataSource, AFileWrittenToKnowsItsPositionAndLength)
+{
+    ZAVTest::TempDir dir;
+    CDataSource ds;
+    ASSERT_TRUE(ds.OpenFileForWriting(dir.File("f").c_str(), false));
+    ds.WriteChecked("0123456789", 10);
+    ASSERT_TRUE(ds.Seek(-4, 1));
+    ds.WriteChecked("ab", 2);
+    EXPECT_EQ(ds.GetPosition(), 8u);
+    EXPECT_EQ(ds.GetLength(), 10u);
+    ASSERT_TRUE(ds.Seek(2, 2));
+    ds.WriteChecked("Z", 1);
+    EXPECT_EQ(ds.GetLength(), 13u);
+    EXPECT_FALSE(ds.Seek(-14, 2));
+    EXPECT_EQ(ds.GetPosition(), 13u);
+    ASSERT_TRUE(ds.Seek(1, 0));
+    EXPECT_EQ(Bytes(ds.ReadBlock(3), 3), "123");
+    EXPECT_EQ(ds.GetPosition(), 4u);
+    EXPECT_TRUE(ds.Close());
+    EXPECT_EQ(ZAVTest::ReadText(dir.File("f")), std::string("012345ab89\0\0Z", 13));
 }

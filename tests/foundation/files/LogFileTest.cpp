@@ -118,6 +118,6 @@ TEST(LogFile, LinesThatCannotReachTheDiskAreAFailure)
         log.LogWrite("lost", true);
         FAIL() << "no exception";
     } catch (const CTextException& e) {
-        EXPECT_EQ(std::string(e.GetText()), "Cannot write file '/dev/full'!");
+        EXPECT_EQ(std::string(e.GetText()), "Cannot write file '/dev/full'! There is not enough space on the disk.");
     }
 }

@@ -235,3 +235,24 @@ TEST_F(Jbig2Plugin, DefaultPdfSettingsGiveAStreamPopplerReadsAsJbig2dec)
     ZAVTest::WriteBytes(dir.File("wrapped.pdf"), JB2Test::WrapStream(saved.bytes, page.width, page.height));
     JB2Test::ExpectPopplerSees(dir.File("wrapped.pdf"), decoded[0]);
 }
+
+TEST_F(Jbig2Plugin, ASaveToAFullDiskFailsWithTheSystemsReason)
+{
+    // /dev/full takes the open and refuses every byte, as a full disk does;
+    // the bytes may go only at the close.
+    const Page page = JB2Test::TextPage("text", 64, 40, 1);
+    HGLOBAL pixels = BlockOf(page.bits);
+    HGLOBAL palette = BlockOf(kWhiteBlack);
+    const FilterImageInfo info = {int32_t(page.width), int32_t(page.height), 1, 300, 300};
+    char text[kFilterTextBufferSize] = {};
+    uint32_t written = 0;
+    const int result = Export<FilterSavePictureToFile>("SavePictureToFile")(
+        "/dev/full", pixels, uint32_t(page.bits.size()), 0, palette, uint32_t(kWhiteBlack.size()), &info, &written,
+        text);
+    GlobalFree(pixels);
+    GlobalFree(palette);
+    EXPECT_EQ(result, 0);
+    const std::string error = text;
+    const std::string reason = "There is not enough space on the disk.";
+    EXPECT_EQ(error.compare(error.size() - std::min(error.size(), reason.size()), reason.size(), reason), 0) << error;
+}

@@ -1,0 +1,89 @@
+#include "tool/PageTextFile.h"
+
+#include "foundation/text/String.h"
+#include "foundation/text/TextException.h"
+#include "platform/LastError.h"
+#include "platform/files/AtomicFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ZAV {
+
+namespace {
+
+// Read and write for all, as the umask allows.
+constexpr mode_t kNewFileMode = 0666;
+
+// Cuts a failed append off; when even that fails, the append's failure is
+// what is reported.
+bool CutBack(int fd, off_t length)
+{
+    return ftruncate(fd, length) == 0;
+}
+
+}  // namespace
+
+CPageTextFile::~CPageTextFile()
+{
+    Close();
+}
+
+std::string CPageTextFile::NoteFailure(const char* format, int err)
+{
+    String text;
+    text.Format(format, m_name.c_str());
+    char message[kSystemMessageBufferSize];
+    const std::string failure = FormatSystemMessage(SetLastErrorFromErrno(err), text.GetText(), message);
+    if (m_firstFailure.empty())
+        m_firstFailure = failure;
+    return failure;
+}
+
+void CPageTextFile::Open()
+{
+    // Made here, or there before: only a file this command made is removed
+    // when it ends empty.
+    m_fd = open(m_name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    m_created = m_fd >= 0;
+    if (m_fd < 0 && errno == EEXIST)
+        m_fd = open(m_name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    struct stat info;
+    if (m_fd >= 0 && fstat(m_fd, &info) != 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+    if (m_fd < 0)
+        ThrowTextException(NoteFailure("Cannot open file '%s'!", errno).c_str());
+    m_length = info.st_size;
+}
+
+void CPageTextFile::Append(const std::string& text)
+{
+    if (m_fd < 0)
+        Open();
+    if (const int failure = WriteWhole(m_fd, text.data(), text.size())) {
+        // Half a page would read as the page's whole content.
+        CutBack(m_fd, m_length);
+        ThrowTextException(NoteFailure("Can't write file '%s'!", failure).c_str());
+    }
+    m_length += static_cast<off_t>(text.size());
+}
+
+bool CPageTextFile::Close()
+{
+    if (m_fd < 0)
+        return true;
+    const bool closed = close(m_fd) == 0;
+    const int err = errno;
+    m_fd = -1;
+    if (m_created && m_length == 0)
+        unlink(m_name.c_str());
+    if (!closed)
+        NoteFailure("Can't write file '%s'!", err);
+    return closed;
+}
+
+}  // namespace ZAV
