@@ -284,8 +284,9 @@ TEST_P(ReadKinds, NextByteReadsAsOneByteReadsDo)
         EXPECT_EQ(bytes[1], bytes[0]) << withProgress;
         EXPECT_EQ(positions[1], positions[0]) << withProgress;
         EXPECT_EQ(progress[1].fractions, progress[0].fractions) << withProgress;
-        if (withProgress && bytes[0].front() >= 0)
+        if (withProgress && bytes[0].front() >= 0) {
             EXPECT_EQ(2u, progress[0].fractions.size());
+        }
     }
 }
 
