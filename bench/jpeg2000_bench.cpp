@@ -5,7 +5,13 @@
 // Prints the time per picture and the sizes of both, and our time over
 // OpenJPEG's tools'.
 //
+// With "page", saves one 7016 x 4960 colour picture (A4 at 600 dpi) once
+// through the plug-in at compression rate 10 and prints the time, the size and
+// how far the save raised the process's peak memory above the picture it was
+// given, beside opj_compress -r 10 on the same pixels as its own process.
+//
 //   jpeg2000_bench [pictures, default 10]
+//   jpeg2000_bench page [rate, default 10]
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +33,9 @@ namespace {
 
 constexpr int32_t kWidth = 3000;
 constexpr int32_t kHeight = 2000;
-constexpr size_t kPixelBytes = size_t(kWidth) * kHeight * 3;
 constexpr double kRate = 20;
+constexpr int32_t kPageWidth = 7016;
+constexpr int32_t kPageHeight = 4960;
 
 using Clock = std::chrono::steady_clock;
 
@@ -39,32 +46,48 @@ double Seconds(Clock::time_point start)
 
 // A photograph-like picture: soft gradients, a few discs and rings, fine
 // texture and sensor noise, different for every seed.
-std::vector<uint8_t> MakePicture(uint32_t seed)
+void PaintPicture(uint32_t seed, int32_t width, int32_t height, uint8_t* rgb)
 {
-    std::vector<uint8_t> rgb(kPixelBytes);
     uint32_t noise = seed * 2654435761u + 1;
     const double cx = 600 + (seed * 373) % 1800, cy = 400 + (seed * 211) % 1200;
-    for (int32_t y = 0; y < kHeight; ++y)
-        for (int32_t x = 0; x < kWidth; ++x) {
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
             noise = noise * 1664525u + 1013904223u;
             const double d = std::hypot(x - cx, y - cy);
             const double ring = 40 * std::sin(d / (25.0 + seed));
             const double texture = 12 * std::sin(x * 0.31 + seed) * std::cos(y * 0.17);
-            const double base[3] = {90 + 100.0 * x / kWidth, 60 + 120.0 * y / kHeight, 140 - 60.0 * x / kWidth};
+            const double base[3] = {90 + 100.0 * x / width, 60 + 120.0 * y / height, 140 - 60.0 * x / width};
             for (int c = 0; c < 3; ++c) {
                 const double value =
                     base[c] + (d < 300 ? 50 - c * 30 : ring) + texture + int((noise >> (8 * c)) & 15) - 8;
-                rgb[(size_t(y) * kWidth + x) * 3 + c] = uint8_t(std::min(255.0, std::max(0.0, value)));
+                rgb[(size_t(y) * width + x) * 3 + c] = uint8_t(std::min(255.0, std::max(0.0, value)));
             }
         }
+}
+
+std::vector<uint8_t> MakePicture(uint32_t seed)
+{
+    std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+    PaintPicture(seed, kWidth, kHeight, rgb.data());
     return rgb;
 }
 
-void WritePpm(const std::string& path, const std::vector<uint8_t>& rgb)
+void WritePpm(const std::string& path, const uint8_t* rgb, int32_t width, int32_t height)
 {
     std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-    out.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
+    out << "P6\n" << width << " " << height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(rgb), std::streamsize(size_t(width) * height * 3));
+}
+
+// The process's peak resident memory so far, in KiB (VmHWM).
+long PeakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmHWM:") == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
 }
 
 size_t FileSize(const std::string& path)
@@ -102,13 +125,21 @@ public:
         HGLOBAL pixels = GlobalAlloc(GHND, rgb.size());
         std::memcpy(GlobalLock(pixels), rgb.data(), rgb.size());
         GlobalUnlock(pixels);
-        std::vector<uint8_t> out(rgb.size() + 65536);
-        const FilterImageInfo info = {kWidth, kHeight, 24, 300, 300};
+        std::vector<uint8_t> out = SaveBlock(pixels, kWidth, kHeight);
+        GlobalFree(pixels);
+        return out;
+    }
+
+    // The host's block of width x height RGB pixels, saved into memory.
+    std::vector<uint8_t> SaveBlock(HGLOBAL pixels, int32_t width, int32_t height)
+    {
+        const size_t bytes = size_t(width) * height * 3;
+        std::vector<uint8_t> out(bytes + 65536);  // pages never written stay unmapped
+        const FilterImageInfo info = {width, height, 24, 300, 300};
         char error[kFilterTextBufferSize] = {};
         uint32_t written = 0;
         const int result = Export<FilterSavePictureToMem>("SavePictureToMem")(
-            out.data(), uint32_t(out.size()), pixels, uint32_t(rgb.size()), 0, nullptr, 0, &info, &written, error);
-        GlobalFree(pixels);
+            out.data(), uint32_t(out.size()), pixels, uint32_t(bytes), 0, nullptr, 0, &info, &written, error);
         if (!result)
             std::fprintf(stderr, "save failed: %s\n", error);
         out.resize(result ? written : 0);
@@ -165,16 +196,61 @@ void Report(const char* mode, const Totals& t, uint32_t pictures)
                 t.theirs / pictures, double(t.ours) / t.theirs);
 }
 
+// One A4 page at 600 dpi through the plug-in, then opj_compress on the same
+// pixels under /usr/bin/time for its peak memory.
+int RunPage(Plugin& plugin, double rate, const std::string& dir)
+{
+    const size_t bytes = size_t(kPageWidth) * kPageHeight * 3;
+    HGLOBAL pixels = GlobalAlloc(GHND, bytes);
+    PaintPicture(1, kPageWidth, kPageHeight, static_cast<uint8_t*>(GlobalLock(pixels)));
+    const std::string ppm = dir + "/page.ppm", jp2 = dir + "/page.jp2", times = dir + "/time.txt";
+    WritePpm(ppm, static_cast<const uint8_t*>(GlobalLock(pixels)), kPageWidth, kPageHeight);
+    GlobalUnlock(pixels);
+    GlobalUnlock(pixels);
+    plugin.Settings(rate);
+    const long before = PeakKiB();
+    const auto start = Clock::now();
+    const size_t size = plugin.SaveBlock(pixels, kPageWidth, kPageHeight).size();
+    const double seconds = Seconds(start);
+    const long after = PeakKiB();
+    GlobalFree(pixels);
+    std::printf("%d x %d RGB page (%zu bytes of pixels), rate %g:\n", kPageWidth, kPageHeight, bytes, rate);
+    std::printf("  ours          %7.2f s  %10zu bytes  peak memory %ld MiB before the save, %ld MiB after (+%ld)\n",
+                seconds, size, before / 1024, after / 1024, (after - before) / 1024);
+    const std::string rateOption = rate > 0 ? " -r " + std::to_string(rate) : "";
+    const std::string command = "/usr/bin/time -f '%e %M' -o " + times + " opj_compress -i " + ppm + " -o " + jp2 +
+                                rateOption + " -threads " +
+                                std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
+        std::fprintf(stderr, "opj_compress failed\n");
+        return 1;
+    }
+    double theirSeconds = 0;
+    long theirKiB = 0;
+    std::ifstream in(times);
+    in >> theirSeconds >> theirKiB;
+    std::printf("  opj_compress  %7.2f s  %10zu bytes  peak memory %ld MiB (whole process)\n", theirSeconds,
+                FileSize(jp2), theirKiB / 1024);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const uint32_t pictures = argc > 1 ? uint32_t(std::atoi(argv[1])) : 10;
     Plugin plugin(BinFolder() + "/ZAVJ2k20.so");
     if (!plugin.Loaded()) {
         std::fprintf(stderr, "cannot load ZAVJ2k20.so beside the bench\n");
         return 1;
     }
+    if (argc > 1 && std::strcmp(argv[1], "page") == 0) {
+        char pattern[] = "/tmp/jpeg2000_bench.XXXXXX";
+        const std::string dir = mkdtemp(pattern);
+        const int result = RunPage(plugin, argc > 2 ? std::atof(argv[2]) : 10, dir);
+        std::system(("rm -rf " + dir).c_str());
+        return result;
+    }
+    const uint32_t pictures = argc > 1 ? uint32_t(std::atoi(argv[1])) : 10;
     const std::string threads = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
     char pattern[] = "/tmp/jpeg2000_bench.XXXXXX";
     const std::string dir = mkdtemp(pattern);
@@ -182,7 +258,7 @@ int main(int argc, char** argv)
     Totals lossy, lossless;
     for (uint32_t i = 0; i < pictures; ++i) {
         const std::vector<uint8_t> rgb = MakePicture(i + 1);
-        WritePpm(ppm, rgb);
+        WritePpm(ppm, rgb.data(), kWidth, kHeight);
         for (Totals* t : {&lossy, &lossless}) {
             const bool isLossy = t == &lossy;
             plugin.Settings(isLossy ? kRate : 0);
