@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,17 +134,17 @@ public:
     // The host's block of width x height RGB pixels, saved into memory.
     std::vector<uint8_t> SaveBlock(HGLOBAL pixels, int32_t width, int32_t height)
     {
-        const size_t bytes = size_t(width) * height * 3;
-        std::vector<uint8_t> out(bytes + 65536);  // pages never written stay unmapped
+        const size_t bytes = size_t(width) * height * 3, capacity = bytes + 65536;
+        // Left uninitialised: the pages the save never writes stay unmapped.
+        std::unique_ptr<uint8_t, void (*)(void*)> out(static_cast<uint8_t*>(std::malloc(capacity)), std::free);
         const FilterImageInfo info = {width, height, 24, 300, 300};
         char error[kFilterTextBufferSize] = {};
         uint32_t written = 0;
         const int result = Export<FilterSavePictureToMem>("SavePictureToMem")(
-            out.data(), uint32_t(out.size()), pixels, uint32_t(bytes), 0, nullptr, 0, &info, &written, error);
+            out.get(), uint32_t(capacity), pixels, uint32_t(bytes), 0, nullptr, 0, &info, &written, error);
         if (!result)
             std::fprintf(stderr, "save failed: %s\n", error);
-        out.resize(result ? written : 0);
-        return out;
+        return std::vector<uint8_t>(out.get(), out.get() + (result ? written : 0));
     }
 
     bool Load(const std::vector<uint8_t>& file)
