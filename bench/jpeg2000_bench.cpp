@@ -126,25 +126,24 @@ public:
         HGLOBAL pixels = GlobalAlloc(GHND, rgb.size());
         std::memcpy(GlobalLock(pixels), rgb.data(), rgb.size());
         GlobalUnlock(pixels);
-        std::vector<uint8_t> out = SaveBlock(pixels, kWidth, kHeight);
+        std::vector<uint8_t> out(rgb.size() + 65536);
+        out.resize(SaveBlock(pixels, kWidth, kHeight, out.data(), out.size()));
         GlobalFree(pixels);
         return out;
     }
 
-    // The host's block of width x height RGB pixels, saved into memory.
-    std::vector<uint8_t> SaveBlock(HGLOBAL pixels, int32_t width, int32_t height)
+    // The host's block of width x height RGB pixels, saved into out; the bytes written, 0 on failure.
+    size_t SaveBlock(HGLOBAL pixels, int32_t width, int32_t height, uint8_t* out, size_t capacity)
     {
-        const size_t bytes = size_t(width) * height * 3, capacity = bytes + 65536;
-        // Left uninitialised: the pages the save never writes stay unmapped.
-        std::unique_ptr<uint8_t, void (*)(void*)> out(static_cast<uint8_t*>(std::malloc(capacity)), std::free);
         const FilterImageInfo info = {width, height, 24, 300, 300};
         char error[kFilterTextBufferSize] = {};
         uint32_t written = 0;
-        const int result = Export<FilterSavePictureToMem>("SavePictureToMem")(
-            out.get(), uint32_t(capacity), pixels, uint32_t(bytes), 0, nullptr, 0, &info, &written, error);
+        const int result = Export<FilterSavePictureToMem>("SavePictureToMem")(out, uint32_t(capacity), pixels,
+                                                                              uint32_t(size_t(width) * height * 3), 0,
+                                                                              nullptr, 0, &info, &written, error);
         if (!result)
             std::fprintf(stderr, "save failed: %s\n", error);
-        return std::vector<uint8_t>(out.get(), out.get() + (result ? written : 0));
+        return result ? written : 0;
     }
 
     bool Load(const std::vector<uint8_t>& file)
@@ -209,15 +208,20 @@ int RunPage(Plugin& plugin, double rate, const std::string& dir)
     GlobalUnlock(pixels);
     GlobalUnlock(pixels);
     plugin.Settings(rate);
+    // Left uninitialised: only the pages the save writes count.
+    const size_t capacity = bytes + 65536;
+    std::unique_ptr<uint8_t, void (*)(void*)> out(static_cast<uint8_t*>(std::malloc(capacity)), std::free);
     const long before = PeakKiB();
     const auto start = Clock::now();
-    const size_t size = plugin.SaveBlock(pixels, kPageWidth, kPageHeight).size();
+    const size_t size = plugin.SaveBlock(pixels, kPageWidth, kPageHeight, out.get(), capacity);
     const double seconds = Seconds(start);
     const long after = PeakKiB();
     GlobalFree(pixels);
     std::printf("%d x %d RGB page (%zu bytes of pixels), rate %g:\n", kPageWidth, kPageHeight, bytes, rate);
-    std::printf("  ours          %7.2f s  %10zu bytes  peak memory %ld MiB before the save, %ld MiB after (+%ld)\n",
-                seconds, size, before / 1024, after / 1024, (after - before) / 1024);
+    std::printf("  ours          %7.2f s  %10zu bytes  peak memory %ld MiB before the save, %ld MiB after: +%ld MiB, "
+                "%ld MiB beside the coded bytes\n",
+                seconds, size, before / 1024, after / 1024, (after - before) / 1024,
+                (after - before - long(size / 1024)) / 1024);
     const std::string rateOption = rate > 0 ? " -r " + std::to_string(rate) : "";
     const std::string command = "/usr/bin/time -f '%e %M' -o " + times + " opj_compress -i " + ppm + " -o " + jp2 +
                                 rateOption + " -threads " +

@@ -24,9 +24,17 @@
  *   62 quality layers; 65 code-block style bits (1 bypass, 2 reset, 4 restart,
  *   8 vertically causal, 16 predictable termination, 32 segmentation symbols)
  *   61 progression (0 LRCP, 1 RLCP, 2 RPCL, 3 PCRL, 4 CPRL)
- *   6, 7 tile width and height (0 one tile); 14, 15 code-block width, height
- *   63 target size in bytes
+ *   6, 7 tile width and height (one of them 0: that side whole; both 0: one
+ *      tile up to 1024 x 1024, larger pictures in tiles of 1024 x 1024)
+ *   14, 15 code-block width, height
+ *   63 target size in bytes, for the whole file; each tile gets its share
  *   40 input callback, 41 its user value, 42 output callback, 43 its user value
+ * The picture is coded tile by tile: tiles left to right, rows of tiles top
+ * to bottom. For each tile the input callback is asked for the tile's part of
+ * each of its rows, component by component; no sample is asked twice, and
+ * only one tile's samples are held at a time. The coded bytes reach the output
+ * callback as they come, in pieces of at most 1 MiB; the JP2 file's boxes come
+ * first, and the codestream box's length is written last, at its offset.
  */
 #ifndef KVW_JP2_H
 #define KVW_JP2_H

@@ -25,7 +25,9 @@ struct JP2_Comp_Rec {
 namespace KVWJP2 {
 
 JP2_Error SetCompressProperty(JP2_Comp_Rec& handle, int32_t id, intptr_t value);
-// Collects the samples, codes them, wraps them and writes the result.
+// Writes the file's head boxes, then codes the picture tile by tile, asking
+// each tile's rows of the input callback and handing the coded bytes to the
+// output callback as they come.
 JP2_Error CompressImage(JP2_Comp_Rec& handle);
 
 }  // namespace KVWJP2

@@ -54,30 +54,51 @@ bool Refused(int32_t id, intptr_t value)
     return value > INT32_MAX && id != cJP2_Prop_Target_Size && id < cJP2_Prop_Input_Callback;
 }
 
-JP2_Error CollectPlanes(JP2_Comp_Rec& handle, std::vector<Bytes>& planes)
+// The rows of a tile, component by component, from the caller's input callback.
+JP2_Error AskTile(JP2_Comp_Rec& handle, uint32_t x0, uint32_t y0, uint32_t width, uint32_t height, uint8_t* planar)
 {
-    const EncoderSettings& s = handle.settings;
-    planes.assign(s.components, Bytes(uint64_t(s.width) * s.height));
-    for (uint32_t c = 0; c < s.components; ++c)
-        for (uint32_t row = 0; row < s.height; ++row)
-            if (handle.input(planes[c].data() + uint64_t(row) * s.width, c, row, 0, s.width, handle.inputUser) != 0)
+    for (uint32_t c = 0; c < handle.settings.components; ++c)
+        for (uint32_t row = 0; row < height; ++row) {
+            uint8_t* destination = planar + (uint64_t(c) * height + row) * width;
+            if (handle.input(destination, c, y0 + row, x0, width, handle.inputUser) != 0)
                 return cJP2_Error_Callback;
+        }
     return cJP2_Error_OK;
 }
 
-JP2_Error WriteOut(JP2_Comp_Rec& handle, const Bytes& bytes)
+// The output callback addresses the file with 32-bit offsets: every byte
+// stays below 4 GiB.
+JP2_Error Emit(JP2_Comp_Rec& handle, const uint8_t* bytes, uint64_t offset, uint64_t size)
 {
-    if (bytes.size() > UINT32_MAX)
+    if (offset + size > UINT32_MAX)
         return cJP2_Error_Too_Large;
-    // Pieces of 1 MiB, so that callers can report progress.
-    const size_t piece = size_t(1) << 20;
-    for (size_t at = 0; at < bytes.size(); at += piece) {
-        const size_t size = std::min(piece, bytes.size() - at);
-        if (handle.output(bytes.data() + at, static_cast<uint32_t>(at), static_cast<uint32_t>(size),
-                          handle.outputUser) != 0)
-            return cJP2_Error_Output;
-    }
-    return cJP2_Error_OK;
+    return handle.output(bytes, static_cast<uint32_t>(offset), static_cast<uint32_t>(size), handle.outputUser) == 0
+               ? cJP2_Error_OK
+               : cJP2_Error_Output;
+}
+
+// Codes the picture behind the file's head boxes (none for a raw codestream),
+// its bytes going out as they come, then gives the jp2c box its length.
+JP2_Error WriteFile(JP2_Comp_Rec& handle)
+{
+    Bytes head;
+    if (handle.container != 0)
+        WriteJP2Head(handle.file, head);
+    JP2_Error status = head.empty() ? cJP2_Error_OK : Emit(handle, head.data(), 0, head.size());
+    const uint64_t start = head.size();
+    const TileSource source = [&handle](uint32_t x0, uint32_t y0, uint32_t width, uint32_t height, uint8_t* planar) {
+        return AskTile(handle, x0, y0, width, height, planar);
+    };
+    const CodestreamSink sink = [&handle, start](const uint8_t* bytes, uint64_t offset, uint32_t size) {
+        return Emit(handle, bytes, start + offset, size);
+    };
+    uint64_t length = 0;
+    if (status == cJP2_Error_OK)
+        status = EncodeCodestream(handle.settings, source, sink, length, handle.lastError);
+    if (status != cJP2_Error_OK || handle.container == 0)
+        return status;
+    const std::array<uint8_t, 4> box = CodestreamBoxLength(static_cast<uint32_t>(length));
+    return Emit(handle, box.data(), start - kBoxHeaderBytes, box.size());
 }
 
 // The components and colour transform the colour space and palette ask for.
@@ -96,8 +117,8 @@ JP2_Error Describe(JP2_Comp_Rec& handle)
     handle.file.height = s.height;
     handle.file.components = static_cast<uint16_t>(s.components);
     handle.file.rgb = rgb;
-    const uint64_t samples = uint64_t(s.width) * s.height * s.components;
-    return samples * 4 > kMaxSampleBufferBytes ? cJP2_Error_Too_Large : cJP2_Error_OK;
+    TileGrid grid;
+    return PlanTiles(s, grid);
 }
 
 }  // namespace
@@ -135,21 +156,8 @@ JP2_Error SetCompressProperty(JP2_Comp_Rec& handle, int32_t id, intptr_t value)
 
 JP2_Error CompressImage(JP2_Comp_Rec& handle)
 {
-    JP2_Error status = Describe(handle);
-    std::vector<Bytes> planes;
-    if (status == cJP2_Error_OK)
-        status = CollectPlanes(handle, planes);
-    Bytes codestream;
-    if (status == cJP2_Error_OK)
-        status = EncodeCodestream(handle.settings, planes, codestream, handle.lastError);
-    if (status != cJP2_Error_OK)
-        return status;
-    planes.clear();
-    if (handle.container == 0)
-        return WriteOut(handle, codestream);
-    Bytes file;
-    WriteJP2File(handle.file, codestream, file);
-    return WriteOut(handle, file);
+    const JP2_Error status = Describe(handle);
+    return status == cJP2_Error_OK ? WriteFile(handle) : status;
 }
 
 }  // namespace KVWJP2

@@ -133,7 +133,7 @@ void PutUuidInfo(Bytes& out, const UuidInfoOut& info)
 
 }  // namespace
 
-void WriteJP2File(const JP2FileOut& file, const Bytes& codestream, Bytes& out)
+void WriteJP2Head(const JP2FileOut& file, Bytes& out)
 {
     static const uint8_t kSignature[12] = {0, 0, 0, 12, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
     PutBytes(out, kSignature, sizeof(kSignature));
@@ -153,7 +153,14 @@ void WriteJP2File(const JP2FileOut& file, const Bytes& codestream, Bytes& out)
         PutUuid(out, uuid.id.data(), uuid.data);
     if (file.uuidInfo.present)
         PutUuidInfo(out, file.uuidInfo);
-    PutBox(out, BoxType('j', 'p', '2', 'c'), codestream);
+    Put(out, 0, 4);  // LBox, filled in by CodestreamBoxLength
+    Put(out, BoxType('j', 'p', '2', 'c'), 4);
+}
+
+std::array<uint8_t, 4> CodestreamBoxLength(uint32_t codestreamLength)
+{
+    const uint32_t length = codestreamLength + kBoxHeaderBytes;
+    return {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length)};
 }
 
 }  // namespace KVWJP2

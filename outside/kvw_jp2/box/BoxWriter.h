@@ -33,6 +33,17 @@ struct JP2FileOut {
     UuidInfoOut uuidInfo;
 };
 
-void WriteJP2File(const JP2FileOut& file, const Bytes& codestream, Bytes& out);
+// The header of a box without XLBox: LBox and TBox.
+constexpr uint32_t kBoxHeaderBytes = 8;
+
+// The boxes in front of the codestream, ending with the header of the
+// contiguous codestream box (jp2c), so that the codestream can follow as it
+// is coded. Its LBox is left 0 until CodestreamBoxLength gives it.
+void WriteJP2Head(const JP2FileOut& file, Bytes& out);
+
+// The jp2c box's LBox once its codestream is written, to be written where
+// the head's last 8 bytes begin. The caller keeps the whole file below 4 GiB,
+// so the codestream and the box header fit a 32-bit length.
+std::array<uint8_t, 4> CodestreamBoxLength(uint32_t codestreamLength);
 
 }  // namespace KVWJP2

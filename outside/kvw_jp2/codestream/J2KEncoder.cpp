@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "outside/kvw_jp2/JP2Limits.h"
 #include "outside/kvw_jp2/codestream/OpjSupport.h"
@@ -11,24 +12,45 @@ namespace KVWJP2 {
 
 namespace {
 
-struct MemoryOutput {
-    Bytes* bytes;
+// Without a tile size from the caller, a picture wider or taller than this is
+// coded in square tiles of this side (edge tiles cut to the picture). A tile
+// is what OpenJPEG holds at once: its 8-bit samples (3 MiB for RGB), their
+// 32-bit copy (12 MiB) and the coded tile, whatever the picture's size. Square
+// tiles keep the seams of lossy coding few (one every 1,024 rows and columns,
+// where full-width strips of the same memory would put one every hundred rows
+// or so on a wide page) and leave 32 x 32 samples in the lowest band of five
+// decomposition levels. Pictures no larger stay one tile.
+constexpr uint32_t kDefaultTileSide = 1024;
+// OpenJPEG's stream buffer: the codestream reaches the sink in pieces of this
+// size, so that callers can report progress.
+constexpr OPJ_SIZE_T kStreamBufferBytes = OPJ_SIZE_T(1) << 20;
+
+// Where OpenJPEG's stream writes go: straight on to the sink.
+struct StreamOutput {
+    const CodestreamSink* sink;
     uint64_t position = 0;
+    uint64_t length = 0;
+    JP2_Error failure = cJP2_Error_OK;
 };
 
 OPJ_SIZE_T WriteBytes(void* buffer, OPJ_SIZE_T size, void* user)
 {
-    auto* output = static_cast<MemoryOutput*>(user);
-    if (output->bytes->size() < output->position + size)
-        output->bytes->resize(output->position + size);
-    std::memcpy(output->bytes->data() + output->position, buffer, size);
+    auto* output = static_cast<StreamOutput*>(user);
+    const JP2_Error status = size > kStreamBufferBytes ? cJP2_Error_Encoder
+                                                       : (*output->sink)(static_cast<const uint8_t*>(buffer),
+                                                                         output->position, static_cast<uint32_t>(size));
+    if (status != cJP2_Error_OK) {
+        output->failure = status;
+        return static_cast<OPJ_SIZE_T>(-1);
+    }
     output->position += size;
+    output->length = std::max(output->length, output->position);
     return size;
 }
 
 OPJ_OFF_T SkipBytes(OPJ_OFF_T count, void* user)
 {
-    auto* output = static_cast<MemoryOutput*>(user);
+    auto* output = static_cast<StreamOutput*>(user);
     if (count < 0 && uint64_t(-count) > output->position)
         return -1;
     output->position += count;
@@ -39,7 +61,7 @@ OPJ_BOOL SeekBytes(OPJ_OFF_T offset, void* user)
 {
     if (offset < 0)
         return OPJ_FALSE;
-    static_cast<MemoryOutput*>(user)->position = offset;
+    static_cast<StreamOutput*>(user)->position = offset;
     return OPJ_TRUE;
 }
 
@@ -67,7 +89,7 @@ void SetRates(const EncoderSettings& settings, opj_cparameters_t& parameters)
     }
 }
 
-JP2_Error FillParameters(const EncoderSettings& settings, opj_cparameters_t& parameters)
+JP2_Error FillParameters(const EncoderSettings& settings, const TileGrid& grid, opj_cparameters_t& parameters)
 {
     opj_set_default_encoder_parameters(&parameters);
     if (settings.layers < 1 || settings.layers > 100 || settings.progression > 4 ||
@@ -75,21 +97,20 @@ JP2_Error FillParameters(const EncoderSettings& settings, opj_cparameters_t& par
         return cJP2_Error_Invalid_Argument;
     SetRates(settings, parameters);
     parameters.irreversible = settings.wavelet ? 1 : 0;
-    parameters.numresolution = static_cast<int>(FittingLevels(settings) + 1);
+    parameters.numresolution = static_cast<int>(FittingLevels(settings, grid) + 1);
     parameters.cblockw_init = static_cast<int>(settings.codeBlockWidth);
     parameters.cblockh_init = static_cast<int>(settings.codeBlockHeight);
     parameters.mode = static_cast<int>(settings.codeBlockStyle & 63);
     parameters.prog_order = static_cast<OPJ_PROG_ORDER>(settings.progression);
     parameters.tcp_mct = settings.colourTransform ? 1 : 0;
-    if (settings.tileWidth || settings.tileHeight) {
-        parameters.tile_size_on = OPJ_TRUE;
-        parameters.cp_tdx = static_cast<int>(settings.tileWidth ? settings.tileWidth : settings.width);
-        parameters.cp_tdy = static_cast<int>(settings.tileHeight ? settings.tileHeight : settings.height);
-    }
+    parameters.tile_size_on = OPJ_TRUE;
+    parameters.cp_tdx = static_cast<int>(grid.tileWidth);
+    parameters.cp_tdy = static_cast<int>(grid.tileHeight);
     return cJP2_Error_OK;
 }
 
-opj_image_t* MakeImage(const EncoderSettings& settings, const std::vector<Bytes>& planes)
+// The picture's description without samples: they come tile by tile.
+opj_image_t* MakeImage(const EncoderSettings& settings)
 {
     std::vector<opj_image_cmptparm_t> parameters(settings.components);
     for (opj_image_cmptparm_t& p : parameters) {
@@ -100,59 +121,110 @@ opj_image_t* MakeImage(const EncoderSettings& settings, const std::vector<Bytes>
         p.prec = 8;
     }
     const OPJ_COLOR_SPACE space = settings.components >= 3 ? OPJ_CLRSPC_SRGB : OPJ_CLRSPC_GRAY;
-    opj_image_t* image = opj_image_create(settings.components, parameters.data(), space);
+    opj_image_t* image = opj_image_tile_create(settings.components, parameters.data(), space);
     if (!image)
         return nullptr;
+    image->x0 = image->y0 = 0;
     image->x1 = settings.width;
     image->y1 = settings.height;
-    const uint64_t samples = uint64_t(settings.width) * settings.height;
-    for (uint32_t c = 0; c < settings.components; ++c)
-        for (uint64_t i = 0; i < samples; ++i)
-            image->comps[c].data[i] = planes[c][i];
     return image;
+}
+
+// Asks each tile's samples of the source and hands them to the codec in tile order.
+JP2_Error WriteTiles(const EncoderSettings& settings, const TileGrid& grid, const TileSource& source,
+                     opj_codec_t* codec, opj_stream_t* stream)
+{
+    const uint32_t width = std::min(grid.tileWidth, settings.width);
+    const uint32_t height = std::min(grid.tileHeight, settings.height);
+    Bytes samples(uint64_t(width) * height * settings.components);
+    for (uint32_t index = 0; index < grid.across * grid.down; ++index) {
+        const uint32_t x0 = index % grid.across * grid.tileWidth, y0 = index / grid.across * grid.tileHeight;
+        const uint32_t w = std::min(grid.tileWidth, settings.width - x0);
+        const uint32_t h = std::min(grid.tileHeight, settings.height - y0);
+        const JP2_Error status = source(x0, y0, w, h, samples.data());
+        if (status != cJP2_Error_OK)
+            return status;
+        const uint64_t bytes = uint64_t(w) * h * settings.components;
+        if (!opj_write_tile(codec, index, samples.data(), static_cast<OPJ_UINT32>(bytes), stream))
+            return cJP2_Error_Encoder;
+    }
+    return cJP2_Error_OK;
+}
+
+uint32_t TilesOver(uint32_t size, uint32_t tile)
+{
+    return static_cast<uint32_t>((uint64_t(size) + tile - 1) / tile);
 }
 
 }  // namespace
 
-uint32_t FittingLevels(const EncoderSettings& settings)
+JP2_Error PlanTiles(const EncoderSettings& settings, TileGrid& grid)
+{
+    const bool open = settings.tileWidth == 0 && settings.tileHeight == 0;
+    const bool small = settings.width <= kDefaultTileSide && settings.height <= kDefaultTileSide;
+    if (open) {
+        grid.tileWidth = small ? settings.width : std::min(kDefaultTileSide, settings.width);
+        grid.tileHeight = small ? settings.height : std::min(kDefaultTileSide, settings.height);
+    } else {
+        grid.tileWidth = settings.tileWidth ? settings.tileWidth : settings.width;
+        grid.tileHeight = settings.tileHeight ? settings.tileHeight : settings.height;
+    }
+    if (grid.tileWidth == 0 || grid.tileHeight == 0)
+        return cJP2_Error_Invalid_Argument;
+    grid.across = TilesOver(settings.width, grid.tileWidth);
+    grid.down = TilesOver(settings.height, grid.tileHeight);
+    const uint64_t tileSamples = uint64_t(std::min(grid.tileWidth, settings.width)) *
+                                 std::min(grid.tileHeight, settings.height) * settings.components;
+    if (uint64_t(grid.across) * grid.down > kMaxTiles || tileSamples * 4 > kMaxSampleBufferBytes)
+        return cJP2_Error_Too_Large;
+    return cJP2_Error_OK;
+}
+
+uint32_t FittingLevels(const EncoderSettings& settings, const TileGrid& grid)
 {
     // OpenJPEG checks the nominal tile size; smaller edge tiles encode anyway.
-    const uint32_t width =
-        settings.tileWidth && settings.tileWidth < settings.width ? settings.tileWidth : settings.width;
-    const uint32_t height =
-        settings.tileHeight && settings.tileHeight < settings.height ? settings.tileHeight : settings.height;
-    const uint32_t side = std::min(width, height);
+    const uint32_t side =
+        std::min(std::min(grid.tileWidth, settings.width), std::min(grid.tileHeight, settings.height));
     uint32_t levels = settings.levels;
     while (levels > 0 && (side >> levels) == 0)
         --levels;
     return levels;
 }
 
-JP2_Error EncodeCodestream(const EncoderSettings& settings, const std::vector<Bytes>& planes, Bytes& codestream,
-                           std::string& lastError)
+JP2_Error EncodeCodestream(const EncoderSettings& settings, const TileSource& source, const CodestreamSink& sink,
+                           uint64_t& length, std::string& lastError)
 {
+    length = 0;
+    TileGrid grid;
+    JP2_Error status = PlanTiles(settings, grid);
     opj_cparameters_t parameters;
-    JP2_Error status = FillParameters(settings, parameters);
+    if (status == cJP2_Error_OK)
+        status = FillParameters(settings, grid, parameters);
     if (status != cJP2_Error_OK)
         return status;
-    std::unique_ptr<opj_image_t, void (*)(opj_image_t*)> image(MakeImage(settings, planes), opj_image_destroy);
+    std::unique_ptr<opj_image_t, void (*)(opj_image_t*)> image(MakeImage(settings), opj_image_destroy);
     std::unique_ptr<opj_codec_t, void (*)(opj_codec_t*)> codec(opj_create_compress(OPJ_CODEC_J2K), opj_destroy_codec);
-    std::unique_ptr<opj_stream_t, void (*)(opj_stream_t*)> stream(opj_stream_create(1 << 20, OPJ_FALSE),
+    std::unique_ptr<opj_stream_t, void (*)(opj_stream_t*)> stream(opj_stream_create(kStreamBufferBytes, OPJ_FALSE),
                                                                   opj_stream_destroy);
     if (!image || !codec || !stream)
         return cJP2_Error_Out_Of_Memory;
     OpjMessages messages;
     PrepareCodec(codec.get(), messages);
-    MemoryOutput output = {&codestream};
+    StreamOutput output = {&sink};
     opj_stream_set_user_data(stream.get(), &output, nullptr);
     opj_stream_set_write_function(stream.get(), WriteBytes);
     opj_stream_set_skip_function(stream.get(), SkipBytes);
     opj_stream_set_seek_function(stream.get(), SeekBytes);
-    const bool done = opj_setup_encoder(codec.get(), &parameters, image.get()) &&
-                      opj_start_compress(codec.get(), image.get(), stream.get()) &&
-                      opj_encode(codec.get(), stream.get()) && opj_end_compress(codec.get(), stream.get());
+    status = opj_setup_encoder(codec.get(), &parameters, image.get()) &&
+                     opj_start_compress(codec.get(), image.get(), stream.get())
+                 ? WriteTiles(settings, grid, source, codec.get(), stream.get())
+                 : cJP2_Error_Encoder;
+    if (status == cJP2_Error_OK && !opj_end_compress(codec.get(), stream.get()))
+        status = cJP2_Error_Encoder;
     lastError = messages.lastError;
-    return done ? cJP2_Error_OK : cJP2_Error_Encoder;
+    length = output.length;
+    // A refused write shows in OpenJPEG as its own failure; the sink's status tells why.
+    return output.failure != cJP2_Error_OK ? output.failure : status;
 }
 
 }  // namespace KVWJP2
