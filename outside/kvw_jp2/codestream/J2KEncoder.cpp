@@ -151,6 +151,20 @@ JP2_Error WriteTiles(const EncoderSettings& settings, const TileGrid& grid, cons
     return cJP2_Error_OK;
 }
 
+// Whether tiles of tileSide over a picture side of size hold the levels. The
+// nominal tile must (OpenJPEG checks it); so must a narrower last tile unless
+// it starts on a multiple of 2^levels: OpenJPEG 2.5 codes such a tile wrongly
+// (a 1 to 4 samples wide last tile at column 300 with five levels comes back
+// changed even from the reversible wavelet).
+bool SideHolds(uint32_t tileSide, uint32_t size, uint32_t levels)
+{
+    const uint64_t nominal = std::min(tileSide, size);
+    const uint64_t last = size % tileSide ? size % tileSide : nominal;
+    if ((nominal >> levels) == 0)
+        return false;
+    return (last >> levels) != 0 || tileSide % (uint64_t(1) << levels) == 0;
+}
+
 uint32_t TilesOver(uint32_t size, uint32_t tile)
 {
     return static_cast<uint32_t>((uint64_t(size) + tile - 1) / tile);
@@ -182,11 +196,9 @@ JP2_Error PlanTiles(const EncoderSettings& settings, TileGrid& grid)
 
 uint32_t FittingLevels(const EncoderSettings& settings, const TileGrid& grid)
 {
-    // OpenJPEG checks the nominal tile size; smaller edge tiles encode anyway.
-    const uint32_t side =
-        std::min(std::min(grid.tileWidth, settings.width), std::min(grid.tileHeight, settings.height));
     uint32_t levels = settings.levels;
-    while (levels > 0 && (side >> levels) == 0)
+    while (levels > 0 &&
+           !(SideHolds(grid.tileWidth, settings.width, levels) && SideHolds(grid.tileHeight, settings.height, levels)))
         --levels;
     return levels;
 }

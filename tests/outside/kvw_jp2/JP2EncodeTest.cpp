@@ -22,36 +22,6 @@ EncodeRequest PatternRequest(uint32_t width, uint32_t height, uint32_t component
     return request;
 }
 
-std::vector<uint8_t> Interleaved(const Decoded& decoded)
-{
-    std::vector<uint8_t> pixels;
-    const size_t count = decoded.planes.empty() ? 0 : decoded.planes[0].samples.size();
-    for (size_t i = 0; i < count; ++i)
-        for (const Plane& plane : decoded.planes)
-            pixels.push_back(static_cast<uint8_t>(plane.samples[i]));
-    return pixels;
-}
-
-// opj_decompress's planar 8-bit raw output, interleaved again.
-std::vector<uint8_t> OpjPixels(const std::string& path, uint32_t components)
-{
-    const std::vector<uint8_t> planar = OpjRaw(path);
-    std::vector<uint8_t> pixels(planar.size());
-    const size_t count = planar.size() / components;
-    for (size_t i = 0; i < count; ++i)
-        for (uint32_t c = 0; c < components; ++c)
-            pixels[i * components + c] = planar[c * count + i];
-    return pixels;
-}
-
-double Psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-{
-    double sum = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
-    return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * a.size() / sum);
-}
-
 }  // namespace
 
 TEST(JP2Encode, CodingSettingsReachTheCodestream)

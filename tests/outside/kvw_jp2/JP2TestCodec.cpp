@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,9 +67,18 @@ void Describe(JP2_Decomp_Handle handle, Decoded& decoded)
     }
 }
 
+struct Output {
+    const EncodeRequest* request;
+    std::vector<uint8_t>* bytes;
+};
+
 int32_t Write(const uint8_t* buffer, uint32_t offset, uint32_t size, void* user)
 {
-    auto& out = *static_cast<std::vector<uint8_t>*>(user);
+    const Output& output = *static_cast<const Output*>(user);
+    if (output.request->onOutput)
+        if (const int32_t refused = output.request->onOutput(offset, size))
+            return refused;
+    std::vector<uint8_t>& out = *output.bytes;
     if (out.size() < size_t(offset) + size)
         out.resize(size_t(offset) + size);
     std::memcpy(out.data() + offset, buffer, size);
@@ -77,6 +88,11 @@ int32_t Write(const uint8_t* buffer, uint32_t offset, uint32_t size, void* user)
 int32_t Fill(uint8_t* destination, uint32_t component, uint32_t row, uint32_t column, uint32_t count, void* user)
 {
     const EncodeRequest& r = *static_cast<const EncodeRequest*>(user);
+    if (r.onInput)
+        if (const int32_t refused = r.onInput(component, row, column, count))
+            return refused;
+    if (row >= r.height || column > r.width || count > r.width - column || component >= r.components)
+        return -1;
     for (uint32_t i = 0; i < count; ++i)
         destination[i] = r.pixels[(size_t(row) * r.width + column + i) * r.components + component];
     return 0;
@@ -114,7 +130,8 @@ Decoded DecodeJP2(const std::vector<uint8_t>& bytes, int32_t delivery, bool deco
 JP2_Error EncodeJP2(const EncodeRequest& request, std::vector<uint8_t>& out)
 {
     JP2_Comp_Handle handle = nullptr;
-    JP2_Error status = JP2_Compress_Start(&handle, Alloc, nullptr, Free, nullptr, &out);
+    Output output = {&request, &out};
+    JP2_Error status = JP2_Compress_Start(&handle, Alloc, nullptr, Free, nullptr, &output);
     if (status != 0)
         return status;
     if (request.before)
@@ -126,7 +143,7 @@ JP2_Error EncodeJP2(const EncodeRequest& request, std::vector<uint8_t>& out)
         {cJP2_Prop_Colour_Space, request.components == 3 ? cJP2_Space_sRGB : cJP2_Space_Grey},
         {cJP2_Prop_Input_User, reinterpret_cast<intptr_t>(&request)},
         {cJP2_Prop_Input_Callback, reinterpret_cast<intptr_t>(Fill)},
-        {cJP2_Prop_Output_User, reinterpret_cast<intptr_t>(&out)},
+        {cJP2_Prop_Output_User, reinterpret_cast<intptr_t>(&output)},
         {cJP2_Prop_Output_Callback, reinterpret_cast<intptr_t>(Write)}};
     for (const auto& property : basics)
         status = status ? status : JP2_Compress_SetProp(handle, property.first, property.second, -1, -1);
@@ -157,6 +174,56 @@ std::vector<uint8_t> OpjRaw(const std::string& path, const std::string& options)
                                                 ZAVTest::ShellQuote(out) + " " + options);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return ZAVTest::FileExists(out) ? ZAVTest::ReadBytes(out) : std::vector<uint8_t>();
+}
+
+std::vector<uint8_t> OpjPixels(const std::string& path, uint32_t components, const std::string& options)
+{
+    const std::vector<uint8_t> planar = OpjRaw(path, options);
+    std::vector<uint8_t> pixels(planar.size());
+    const size_t count = planar.size() / components;
+    for (size_t i = 0; i < count; ++i)
+        for (uint32_t c = 0; c < components; ++c)
+            pixels[i * components + c] = planar[c * count + i];
+    return pixels;
+}
+
+std::vector<uint8_t> Interleaved(const Decoded& decoded)
+{
+    std::vector<uint8_t> pixels;
+    const size_t count = decoded.planes.empty() ? 0 : decoded.planes[0].samples.size();
+    for (size_t i = 0; i < count; ++i)
+        for (const Plane& plane : decoded.planes)
+            pixels.push_back(static_cast<uint8_t>(plane.samples[i]));
+    return pixels;
+}
+
+double Psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return 0;
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
+    return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * a.size() / sum);
+}
+
+std::vector<uint8_t> SmoothPicture(uint32_t width, uint32_t height, uint32_t components)
+{
+    std::vector<uint8_t> pixels(size_t(width) * height * components);
+    const double cx = width * 0.4, cy = height * 0.6, radius = std::min(width, height) / 4.0;
+    uint32_t noise = 1;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            for (uint32_t c = 0; c < components; ++c) {
+                noise = noise * 1664525u + 1013904223u;
+                const bool disc = std::hypot(x - cx, y - cy) < radius;
+                const double value = 60 + 120.0 * x / width + 40 * std::sin(y / 37.0 + c) +
+                                     20 * std::sin(x * 0.3 + y * 0.01 * x / width) * std::cos(y * 0.2) +
+                                     (disc ? 30 - 20.0 * c : 0) + int(noise >> 30) - 2;
+                pixels[(size_t(y) * width + x) * components + c] =
+                    static_cast<uint8_t>(std::min(255.0, std::max(0.0, value)));
+            }
+    return pixels;
 }
 
 }  // namespace JP2Test

@@ -39,6 +39,9 @@ struct EncodeRequest {
     std::vector<uint8_t> pixels;  // interleaved
     std::vector<std::pair<int32_t, intptr_t>> properties;
     std::function<void(JP2_Comp_Handle)> before;  // metadata and palette calls
+    // Seen by every input and output callback; a non-zero result is the callback's.
+    std::function<int32_t(uint32_t component, uint32_t row, uint32_t column, uint32_t count)> onInput;
+    std::function<int32_t(uint32_t offset, uint32_t size)> onOutput;
 };
 
 JP2_Error EncodeJP2(const EncodeRequest& request, std::vector<uint8_t>& out);
@@ -48,5 +51,17 @@ std::vector<uint32_t> Pattern(uint32_t width, uint32_t height, uint32_t componen
 
 // opj_decompress's raw output of a file: planar, big-endian above 8 bits.
 std::vector<uint8_t> OpjRaw(const std::string& path, const std::string& options = "");
+
+// opj_decompress's 8-bit samples of a file, interleaved as the request's pixels.
+std::vector<uint8_t> OpjPixels(const std::string& path, uint32_t components, const std::string& options = "");
+
+// Our decoder's 8-bit samples, interleaved.
+std::vector<uint8_t> Interleaved(const Decoded& decoded);
+
+// Peak signal-to-noise ratio of 8-bit samples in dB; 99 when equal, 0 when the lengths differ.
+double Psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+
+// A photograph-like picture: soft gradients, a disc, a little texture and sensor noise.
+std::vector<uint8_t> SmoothPicture(uint32_t width, uint32_t height, uint32_t components);
 
 }  // namespace JP2Test
