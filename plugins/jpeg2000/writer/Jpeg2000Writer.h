@@ -40,7 +40,10 @@ public:
 
     void Write();
 
-    // The codec's input callback, through a static trampoline.
+    // The codec's input callback, through a static trampoline: the codec asks
+    // for its samples tile by tile, one component's part of one row at a
+    // time, and they are taken straight from the host's locked block, so the
+    // save makes no copy of the picture.
     int32_t FillSamples(uint8_t* destination, uint32_t component, uint32_t row, uint32_t column, uint32_t count) const;
 
 private:

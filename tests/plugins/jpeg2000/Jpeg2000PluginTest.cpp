@@ -3,6 +3,8 @@
 // opj_compress-made files and our own round trips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -90,6 +92,21 @@ protected:
 
     ZAV::CNameVariantPairs& Properties() { return *Export<FilterGetImageProperties>("GetImageProperties")(); }
 
+    // opj_decompress's 8-bit samples of a file we wrote, interleaved.
+    std::vector<uint8_t> OpjDecompress(const std::vector<uint8_t>& file, uint32_t components)
+    {
+        ZAVTest::WriteBytes(m_dir.File("ours.jp2"), file);
+        const auto run = ZAVTest::Run("opj_decompress -i " + m_dir.File("ours.jp2") + " -o " + m_dir.File("ours.raw"));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const std::vector<uint8_t> planar = ZAVTest::ReadBytes(m_dir.File("ours.raw"));
+        std::vector<uint8_t> pixels(planar.size());
+        const size_t count = planar.size() / components;
+        for (size_t i = 0; i < count; ++i)
+            for (uint32_t c = 0; c < components; ++c)
+                pixels[i * components + c] = planar[c * count + i];
+        return pixels;
+    }
+
     std::vector<uint8_t> OpjCompress(const std::vector<uint8_t>& raw, const std::string& format,
                                      const std::string& options = "")
     {
@@ -103,6 +120,33 @@ protected:
     HMODULE m_module = nullptr;
     ZAVTest::TempDir m_dir;
 };
+
+// Soft gradients, texture and a little noise, as a scanned page has.
+std::vector<uint8_t> Photo(uint32_t width, uint32_t height, uint32_t components)
+{
+    std::vector<uint8_t> pixels(size_t(width) * height * components);
+    uint32_t noise = 7;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            for (uint32_t c = 0; c < components; ++c) {
+                noise = noise * 1664525u + 1013904223u;
+                const double value = 70 + 110.0 * y / height + 35 * std::sin(x / 41.0 + c) +
+                                     18 * std::sin(x * 0.3) * std::cos(y * 0.21) + int(noise >> 30) - 2;
+                pixels[(size_t(y) * width + x) * components + c] =
+                    static_cast<uint8_t>(std::min(255.0, std::max(0.0, value)));
+            }
+    return pixels;
+}
+
+double Psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return 0;
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
+    return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * a.size() / sum);
+}
 
 std::vector<uint8_t> Ramp(size_t count, uint32_t step)
 {
@@ -315,4 +359,47 @@ TEST_F(Jpeg2000Plugin, DamagedDataGivesATextAndZero)
     EXPECT_EQ(loaded.result, 0);
     EXPECT_FALSE(loaded.error.empty());
     EXPECT_TRUE(loaded.pixels.empty());
+}
+
+TEST_F(Jpeg2000Plugin, LargePicturesKeepTheirQualityRateAndLayers)
+{
+    ASSERT_TRUE(ZAVTest::HaveTool("opj_decompress"));
+    ASSERT_TRUE(ZAVTest::HaveTool("opj_dump"));
+    // Odd sides above the tile of 1,024: 2 x 2 tiles, the right and lower ones partial.
+    const int32_t width = 1501, height = 1099;
+    struct Case {
+        const char* name;
+        int32_t depth;
+        double rate;
+        int32_t layers;
+    } cases[] = {{"colour_rate_10", 24, 10, 1},
+                 {"colour_rate_40_layers_3", 24, 40, 3},
+                 {"grey_rate_10", 8, 10, 1},
+                 {"grey_rate_40_layers_3", 8, 40, 3}};
+    size_t sizes[2][2] = {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t components = c.depth / 8;
+        Jpeg2000EncoderSettings settings = DefaultSettings();
+        settings.values[1] = c.layers;
+        settings.CompressionRate = c.rate;
+        ASSERT_EQ(Settings(settings), 1);
+        const std::vector<uint8_t> pixels = Photo(width, height, components);
+        std::string error;
+        const std::vector<uint8_t> file = Save(pixels, {width, height, c.depth, 300, 300}, {}, error);
+        ASSERT_FALSE(file.empty()) << error;
+        const size_t target = size_t(width) * height * components / size_t(c.rate);
+        EXPECT_LE(file.size(), target * 102 / 100);
+        sizes[components == 3][c.rate == 40] = file.size();
+        const std::vector<uint8_t> theirs = OpjDecompress(file, components);
+        EXPECT_GE(Psnr(theirs, pixels), c.rate == 10 ? 30.0 : 28.0);
+        const Loaded loaded = Load(file);
+        ASSERT_EQ(loaded.result, 1) << loaded.error;
+        EXPECT_TRUE(loaded.pixels == theirs);
+        const std::string dump = ZAVTest::Run("opj_dump -i " + m_dir.File("ours.jp2")).output;
+        EXPECT_NE(dump.find("tw=2, th=2"), std::string::npos);
+        EXPECT_NE(dump.find("numlayers=" + std::to_string(c.layers)), std::string::npos);
+    }
+    for (const auto& depth : sizes)
+        EXPECT_GT(depth[0], 3 * depth[1]);  // 1:10 against 1:40
 }
