@@ -19,7 +19,8 @@ namespace {
 // tiles keep the seams of lossy coding few (one every 1,024 rows and columns,
 // where full-width strips of the same memory would put one every hundred rows
 // or so on a wide page) and leave 32 x 32 samples in the lowest band of five
-// decomposition levels. Pictures no larger stay one tile.
+// decomposition levels. Being a multiple of 2^levels, the side keeps a thin
+// last tile on the level grid (see SideHolds). Pictures no larger stay one tile.
 constexpr uint32_t kDefaultTileSide = 1024;
 // OpenJPEG's stream buffer: the codestream reaches the sink in pieces of this
 // size, so that callers can report progress.
@@ -72,6 +73,8 @@ bool ValidCodeBlock(uint32_t width, uint32_t height)
     return powerOfTwo(width) && powerOfTwo(height) && width * height <= 4096;
 }
 
+// Compression ratios of the whole picture's samples. OpenJPEG turns a ratio
+// into a byte budget for each tile by its area, so the tiles together follow it.
 void SetRates(const EncoderSettings& settings, opj_cparameters_t& parameters)
 {
     const uint32_t layers = settings.layers;
