@@ -74,6 +74,8 @@ struct CDataSourceState {
     std::unique_ptr<unsigned char[]> readBuffer;
     size_t readBufferCapacity = 0;
     MappedFileView mapping;
+    // How far from the start of a mapping the pages read are given back.
+    uint64_t mappingReleased = 0;
     CDataSourceCallbacks callbacks;
     void* user = nullptr;
     uint32_t lastMarker = 0;

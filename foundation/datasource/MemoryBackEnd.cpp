@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace ZAV {
 
@@ -24,8 +26,26 @@ bool CloseMemory(CDataSourceState&)
     return true;
 }
 
+// A decoder reads a large file front to back: the mapped pages it has read
+// are given back now and then, so a file of many megabytes is not held
+// beside the picture made from it. A later read of them (a seek back) maps
+// them in again from the file, unchanged.
+constexpr uint64_t kMappingReleaseStep = 8u << 20;
+
+void ReleaseMappingBehind(CDataSourceState& s)
+{
+    const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    const uint64_t end = s.position / page * page;
+    if (end < s.mappingReleased + kMappingReleaseStep)
+        return;
+    // The view is the whole file from a page-aligned start.
+    madvise(s.base + s.mappingReleased, static_cast<size_t>(end - s.mappingReleased), MADV_DONTNEED);
+    s.mappingReleased = end;
+}
+
 bool CloseMapping(CDataSourceState& s)
 {
+    s.mappingReleased = 0;
     UnmapFileView(s.mapping);
     s.base = nullptr;
     s.size = 0;
@@ -41,6 +61,14 @@ size_t ReadMemory(CDataSourceState& s, void* buffer, size_t count)
     size_t n = static_cast<size_t>(std::min<uint64_t>(count, limit - s.position));
     std::memcpy(buffer, s.base + s.position, n);
     s.position += n;
+    return n;
+}
+
+size_t ReadMapping(CDataSourceState& s, void* buffer, size_t count)
+{
+    const size_t n = ReadMemory(s, buffer, count);
+    if (s.position > s.mappingReleased)
+        ReleaseMappingBehind(s);
     return n;
 }
 
@@ -125,7 +153,7 @@ const CDataSourceBackEnd kMemoryBackEnd = {CloseMemory, ReadMemory,        Write
                                            SeekMemory,  MemoryPosition,    MemoryLength,
                                            MemoryAtEnd, MemoryHasMoreData, MemoryLengthKnown};
 
-const CDataSourceBackEnd kMappedFileBackEnd = {CloseMapping, ReadMemory,        WriteMemory,
+const CDataSourceBackEnd kMappedFileBackEnd = {CloseMapping, ReadMapping,       WriteMemory,
                                                SeekMemory,   MemoryPosition,    MemoryLength,
                                                MemoryAtEnd,  MemoryHasMoreData, MemoryLengthKnown};
 

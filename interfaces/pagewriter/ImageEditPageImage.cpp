@@ -33,6 +33,7 @@ public:
     void SetMinIsBlack() override { m_image->GetColor()->SetMinIsBlack(); }
     void SetMinIsWhite() override { m_image->GetColor()->SetMinIsWhite(); }
     CCodedBytes Encode(ePageImageFilter filter) override;
+    bool EncodeToFile(ePageImageFilter filter, const char* path) override;
 
 private:
     IZAVImageEditFileFormatSettingsCpp* Settings() { return m_image->GetFileFormatSettings(); }
@@ -61,6 +62,27 @@ CZAVPtr<IZAVArrayByteSp> CImageEditPageImage::EncodeBy(ePageImageFilter filter)
         return encode->EncodeFlate();
     }
     ThrowTextException("Unknown PDF image filter!");
+}
+
+// The codings that save the picture through a codec that writes a file
+// itself (JPEG and the two plug-ins); the TIFF-coded ones are strips taken
+// from a TIFF in memory.
+bool CImageEditPageImage::EncodeToFile(ePageImageFilter filter, const char* path)
+{
+    IZAVImageEditEncodeCpp* encode = m_image->GetEncode();
+    switch (filter) {
+    case ePageImageFilter::Dct:
+        encode->EncodeDctToFile(path);
+        return true;
+    case ePageImageFilter::Jpx:
+        encode->EncodeJpxToFile(path);
+        return true;
+    case ePageImageFilter::Jbig2:
+        encode->EncodeJbig2ToFile(path);
+        return true;
+    default:
+        return false;
+    }
 }
 
 CCodedBytes CImageEditPageImage::Encode(ePageImageFilter filter)

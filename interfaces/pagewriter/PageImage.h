@@ -61,6 +61,16 @@ public:
     virtual void SetMinIsWhite() = 0;
 
     virtual CCodedBytes Encode(ePageImageFilter filter) = 0;
+    // The same bytes written into the file at path (made, or replaced once
+    // the coding succeeded), so that a large picture's coded bytes are never
+    // held in memory. False, with nothing written, for a filter this
+    // picture codes only into memory; Encode then serves.
+    virtual bool EncodeToFile(ePageImageFilter filter, const char* path)
+    {
+        (void)filter;
+        (void)path;
+        return false;
+    }
 };
 
 typedef std::shared_ptr<CPageImage> CPageImagePtr;

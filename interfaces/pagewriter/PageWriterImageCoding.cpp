@@ -6,8 +6,12 @@
 #include "foundation/text/String.h"
 #include "foundation/text/TextException.h"
 #include "interfaces/pagewriter/PageWriterCodes.h"
+#include "pdf/document/PDFDocument.h"
 #include "pdf/objects/PDFDictionary.h"
 #include "pdf/objects/PDFFactories.h"
+#include "platform/files/Files.h"
+
+#include <cstdio>
 
 namespace ZAV {
 
@@ -21,6 +25,61 @@ constexpr int kCcittGroup4K = -1;
 // TIFF predictor 2 (horizontal differencing) as the Deflate strips carry it.
 constexpr int kTiffPredictor = 2;
 constexpr int kNoPredictor = 1;
+
+// An empty file in the temporary folder for one coding, removed at the end
+// of the scope; the coder saves over it.
+class CTemporaryCodingFile {
+public:
+    CTemporaryCodingFile()
+    {
+        char folder[MAX_PATH];
+        const DWORD length = GetTempPathA(sizeof folder, folder);
+        m_valid = length > 0 && length < sizeof folder && GetTempFileNameA(folder, "zav", 0, m_path) != 0;
+    }
+    ~CTemporaryCodingFile()
+    {
+        if (m_valid)
+            std::remove(m_path);
+    }
+    CTemporaryCodingFile(const CTemporaryCodingFile&) = delete;
+    CTemporaryCodingFile& operator=(const CTemporaryCodingFile&) = delete;
+
+    bool Valid() const { return m_valid; }
+    const char* Path() const { return m_path; }
+
+private:
+    char m_path[MAX_PATH] = {};
+    bool m_valid = false;
+};
+
+// The document's stream store, or null when no temporary file can be made
+// (the bytes are then held in memory, as a small picture's would be).
+boost::shared_ptr<CPDFStreamStore> StoreOf(CPDFDocument* document)
+{
+    try {
+        return document->GetStreamStore();
+    } catch (const CTextException&) {
+        return boost::shared_ptr<CPDFStreamStore>();
+    }
+}
+
+// The coded bytes go from the coder's file straight into the document's
+// stream store, so a page of a large picture holds none of them in memory
+// until the document is written; a picture that codes only into memory
+// gives its bytes as before.
+void TakeCodedBytes(CPDFDocument* document, CPageImage& image, ePageImageFilter filter, CCodedImage& coded)
+{
+    const boost::shared_ptr<CPDFStreamStore> store = StoreOf(document);
+    if (store) {
+        CTemporaryCodingFile file;
+        if (file.Valid() && image.EncodeToFile(filter, file.Path())) {
+            coded.span = store->AppendFile(file.Path());
+            coded.store = store;
+            return;
+        }
+    }
+    coded.data = image.Encode(filter);
+}
 
 int32_t BitsPerComponent(CPageImage& image)
 {
@@ -82,13 +141,14 @@ CCodedImage WriteTiffCodedImage(CPDFDocument* document, CPageImage& image)
 }
 
 // JPEG and JPEG 2000 pictures are smoothed when a reader scales them.
-CCodedImage WriteInterpolatedImage(CPageImage& image, const char* filter, ePageImageFilter coding)
+CCodedImage WriteInterpolatedImage(CPDFDocument* document, CPageImage& image, const char* filter,
+                                   ePageImageFilter coding)
 {
     CCodedImage coded;
     coded.filter = filter;
     coded.interpolate = true;
     coded.bitsPerComponent = BitsPerComponent(image);
-    coded.data = image.Encode(coding);
+    TakeCodedBytes(document, image, coding, coded);
     return coded;
 }
 
@@ -102,7 +162,7 @@ CCodedImage WriteJbig2Image(CPDFDocument* document, CPageImage& image)
     coded.filter = "/JBIG2Decode";
     coded.decodeParms = CreatePDFDictionary(document);
     coded.bitsPerComponent = 1;
-    coded.data = image.Encode(ePageImageFilter::Jbig2);
+    TakeCodedBytes(document, image, ePageImageFilter::Jbig2, coded);
     return coded;
 }
 
@@ -123,11 +183,11 @@ CCodedImage CodeByCoding(CPDFDocument* document, CPageImage& image)
     if (coding == kPdfCodingTiff)
         return WriteTiffCodedImage(document, image);
     if (coding == kPdfCodingJpeg)
-        return WriteInterpolatedImage(image, "/DCTDecode", ePageImageFilter::Dct);
+        return WriteInterpolatedImage(document, image, "/DCTDecode", ePageImageFilter::Dct);
     if (jbig2Id != kNoPlugin && coding == jbig2Id)
         return WriteJbig2Image(document, image);
     if (jpeg2000Id != kNoPlugin && coding == jpeg2000Id)
-        return WriteInterpolatedImage(image, "/JPXDecode", ePageImageFilter::Jpx);
+        return WriteInterpolatedImage(document, image, "/JPXDecode", ePageImageFilter::Jpx);
     ThrowUnsupportedCoding(coding);
 }
 

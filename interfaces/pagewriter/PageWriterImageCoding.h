@@ -8,10 +8,12 @@
 #include <string>
 
 #include "interfaces/pagewriter/PageImage.h"
+#include "pdf/objects/PDFStreamStore.h"
 
 namespace ZAVPDF {
 class CPDFDictionary;
 class CPDFDocument;
+class CPDFStreamStore;
 }  // namespace ZAVPDF
 
 namespace ZAV {
@@ -21,7 +23,11 @@ struct CCodedImage {
     boost::shared_ptr<ZAVPDF::CPDFDictionary> decodeParms;  // null for none
     bool interpolate = false;
     int32_t bitsPerComponent = 8;
+    // The bytes in memory, or (store not null) where they lie in the
+    // document's stream store.
     CCodedBytes data;
+    boost::shared_ptr<ZAVPDF::CPDFStreamStore> store;
+    ZAVPDF::CPDFStoredSpan span;
 };
 
 // Codes the picture by the PDF coding its caller chose (JPEG, TIFF-coded,

@@ -113,6 +113,13 @@ CPDFDocument::CPDFDocument()
     m_catalogAdditions.reset(new CPDFDictionary(this));
 }
 
+const boost::shared_ptr<CPDFStreamStore>& CPDFDocument::GetStreamStore()
+{
+    if (!m_streamStore)
+        m_streamStore.reset(new CPDFStreamStore);
+    return m_streamStore;
+}
+
 CPDFDocument::~CPDFDocument()
 {
     // Nothing is given back now; the references forget their marks, so that

@@ -14,6 +14,7 @@
 #include "pdf/document/PDFInfo.h"
 #include "pdf/document/PDFLoadScope.h"
 #include "pdf/objects/PDFObjectBase.h"
+#include "pdf/objects/PDFStreamStore.h"
 #include "pdf/document/PDFPage.h"
 
 namespace ZAV {
@@ -92,6 +93,9 @@ public:
     const boost::shared_ptr<CPDFDictionary>& GetRootCatalog() const { return m_rootCatalog; }
     void SetRootCatalog(const boost::shared_ptr<CPDFDictionary>& catalog) { m_rootCatalog = catalog; }
     const boost::shared_ptr<CPDFDictionary>& GetCatalogAdditions() const { return m_catalogAdditions; }
+    // Where large stream bytes wait on disk until the document is written;
+    // made on first use (its failure is a CTextException).
+    const boost::shared_ptr<CPDFStreamStore>& GetStreamStore();
     const boost::shared_ptr<CPDFDictionary>& GetFileTrailer() const { return m_fileTrailer; }
     void SetFileTrailer(const boost::shared_ptr<CPDFDictionary>& trailer) { m_fileTrailer = trailer; }
     CPDFObjectPtr GetTrailerInfo() const;
@@ -198,6 +202,7 @@ private:
     boost::shared_ptr<CPDFFormDict> m_formRoot;
     boost::shared_ptr<CPDFDictionary> m_rootCatalog;
     boost::shared_ptr<CPDFDictionary> m_catalogAdditions;
+    boost::shared_ptr<CPDFStreamStore> m_streamStore;
     boost::shared_ptr<CPDFDictionary> m_fileTrailer;
     boost::shared_ptr<CPDFParser> m_parser;
     int m_optionA = 0;

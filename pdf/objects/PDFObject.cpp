@@ -45,20 +45,45 @@ int CPDFObject::GetInnerType() const
     return m_inner ? m_inner->GetType() : kPDFNoInnerObject;
 }
 
+const CPDFByteArray& CPDFObject::GetStreamData() const
+{
+    if (m_store) {
+        m_store->ReadInto(m_storedSpan, m_streamData);
+        m_store.reset();
+    }
+    return m_streamData;
+}
+
+int CPDFObject::GetStreamSize() const
+{
+    return m_store ? static_cast<int>(m_storedSpan.size) : m_streamData.GetSize();
+}
+
+void CPDFObject::SetStreamStored(const boost::shared_ptr<CPDFStreamStore>& store, const CPDFStoredSpan& span)
+{
+    m_streamData = CPDFByteArray();
+    m_store = store;
+    m_storedSpan = span;
+    m_hasStream = true;
+}
+
 void CPDFObject::SetStreamData(const unsigned char* data, int count)
 {
+    m_store.reset();
     m_streamData.SetData(data, count);
     m_hasStream = true;
 }
 
 void CPDFObject::SetStreamData(const CPDFByteArray& data)
 {
+    m_store.reset();
     m_streamData.Copy(data);
     m_hasStream = true;
 }
 
 void CPDFObject::SetStreamData(CPDFByteArray&& data)
 {
+    m_store.reset();
     m_streamData = std::move(data);
     // A stream the object holds is its own, whoever made the bytes.
     if (!m_streamData.OwnsData())
@@ -141,7 +166,9 @@ void CPDFObject::WriteTo(std::ostream& stream)
         m_inner->WriteTo(stream);
         if (writeStream) {
             stream << "\r\nstream\r\n";
-            if (GetStreamSize() > 0)
+            if (m_store)
+                m_store->CopyTo(m_storedSpan, stream);
+            else if (GetStreamSize() > 0)
                 stream.write(reinterpret_cast<const char*>(m_streamData.GetData()), GetStreamSize());
             stream << "endstream";
         }
@@ -173,7 +200,10 @@ CPDFObjectPtr CPDFObject::Clone(CPDFDocument* sourceDocument, CPDFDocument* targ
     if (m_inner)
         copy->SetInnerObject(
             TransferredOrCloned(m_inner, sourceDocument, targetDocument, referenceMap, keySet, addToDocument));
-    if (m_hasStream)
+    // A stored stream is shared with the copy, not read back.
+    if (m_hasStream && m_store)
+        copy->SetStreamStored(m_store, m_storedSpan);
+    else if (m_hasStream)
         copy->SetStreamData(m_streamData);
     return copy;
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/containers/ArraySimple.h"
 #include "pdf/objects/PDFObjectBase.h"
+#include "pdf/objects/PDFStreamStore.h"
 
 namespace ZAVPDF {
 
@@ -44,12 +45,18 @@ public:
     bool HasInnerObject() const { return static_cast<bool>(m_inner); }
     int GetInnerType() const;
 
-    const CPDFByteArray& GetStreamData() const { return m_streamData; }
-    int GetStreamSize() const { return m_streamData.GetSize(); }
+    // A stream kept in a store is read back here on the first look.
+    const CPDFByteArray& GetStreamData() const;
+    int GetStreamSize() const;
     void SetStreamData(const unsigned char* data, int count);
     void SetStreamData(const CPDFByteArray& data);
     // Takes the bytes over, leaving data empty.
     void SetStreamData(CPDFByteArray&& data);
+    // The stream's bytes stay in the store (span.size fits an int) until
+    // the object is written, which copies them to the file a piece at a
+    // time.
+    void SetStreamStored(const boost::shared_ptr<CPDFStreamStore>& store, const CPDFStoredSpan& span);
+    bool IsStreamStored() const { return static_cast<bool>(m_store); }
     bool HasStream() const { return m_hasStream; }
     void SetHasStream(bool hasStream) { m_hasStream = hasStream; }
 
@@ -63,7 +70,9 @@ private:
     int m_generationNumber = 0;
     CPDFObjectPtr m_inner;
     bool m_hasStream = false;
-    CPDFByteArray m_streamData;
+    mutable CPDFByteArray m_streamData;
+    mutable boost::shared_ptr<CPDFStreamStore> m_store;
+    CPDFStoredSpan m_storedSpan;
 };
 
 }  // namespace ZAVPDF

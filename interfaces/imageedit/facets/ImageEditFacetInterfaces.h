@@ -151,6 +151,13 @@ public:
     virtual CZAVPtr<IZAVArrayByteSp> EncodeFlate() = 0;
     // The IDAT data of the image saved as PNG.
     virtual CZAVPtr<IZAVArrayByteSp> EncodeFlatePng() = 0;
+    // The bytes of EncodeDct, EncodeJpx and EncodeJbig2 written into the
+    // file at path (made, or replaced whole once the coding succeeded)
+    // instead of memory, so that a large picture's coded bytes are never
+    // held; the result is their count.
+    virtual int64_t EncodeDctToFile(const char* path) = 0;
+    virtual int64_t EncodeJpxToFile(const char* path) = 0;
+    virtual int64_t EncodeJbig2ToFile(const char* path) = 0;
 
     virtual CZAVPtr<IZAVArrayByteSp> DecodeRunLength(int width, int height, zavBitsPerPixel bitsPerPixel,
                                                      const CArraySimple<unsigned char, 1>& data) = 0;

@@ -9,6 +9,7 @@
 #include "interfaces/imageedit/ZAVImageEdit.h"
 #include "formats/runlength/RunLengthDecoder.h"
 
+#include "formats/pdf/PDFCodes.h"
 #include "formats/pdf/PDFEncoder.h"
 
 #include <utility>
@@ -86,6 +87,23 @@ CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::EncodeJbig2()
 CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::EncodeToFormat(int32_t format)
 {
     return Encoded(Image(), [format](CPDFEncoder& e, IDataSource* t) { e.EncodeToStream(t, format); });
+}
+
+int64_t CZAVImageEditEncode::EncodeDctToFile(const char* path)
+{
+    return CPDFEncoder(&Image()).EncodeToFile(path, kFormatJpeg);
+}
+
+int64_t CZAVImageEditEncode::EncodeJpxToFile(const char* path)
+{
+    const int id = RequirePlugin(m_owner->GetFileFormatSettings()->GetJpeg2000DllId(), kNoJpeg2000Text);
+    return CPDFEncoder(&Image()).EncodeToFile(path, id);
+}
+
+int64_t CZAVImageEditEncode::EncodeJbig2ToFile(const char* path)
+{
+    const int id = RequirePlugin(m_owner->GetFileFormatSettings()->GetJbig2DllId(), kNoJbig2Text);
+    return CPDFEncoder(&Image()).EncodeToFile(path, id);
 }
 
 CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::EncodeCcitt()

@@ -23,6 +23,9 @@ public:
     CZAVPtr<IZAVArrayByteSp> EncodeLzw() override;
     CZAVPtr<IZAVArrayByteSp> EncodeFlate() override;
     CZAVPtr<IZAVArrayByteSp> EncodeFlatePng() override;
+    int64_t EncodeDctToFile(const char* path) override;
+    int64_t EncodeJpxToFile(const char* path) override;
+    int64_t EncodeJbig2ToFile(const char* path) override;
     CZAVPtr<IZAVArrayByteSp> DecodeRunLength(int width, int height, zavBitsPerPixel bitsPerPixel,
                                              const CArraySimple<unsigned char, 1>& data) override;
     CZAVPtr<IZAVArrayByteSp> DecodeDct(int width, int height, zavBitsPerPixel bitsPerPixel,
