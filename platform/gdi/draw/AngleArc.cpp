@@ -31,12 +31,8 @@ bool ZAV::Gdi::AngleArc(const Canvas& on, POINT centre, DWORD radius, float star
     // for cairo, whose y runs down.
     const double from = -Radians(startAngle);
     const double to = from - Radians(sweep);
-    const POINT start = on.draw.current;
-    const bool inPath = on.surface.pathBuilder != nullptr;
-    current = POINT{LONG(std::lround(x + r * std::cos(to))), LONG(std::lround(y + r * std::sin(to)))};
-    return PaintShape(on, kStrokePart, [=](cairo_t* cr, bool) {
-        if (!inPath || !cairo_has_current_point(cr))
-            cairo_move_to(cr, start.x, start.y);
+    const POINT end{LONG(std::lround(x + r * std::cos(to))), LONG(std::lround(y + r * std::sin(to)))};
+    return StrokeFromCurrent(on, end, current, [=](cairo_t* cr) {
         if (sweep >= 0)
             cairo_arc_negative(cr, x, y, r, from, to);
         else

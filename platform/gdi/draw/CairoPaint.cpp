@@ -249,6 +249,18 @@ void LayOver(const Canvas& on, cairo_surface_t* recording)
     layer.LayOver(R2_COPYPEN);
 }
 
+bool StrokeFromCurrent(const Canvas& on, POINT last, POINT& current, const std::function<void(cairo_t*)>& add)
+{
+    const POINT from = on.draw.current;
+    const bool inPath = on.surface.pathBuilder != nullptr;
+    current = last;
+    return PaintShape(on, kStrokePart, [&](cairo_t* cr, bool) {
+        if (!inPath || !cairo_has_current_point(cr))
+            cairo_move_to(cr, from.x, from.y);
+        add(cr);
+    });
+}
+
 bool PaintShape(const Canvas& on, int parts, const PathBuilder& build)
 {
     const DrawAttributes& draw = on.draw;

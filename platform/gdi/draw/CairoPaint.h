@@ -45,6 +45,11 @@ bool PathReach(const RECT& bounds, double margin, const std::function<void(cairo
 // covers pixels 0 to 2, as on the designed-for device.
 bool PaintShape(const Canvas& on, int parts, const PathBuilder& build);
 
+// A stroke in the selected pen from the current position, joined to the
+// path's last point while a path bracket is open: add continues it. The
+// stroke's last point, last, becomes the current position in current.
+bool StrokeFromCurrent(const Canvas& on, POINT last, POINT& current, const std::function<void(cairo_t*)>& add);
+
 // A builder that adds a path held in device coordinates.
 PathBuilder DevicePathBuilder(const DrawAttributes& draw, const cairo_path_t* path);
 

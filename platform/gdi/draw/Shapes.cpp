@@ -252,14 +252,7 @@ bool PolylineTo(const Canvas& on, const POINT* points, DWORD count, POINT& curre
 {
     if (!points || count == 0)
         return false;
-    const POINT from = on.draw.current;
-    const bool inPath = on.surface.pathBuilder != nullptr;
-    current = points[count - 1];
-    return PaintShape(on, kStrokePart, [=](cairo_t* cr, bool) {
-        if (!inPath || !cairo_has_current_point(cr))
-            cairo_move_to(cr, from.x, from.y);
-        AddLines(cr, points, count, true);
-    });
+    return StrokeFromCurrent(on, points[count - 1], current, [=](cairo_t* cr) { AddLines(cr, points, count, true); });
 }
 
 bool Polygon(const Canvas& on, const POINT* points, int count)
@@ -319,14 +312,7 @@ bool PolyBezierTo(const Canvas& on, const POINT* points, DWORD count, POINT& cur
 {
     if (!points || count < 3 || count % 3 != 0)
         return false;
-    const POINT from = on.draw.current;
-    const bool inPath = on.surface.pathBuilder != nullptr;
-    current = points[count - 1];
-    return PaintShape(on, kStrokePart, [=](cairo_t* cr, bool) {
-        if (!inPath || !cairo_has_current_point(cr))
-            cairo_move_to(cr, from.x, from.y);
-        AddBeziers(cr, points, count);
-    });
+    return StrokeFromCurrent(on, points[count - 1], current, [=](cairo_t* cr) { AddBeziers(cr, points, count); });
 }
 
 bool Rectangle(const Canvas& on, const RECT& r)
