@@ -268,35 +268,48 @@ PlayResult TransformRecord(PlayContext& c, const EmfRecord& r)
     return PlayResult::Played;
 }
 
-// The attribute records: one 32-bit value each.
-PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
+// The attribute records: one 32-bit value each, put into the play's state.
+uint32_t ValueOf(const EmfRecord& r)
 {
-    Gdi::DrawAttributes& d = c.state.draw;
-    const uint32_t v = GetDword(r.data + 8);
-    switch (r.type) {
-    case EMR_SETBKMODE:
-        d.bkMode = v == TRANSPARENT ? TRANSPARENT : OPAQUE;
-        break;
-    case EMR_SETPOLYFILLMODE:
-        d.polyFillMode = v == WINDING ? WINDING : ALTERNATE;
-        break;
-    case EMR_SETTEXTALIGN:
-        d.textAlign = v & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
-        break;
-    case EMR_SETTEXTCOLOR:
-        d.textColour = PlayColour(c, v);
-        break;
-    case EMR_SETBKCOLOR:
-        d.background = PlayColour(c, v);
-        break;
-    case EMR_SETARCDIRECTION:
-        if (v != AD_COUNTERCLOCKWISE && v != AD_CLOCKWISE)
-            return PlayResult::PassedOver;
-        d.arcDirection = static_cast<int>(v);
-        break;
-    default:
-        break;
-    }
+    return GetDword(r.data + kEnhRecordHead);
+}
+
+PlayResult SetBkMode(PlayContext& c, const EmfRecord& r)
+{
+    c.state.draw.bkMode = ValueOf(r) == TRANSPARENT ? TRANSPARENT : OPAQUE;
+    return PlayResult::Played;
+}
+
+PlayResult SetPolyFillMode(PlayContext& c, const EmfRecord& r)
+{
+    c.state.draw.polyFillMode = ValueOf(r) == WINDING ? WINDING : ALTERNATE;
+    return PlayResult::Played;
+}
+
+PlayResult SetTextAlign(PlayContext& c, const EmfRecord& r)
+{
+    c.state.draw.textAlign = ValueOf(r) & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
+    return PlayResult::Played;
+}
+
+PlayResult SetTextColour(PlayContext& c, const EmfRecord& r)
+{
+    c.state.draw.textColour = PlayColour(c, ValueOf(r));
+    return PlayResult::Played;
+}
+
+PlayResult SetBkColour(PlayContext& c, const EmfRecord& r)
+{
+    c.state.draw.background = PlayColour(c, ValueOf(r));
+    return PlayResult::Played;
+}
+
+PlayResult SetArcDirection(PlayContext& c, const EmfRecord& r)
+{
+    const uint32_t v = ValueOf(r);
+    if (v != AD_COUNTERCLOCKWISE && v != AD_CLOCKWISE)
+        return PlayResult::PassedOver;
+    c.state.draw.arcDirection = static_cast<int>(v);
     return PlayResult::Played;
 }
 
@@ -399,12 +412,12 @@ RecordFamily DrawingRecords()
         {EMR_ABORTPATH, kEnhRecordHead, Drawn<PathRecord<Gdi::AbortPath>>},
         {EMR_SETWORLDTRANSFORM, kXformBytes, TransformRecord},
         {EMR_MODIFYWORLDTRANSFORM, kXformBytes + 4, TransformRecord},
-        {EMR_SETBKMODE, kValueBytes, AttributeRecord},
-        {EMR_SETPOLYFILLMODE, kValueBytes, AttributeRecord},
-        {EMR_SETTEXTALIGN, kValueBytes, AttributeRecord},
-        {EMR_SETTEXTCOLOR, kValueBytes, AttributeRecord},
-        {EMR_SETBKCOLOR, kValueBytes, AttributeRecord},
-        {EMR_SETARCDIRECTION, kValueBytes, AttributeRecord},
+        {EMR_SETBKMODE, kValueBytes, SetBkMode},
+        {EMR_SETPOLYFILLMODE, kValueBytes, SetPolyFillMode},
+        {EMR_SETTEXTALIGN, kValueBytes, SetTextAlign},
+        {EMR_SETTEXTCOLOR, kValueBytes, SetTextColour},
+        {EMR_SETBKCOLOR, kValueBytes, SetBkColour},
+        {EMR_SETARCDIRECTION, kValueBytes, SetArcDirection},
     };
 }
 
