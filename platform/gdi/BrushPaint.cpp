@@ -34,9 +34,9 @@ bool HatchBit(int hatch, int x, int y)
     }
 }
 
-BrushPaint::BrushPaint(const DC& dc, const Brush& brush)
-    : m_brush(brush), m_text(dc.textColour & 0xFFFFFF), m_background(dc.background & 0xFFFFFF),
-      m_opaque(dc.bkMode == OPAQUE), m_origin(dc.brushOrigin)
+BrushPaint::BrushPaint(const DrawAttributes& draw, const Brush& brush)
+    : m_brush(brush), m_text(draw.textColour & 0xFFFFFF), m_background(draw.background & 0xFFFFFF),
+      m_opaque(draw.bkMode == OPAQUE), m_origin(draw.brushOrigin)
 {
     if (brush.pattern && brush.pattern->width > 0 && brush.pattern->height > 0) {
         m_width = brush.pattern->width;

@@ -20,13 +20,13 @@ RECT SurfaceBounds(DC& dc)
     return RECT{0, 0, surface ? surface->width : 0, surface ? surface->height : 0};
 }
 
-// What the DC shows: the kind of its visible part on the surface.
-int VisibleKind(DC& dc)
+// What the clip shows on the DC's surface: the kind of its visible part.
+int VisibleKind(DC& dc, const DCClip& clip)
 {
-    if (!dc.clip.Limits())
+    if (!clip.Limits())
         return SIMPLEREGION;
     RectSet onSurface;
-    if (!CombineRects(dc.clip.Visible(), RectSet(SurfaceBounds(dc)), RGN_AND, onSurface))
+    if (!CombineRects(clip.Visible(), RectSet(SurfaceBounds(dc)), RGN_AND, onSurface))
         return COMPLEXREGION;
     return onSurface.Kind();
 }
@@ -34,25 +34,25 @@ int VisibleKind(DC& dc)
 }  // namespace
 
 // With no clip, the whole surface stands for it.
-int ZAV::Gdi::CombineClipRegion(DC& dc, const RectSet* region, int mode)
+int ZAV::Gdi::CombineClipRegion(const Canvas& on, DCClip& clip, const RectSet* region, int mode)
 {
     if (mode == RGN_COPY)
-        return dc.clip.SetClip(region) ? VisibleKind(dc) : ERROR;
+        return clip.SetClip(region) ? VisibleKind(on.surface, clip) : ERROR;
     if (!region || mode < RGN_AND || mode > RGN_DIFF)
         return ERROR;
-    const RectSet current = dc.clip.HasClip() ? dc.clip.Clip() : RectSet(SurfaceBounds(dc));
+    const RectSet current = clip.HasClip() ? clip.Clip() : RectSet(SurfaceBounds(on.surface));
     RectSet combined;
-    if (!CombineRects(current, *region, mode, combined) || !dc.clip.SetClip(&combined))
+    if (!CombineRects(current, *region, mode, combined) || !clip.SetClip(&combined))
         return ERROR;
-    return VisibleKind(dc);
+    return VisibleKind(on.surface, clip);
 }
 
 namespace {
 
 // A logical point on the device, rounded to the nearest pixel edge.
-POINT DevicePoint(const DC& dc, double x, double y)
+POINT DevicePoint(const DrawAttributes& draw, double x, double y)
 {
-    const cairo_matrix_t m = DeviceMatrix(dc);
+    const cairo_matrix_t m = DeviceMatrix(draw);
     cairo_matrix_transform_point(&m, &x, &y);
     const auto round = [](double v) {
         return LONG(std::clamp(std::round(v), double(-ZAV::kMaxRegionCoordinate), double(ZAV::kMaxRegionCoordinate)));
@@ -80,12 +80,12 @@ int CopyOut(const RectSet& shape, bool present, HRGN handle)
 
 }  // namespace
 
-int ZAV::Gdi::CombineClipRect(DC& dc, int left, int top, int right, int bottom, int mode)
+int ZAV::Gdi::CombineClipRect(const Canvas& on, DCClip& clip, int left, int top, int right, int bottom, int mode)
 {
-    const POINT a = DevicePoint(dc, left, top);
-    const POINT b = DevicePoint(dc, right, bottom);
+    const POINT a = DevicePoint(on.draw, left, top);
+    const POINT b = DevicePoint(on.draw, right, bottom);
     const RectSet rect(RECT{a.x, a.y, b.x, b.y});
-    return CombineClipRegion(dc, &rect, mode);
+    return CombineClipRegion(on, clip, &rect, mode);
 }
 
 int SelectClipRgn(HDC dc, HRGN region)
@@ -101,31 +101,31 @@ int ExtSelectClipRgn(HDC handle, HRGN regionHandle, int mode)
     const Region* region = FindRegion(regionHandle);
     if (!dc || (regionHandle && !region))
         return ERROR;
-    return CombineClipRegion(*dc, region ? &region->shape : nullptr, mode);
+    return CombineClipRegion(*dc, dc->clip, region ? &region->shape : nullptr, mode);
 }
 
 int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom)
 {
     DC* dc = ClipDC(handle);
-    return dc ? CombineClipRect(*dc, left, top, right, bottom, RGN_DIFF) : ERROR;
+    return dc ? CombineClipRect(*dc, dc->clip, left, top, right, bottom, RGN_DIFF) : ERROR;
 }
 
-int ZAV::Gdi::OffsetClip(DC& dc, int x, int y)
+int ZAV::Gdi::OffsetClip(const Canvas& on, DCClip& clip, int x, int y)
 {
-    if (!dc.clip.HasClip())
-        return VisibleKind(dc);
+    if (!clip.HasClip())
+        return VisibleKind(on.surface, clip);
     // The move is a logical distance: the device distance of (0,0)-(x,y).
-    const POINT origin = DevicePoint(dc, 0, 0), moved = DevicePoint(dc, x, y);
-    RectSet clip = dc.clip.Clip();
-    if (!clip.Offset(moved.x - origin.x, moved.y - origin.y) || !dc.clip.SetClip(&clip))
+    const POINT origin = DevicePoint(on.draw, 0, 0), moved = DevicePoint(on.draw, x, y);
+    RectSet moving = clip.Clip();
+    if (!moving.Offset(moved.x - origin.x, moved.y - origin.y) || !clip.SetClip(&moving))
         return ERROR;
-    return VisibleKind(dc);
+    return VisibleKind(on.surface, clip);
 }
 
 int OffsetClipRgn(HDC handle, int x, int y)
 {
     DC* dc = ClipDC(handle);
-    return dc ? OffsetClip(*dc, x, y) : ERROR;
+    return dc ? OffsetClip(*dc, dc->clip, x, y) : ERROR;
 }
 
 int SetMetaRgn(HDC handle)
@@ -134,7 +134,7 @@ int SetMetaRgn(HDC handle)
     if (!dc)
         return ERROR;
     dc->clip.SetMeta();
-    return VisibleKind(*dc);
+    return VisibleKind(*dc, dc->clip);
 }
 
 int GetClipRgn(HDC handle, HRGN region)
@@ -159,18 +159,24 @@ int GetClipBox(HDC handle, RECT* box)
         area = RECT{};
     *box = RECT{area.left + dc->windowOrg.x, area.top + dc->windowOrg.y, area.right + dc->windowOrg.x,
                 area.bottom + dc->windowOrg.y};
-    return area.right <= area.left ? NULLREGION : VisibleKind(*dc);
+    return area.right <= area.left ? NULLREGION : VisibleKind(*dc, dc->clip);
+}
+
+bool ZAV::Gdi::TakePathRegion(const Canvas& on, RectSet& out)
+{
+    DC& dc = on.surface;
+    if (!dc.path || dc.pathBuilder)
+        return false;
+    const std::shared_ptr<cairo_path> path = std::move(dc.path);
+    return RegionOfShape([&path](cairo_t* cr) { cairo_append_path(cr, path.get()); }, on.draw.polyFillMode,
+                         SurfaceBounds(dc), out);
 }
 
 HRGN PathToRegion(HDC handle)
 {
     DC* dc = ClipDC(handle);
-    if (!dc || !dc->path || dc->pathBuilder)
-        return nullptr;
-    const std::shared_ptr<cairo_path> path = std::move(dc->path);
     RectSet shape;
-    if (!RegionOfShape([&path](cairo_t* cr) { cairo_append_path(cr, path.get()); }, dc->polyFillMode,
-                       SurfaceBounds(*dc), shape))
+    if (!dc || !TakePathRegion(*dc, shape))
         return nullptr;
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     if (Region* made = FindRegion(region))

@@ -347,37 +347,38 @@ BOOL LPtoDP(HDC handle, POINT* points, int count)
 namespace ZAV {
 namespace Gdi {
 
-RECT DrawableArea(DC& dc)
+RECT DrawableArea(const Canvas& on)
 {
-    const Bitmap* surface = SurfaceOf(dc);
+    const Bitmap* surface = SurfaceOf(on.surface);
     RECT area{0, 0, surface ? surface->width : 0, surface ? surface->height : 0};
-    if (dc.clip.Limits()) {
-        const RECT clip = dc.clip.Visible().Bounds();
-        area.left = std::max(area.left, clip.left);
-        area.top = std::max(area.top, clip.top);
-        area.right = std::min(area.right, clip.right);
-        area.bottom = std::min(area.bottom, clip.bottom);
+    const DCClip& clip = on.draw.clip;
+    if (clip.Limits()) {
+        const RECT visible = clip.Visible().Bounds();
+        area.left = std::max(area.left, visible.left);
+        area.top = std::max(area.top, visible.top);
+        area.right = std::min(area.right, visible.right);
+        area.bottom = std::min(area.bottom, visible.bottom);
     }
     return area;
 }
 
-void PaintPixel(DC& dc, LONG x, LONG y, COLORREF colour)
+void PaintPixel(const Canvas& on, LONG x, LONG y, COLORREF colour)
 {
-    const RECT area = DrawableArea(dc);
-    if (x < area.left || x >= area.right || y < area.top || y >= area.bottom || !dc.clip.Admits(x, y))
+    const RECT area = DrawableArea(on);
+    if (x < area.left || x >= area.right || y < area.top || y >= area.bottom || !on.draw.clip.Admits(x, y))
         return;
-    Bitmap* surface = SurfaceOf(dc);
-    if (dc.caps.bitsPixel == 8 && !surface->dibSection && surface->bitsPixel != 1) {
-        const auto& entries = SelectedPaletteEntries(dc);
+    Bitmap* surface = SurfaceOf(on.surface);
+    if (on.surface.caps.bitsPixel == 8 && !surface->dibSection && surface->bitsPixel != 1) {
+        const auto& entries = SelectedPaletteEntries(on.draw);
         const PALETTEENTRY& e = entries[NearestEntry(entries, colour)];
         colour = RGB(e.peRed, e.peGreen, e.peBlue);
     }
     WritePixel(*surface, x, y, colour);
 }
 
-POINT ToDevice(const DC& dc, LONG x, LONG y)
+POINT ToDevice(const DrawAttributes& draw, LONG x, LONG y)
 {
-    return POINT{x - dc.windowOrg.x, y - dc.windowOrg.y};
+    return POINT{x - draw.windowOrg.x, y - draw.windowOrg.y};
 }
 
 }  // namespace Gdi

@@ -170,6 +170,18 @@ struct DC : Object, DrawAttributes {
     std::shared_ptr<Meta::EmfRecording> recording;
 };
 
+// What one drawing call draws on and with: a DC's surface side (its bitmap,
+// device values, path bracket and recorded texts) and the attributes it
+// draws with. A DC's own calls draw with its own attributes; the metafile
+// player draws on its target with the play's, so that a record leaves
+// nothing of its own behind on the target.
+struct Canvas {
+    Canvas(DC& dc) : surface(dc), draw(dc) {}  // a DC with its own attributes
+    Canvas(DC& dc, const DrawAttributes& with) : surface(dc), draw(with) {}
+    DC& surface;
+    const DrawAttributes& draw;
+};
+
 // Registers a new object and returns its handle.
 void* Register(std::unique_ptr<Object> object);
 // The live object of that kind, or null.
@@ -225,17 +237,17 @@ namespace Gdi {
 
 // The clip region of a DC together with its surface's bounds, in device
 // coordinates; right and bottom exclusive.
-RECT DrawableArea(DC& dc);
+RECT DrawableArea(const Canvas& on);
 
 // Writes a device pixel inside the drawable area; on an 8-bit device the
 // colour becomes the nearest entry of the selected palette first.
-void PaintPixel(DC& dc, LONG x, LONG y, COLORREF colour);
+void PaintPixel(const Canvas& on, LONG x, LONG y, COLORREF colour);
 
 // A logical point of the DC in device coordinates.
-POINT ToDevice(const DC& dc, LONG x, LONG y);
+POINT ToDevice(const DrawAttributes& draw, LONG x, LONG y);
 
 // The palette selected into a DC (the stock default when none).
-const std::vector<PALETTEENTRY>& SelectedPaletteEntries(const DC& dc);
+const std::vector<PALETTEENTRY>& SelectedPaletteEntries(const DrawAttributes& draw);
 
 // A device bitmap of the size, zero (black) filled, not registered.
 std::unique_ptr<Bitmap> MakeDeviceBitmap(LONG width, LONG height, WORD bitsPixel);

@@ -64,9 +64,9 @@ std::vector<PALETTEENTRY> HalftonePaletteEntries()
     return entries;
 }
 
-const std::vector<PALETTEENTRY>& SelectedPaletteEntries(const DC& dc)
+const std::vector<PALETTEENTRY>& SelectedPaletteEntries(const DrawAttributes& draw)
 {
-    const Palette* palette = FindPalette(dc.palette);
+    const Palette* palette = FindPalette(draw.palette);
     if (!palette)
         palette = FindPalette(GetStockObject(DEFAULT_PALETTE));
     return palette->entries;

@@ -109,7 +109,8 @@ bool Sample(const PixelSource& source, LONG x0, LONG x1, LONG y0, LONG y1, int s
 
 namespace {
 
-void Blit(DC& dc, const BlitPlace& place, const PixelSource* source, DWORD rop, int stretchMode, const BlitMask* mask)
+void Blit(const Canvas& on, const BlitPlace& place, const PixelSource* source, DWORD rop, int stretchMode,
+          const BlitMask* mask)
 {
     const BYTE fore = RopIndex(rop);
     const BYTE back = mask ? RopIndex(mask->backgroundRop) : fore;
@@ -125,9 +126,9 @@ void Blit(DC& dc, const BlitPlace& place, const PixelSource* source, DWORD rop, 
         b.colour = 0;
         return b;
     }();
-    const Brush* brush = FindAs<Brush>(dc.brush, Kind::Brush);
-    const BrushPaint paint(dc, brush ? *brush : kBlackBrush);
-    SurfaceRows rows(dc);
+    const Brush* brush = FindAs<Brush>(on.draw.brush, Kind::Brush);
+    const BrushPaint paint(on.draw, brush ? *brush : kBlackBrush);
+    SurfaceRows rows(on);
     EachPixel(ax, ay, rows, [&](LONG x, LONG y, const SourceSpan& span) {
         BYTE index = fore;
         if (mask) {
@@ -148,23 +149,24 @@ void Blit(DC& dc, const BlitPlace& place, const PixelSource* source, DWORD rop, 
 
 }  // namespace
 
-void RasterBlit(DC& dc, const BlitPlace& place, const PixelSource* source, DWORD rop, int stretchMode)
+void RasterBlit(const Canvas& on, const BlitPlace& place, const PixelSource* source, DWORD rop, int stretchMode)
 {
-    Blit(dc, place, source, rop, stretchMode, nullptr);
+    Blit(on, place, source, rop, stretchMode, nullptr);
 }
 
-void MaskedBlit(DC& dc, const BlitPlace& place, const PixelSource* source, const BlitMask& mask, DWORD foregroundRop)
+void MaskedBlit(const Canvas& on, const BlitPlace& place, const PixelSource* source, const BlitMask& mask,
+                DWORD foregroundRop)
 {
-    Blit(dc, place, source, foregroundRop, COLORONCOLOR, &mask);
+    Blit(on, place, source, foregroundRop, COLORONCOLOR, &mask);
 }
 
-void SourceBlit(DC& dc, const BlitPlace& place, const PixelSource& source, const Combiner& combine)
+void SourceBlit(const Canvas& on, const BlitPlace& place, const PixelSource& source, const Combiner& combine)
 {
     const Axis ax = MakeAxis(place.dest.left, place.dest.right, place.sourceX, place.sourceWidth);
     const Axis ay = MakeAxis(place.dest.top, place.dest.bottom, place.sourceY, place.sourceHeight);
     if (ax.Length() <= 0 || ay.Length() <= 0 || ax.sourceLength <= 0 || ay.sourceLength <= 0)
         return;
-    SurfaceRows rows(dc);
+    SurfaceRows rows(on);
     EachPixel(ax, ay, rows, [&](LONG x, LONG y, const SourceSpan& span) {
         COLORREF s = 0, out = 0;
         if (source(span.x0, span.y0, s) && combine(s, rows.Read(x, y), out))

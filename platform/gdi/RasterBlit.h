@@ -32,7 +32,7 @@ struct BlitPlace {
 // Draws onto the DC inside its drawable area. Without a source (null) the
 // operation must not use one; without a brush selected the pattern is
 // black.
-void RasterBlit(DC& dc, const BlitPlace& place, const PixelSource* source, DWORD rop, int stretchMode);
+void RasterBlit(const Canvas& on, const BlitPlace& place, const PixelSource* source, DWORD rop, int stretchMode);
 
 // A mask of the size of the source rectangle, from (maskX, maskY): its
 // white pixels take the foreground operation, its black ones the
@@ -43,7 +43,8 @@ struct BlitMask {
     LONG maskY = 0;
     DWORD backgroundRop = 0;
 };
-void MaskedBlit(DC& dc, const BlitPlace& place, const PixelSource* source, const BlitMask& mask, DWORD foregroundRop);
+void MaskedBlit(const Canvas& on, const BlitPlace& place, const PixelSource* source, const BlitMask& mask,
+                DWORD foregroundRop);
 
 // The nearest source pixel of each destination pixel, without raster
 // operation: the blend and transparency blits combine it with the surface
@@ -51,7 +52,7 @@ void MaskedBlit(DC& dc, const BlitPlace& place, const PixelSource* source, const
 // the surface's colour, and gives the new colour, or false to leave the
 // pixel as it is.
 using Combiner = std::function<bool(COLORREF source, COLORREF dest, COLORREF& out)>;
-void SourceBlit(DC& dc, const BlitPlace& place, const PixelSource& source, const Combiner& combine);
+void SourceBlit(const Canvas& on, const BlitPlace& place, const PixelSource& source, const Combiner& combine);
 
 }  // namespace Gdi
 }  // namespace ZAV

@@ -11,21 +11,21 @@ RECT Intersect(const RECT& a, const RECT& b)
                 std::min(a.bottom, b.bottom)};
 }
 
-SurfaceRows::SurfaceRows(DC& dc)
+SurfaceRows::SurfaceRows(const Canvas& on)
 {
-    m_surface = SurfaceOf(dc);
+    m_surface = SurfaceOf(on.surface);
     if (!m_surface)
         return;
-    m_area = DrawableArea(dc);
-    if (dc.clip.Limits()) {
-        m_complexClip = dc.clip.Visible().Kind() == COMPLEXREGION;
-        m_clip = dc.clip;
+    m_area = DrawableArea(on);
+    if (on.draw.clip.Limits()) {
+        m_complexClip = on.draw.clip.Visible().Kind() == COMPLEXREGION;
+        m_clip = on.draw.clip;
     }
     if (m_surface->dibSection)
         MakeDibView(reinterpret_cast<const BITMAPINFO*>(m_surface->dibInfo.data()), m_surface->dibBits.get(), m_view);
-    m_paletteDevice = dc.caps.bitsPixel == 8 && !m_surface->dibSection && m_surface->bitsPixel != 1;
+    m_paletteDevice = on.surface.caps.bitsPixel == 8 && !m_surface->dibSection && m_surface->bitsPixel != 1;
     if (m_paletteDevice)
-        m_entries = &SelectedPaletteEntries(dc);
+        m_entries = &SelectedPaletteEntries(on.draw);
 }
 
 COLORREF SurfaceRows::Read(LONG x, LONG y) const

@@ -18,7 +18,7 @@ RECT Intersect(const RECT& a, const RECT& b);
 
 class SurfaceRows {
 public:
-    explicit SurfaceRows(DC& dc);
+    explicit SurfaceRows(const Canvas& on);
 
     // No surface, or nothing of it inside the clip.
     bool Empty() const { return m_area.right <= m_area.left || m_area.bottom <= m_area.top; }

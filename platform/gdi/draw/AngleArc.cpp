@@ -1,7 +1,7 @@
 #include "platform/gdi/draw/AngleArc.h"
 
 #include "platform/gdi/draw/CairoPaint.h"
-#include "platform/gdi/metafile/record/MetafileDC.h"
+#include "platform/gdi/draw/DrawingDC.h"
 
 #include <cmath>
 
@@ -16,13 +16,12 @@ double Radians(double degrees)
 
 }  // namespace
 
-BOOL AngleArc(HDC handle, int x, int y, DWORD radius, float startAngle, float sweepAngle)
+bool ZAV::Gdi::AngleArc(const Canvas& on, POINT centre, DWORD radius, float startAngle, float sweepAngle,
+                        POINT& current)
 {
-    if (ZAV::Meta::RefusedOnMetafile(handle))
-        return FALSE;
-    DC* dc = FindDC(handle);
-    if (!dc || !std::isfinite(startAngle) || !std::isfinite(sweepAngle) || radius > DWORD(INT32_MAX))
-        return FALSE;
+    if (!std::isfinite(startAngle) || !std::isfinite(sweepAngle) || radius > DWORD(INT32_MAX))
+        return false;
+    const LONG x = centre.x, y = centre.y;
     const double r = radius;
     // Turns past the first draw over it again: keep one turn and the rest.
     double sweep = sweepAngle;
@@ -32,18 +31,18 @@ BOOL AngleArc(HDC handle, int x, int y, DWORD radius, float startAngle, float sw
     // for cairo, whose y runs down.
     const double from = -Radians(startAngle);
     const double to = from - Radians(sweep);
-    const POINT start = dc->current;
-    const bool inPath = dc->pathBuilder != nullptr;
-    dc->current = POINT{LONG(std::lround(x + r * std::cos(to))), LONG(std::lround(y + r * std::sin(to)))};
-    return PaintShape(*dc, kStrokePart,
-                      [=](cairo_t* cr, bool) {
-                          if (!inPath || !cairo_has_current_point(cr))
-                              cairo_move_to(cr, start.x, start.y);
-                          if (sweep >= 0)
-                              cairo_arc_negative(cr, x, y, r, from, to);
-                          else
-                              cairo_arc(cr, x, y, r, from, to);
-                      })
-               ? TRUE
-               : FALSE;
+    const POINT end{LONG(std::lround(x + r * std::cos(to))), LONG(std::lround(y + r * std::sin(to)))};
+    return StrokeFromCurrent(on, end, current, [=](cairo_t* cr) {
+        if (sweep >= 0)
+            cairo_arc_negative(cr, x, y, r, from, to);
+        else
+            cairo_arc(cr, x, y, r, from, to);
+    });
+}
+
+BOOL AngleArc(HDC handle, int x, int y, DWORD radius, float startAngle, float sweepAngle)
+{
+    return DrawOnDC(handle, [&](DC& dc) {
+        return AngleArc(dc, POINT{x, y}, radius, startAngle, sweepAngle, dc.current);
+    });
 }

@@ -8,3 +8,15 @@
 #include "platform/gdi/GdiTypes.h"
 
 BOOL AngleArc(HDC dc, int x, int y, DWORD radius, float startAngle, float sweepAngle);
+
+namespace ZAV {
+namespace Gdi {
+
+struct Canvas;
+
+// AngleArc on a canvas (GdiObjects.h): the new current position goes to
+// current.
+bool AngleArc(const Canvas& on, POINT centre, DWORD radius, float startAngle, float sweepAngle, POINT& current);
+
+}  // namespace Gdi
+}  // namespace ZAV

@@ -16,9 +16,9 @@ namespace {
 
 // The brush as the context's source: a colour, or the cells of a hatch or
 // pattern tied to the device grid from the brush origin.
-void SetBrushSource(cairo_t* cr, const DC& dc, const Brush& brush)
+void SetBrushSource(cairo_t* cr, const DrawAttributes& draw, const Brush& brush)
 {
-    if (cairo_pattern_t* cells = BrushPaint(dc, brush).CreateCairoPattern()) {
+    if (cairo_pattern_t* cells = BrushPaint(draw, brush).CreateCairoPattern()) {
         cairo_matrix_t keep;
         cairo_get_matrix(cr, &keep);
         cairo_identity_matrix(cr);  // the pattern takes the user space in effect now
@@ -30,20 +30,20 @@ void SetBrushSource(cairo_t* cr, const DC& dc, const Brush& brush)
     }
 }
 
-void Fill(cairo_t* cr, const DC& dc, const Brush& brush)
+void Fill(cairo_t* cr, const DrawAttributes& draw, const Brush& brush)
 {
-    cairo_set_fill_rule(cr, dc.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    SetBrushSource(cr, dc, brush);
+    cairo_set_fill_rule(cr, draw.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    SetBrushSource(cr, draw, brush);
     cairo_fill(cr);
 }
 
 // The pen's line attributes (PenStroke.h), then its colour, or its brush's
 // cells over the area the stroke covers.
-void Stroke(cairo_t* cr, const DC& dc, const Pen& pen)
+void Stroke(cairo_t* cr, const DrawAttributes& draw, const Pen& pen)
 {
-    SetPenStroke(cr, dc, pen);
+    SetPenStroke(cr, draw, pen);
     if (pen.brush)
-        SetBrushSource(cr, dc, *pen.brush);
+        SetBrushSource(cr, draw, *pen.brush);
     else
         SetColour(cr, pen.colour);
     cairo_stroke(cr);
@@ -124,9 +124,9 @@ void SetColour(cairo_t* cr, COLORREF c)
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
-PathBuilder DevicePathBuilder(const DC& dc, const cairo_path_t* path)
+PathBuilder DevicePathBuilder(const DrawAttributes& draw, const cairo_path_t* path)
 {
-    const cairo_matrix_t m = DeviceMatrix(dc);
+    const cairo_matrix_t m = DeviceMatrix(draw);
     return [m, path](cairo_t* cr, bool) {
         cairo_matrix_t current;
         cairo_get_matrix(cr, &current);
@@ -138,11 +138,11 @@ PathBuilder DevicePathBuilder(const DC& dc, const cairo_path_t* path)
     };
 }
 
-cairo_matrix_t DeviceMatrix(const DC& dc)
+cairo_matrix_t DeviceMatrix(const DrawAttributes& draw)
 {
+    const double* w = draw.world;
     cairo_matrix_t m;
-    cairo_matrix_init(&m, dc.world[0], dc.world[1], dc.world[2], dc.world[3], dc.world[4] - dc.windowOrg.x,
-                      dc.world[5] - dc.windowOrg.y);
+    cairo_matrix_init(&m, w[0], w[1], w[2], w[3], w[4] - draw.windowOrg.x, w[5] - draw.windowOrg.y);
     return m;
 }
 
@@ -155,9 +155,9 @@ void AppendDevicePath(cairo_t* cr, const cairo_path_t* path)
     cairo_set_matrix(cr, &keep);
 }
 
-Layer::Layer(DC& dc, const RECT& reach) : m_dc(dc)
+Layer::Layer(const Canvas& on, const RECT& reach) : m_on(on)
 {
-    m_at = Intersect(reach, DrawableArea(dc));
+    m_at = Intersect(reach, DrawableArea(on));
     if (m_at.right <= m_at.left || m_at.bottom <= m_at.top)
         return;
     m_image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_at.right - m_at.left, m_at.bottom - m_at.top);
@@ -188,7 +188,7 @@ void Layer::LayOver(int mix)
     if (!m_cr)
         return;
     cairo_surface_flush(m_image);
-    SurfaceRows rows(m_dc);
+    SurfaceRows rows(m_on);
     const uint8_t* data = cairo_image_surface_get_data(m_image);
     const int stride = cairo_image_surface_get_stride(m_image);
     rows.EachVisibleSpan(m_at, [&](LONG y, const Span& span) {
@@ -211,9 +211,9 @@ void Layer::LayOver(int mix)
     });
 }
 
-cairo_t* OpenRecording(DC& dc, cairo_surface_t*& recording)
+cairo_t* OpenRecording(const Canvas& on, cairo_surface_t*& recording)
 {
-    const RECT area = DrawableArea(dc);
+    const RECT area = DrawableArea(on);
     const cairo_rectangle_t extents{double(area.left), double(area.top),
                                     double(std::max<LONG>(area.right - area.left, 0)),
                                     double(std::max<LONG>(area.bottom - area.top, 0))};
@@ -229,19 +229,19 @@ cairo_t* OpenRecording(DC& dc, cairo_surface_t*& recording)
     return cr;
 }
 
-void LayOver(DC& dc, cairo_surface_t* recording)
+void LayOver(const Canvas& on, cairo_surface_t* recording)
 {
     // The recording is bounded by the drawable area, so its ink is too.
     double x0 = 0, y0 = 0, w = 0, h = 0;
     cairo_recording_surface_ink_extents(recording, &x0, &y0, &w, &h);
     if (cairo_surface_status(recording) != CAIRO_STATUS_SUCCESS || !(w > 0) || !(h > 0))
         return;
-    const RECT area = DrawableArea(dc);
+    const RECT area = DrawableArea(on);
     const RECT reach{ClampToDevice(std::floor(x0), area.left, area.right),
                      ClampToDevice(std::floor(y0), area.top, area.bottom),
                      ClampToDevice(std::ceil(x0 + w), area.left, area.right),
                      ClampToDevice(std::ceil(y0 + h), area.top, area.bottom)};
-    Layer layer(dc, reach);
+    Layer layer(on, reach);
     if (layer.Empty())
         return;
     cairo_set_source_surface(layer.Context(), recording, 0, 0);
@@ -249,16 +249,29 @@ void LayOver(DC& dc, cairo_surface_t* recording)
     layer.LayOver(R2_COPYPEN);
 }
 
-bool PaintShape(DC& dc, int parts, const PathBuilder& build)
+bool StrokeFromCurrent(const Canvas& on, POINT last, POINT& current, const std::function<void(cairo_t*)>& add)
 {
-    const cairo_matrix_t m = DeviceMatrix(dc);
-    if (dc.pathBuilder) {
-        cairo_set_matrix(dc.pathBuilder.get(), &m);
-        build(dc.pathBuilder.get(), true);
+    const POINT from = on.draw.current;
+    const bool inPath = on.surface.pathBuilder != nullptr;
+    current = last;
+    return PaintShape(on, kStrokePart, [&](cairo_t* cr, bool) {
+        if (!inPath || !cairo_has_current_point(cr))
+            cairo_move_to(cr, from.x, from.y);
+        add(cr);
+    });
+}
+
+bool PaintShape(const Canvas& on, int parts, const PathBuilder& build)
+{
+    const DrawAttributes& draw = on.draw;
+    const cairo_matrix_t m = DeviceMatrix(draw);
+    if (cairo_t* path = on.surface.pathBuilder.get()) {
+        cairo_set_matrix(path, &m);
+        build(path, true);
         return true;
     }
-    const Brush* brush = FindAs<Brush>(dc.brush, Kind::Brush);
-    const Pen* pen = FindAs<Pen>(dc.pen, Kind::Pen);
+    const Brush* brush = FindAs<Brush>(draw.brush, Kind::Brush);
+    const Pen* pen = FindAs<Pen>(draw.pen, Kind::Pen);
     bool fill = (parts & kFillPart) && brush && !brush->nullBrush;
     bool stroke = (parts & kStrokePart) && pen && pen->style != PS_NULL;
     if (!fill && !stroke)
@@ -266,7 +279,7 @@ bool PaintShape(DC& dc, int parts, const PathBuilder& build)
     // Just short of half a pixel, so that pixel centres on a line's end
     // fall outside it and those on its start inside.
     const cairo_matrix_t centred = Shifted(m, 0.5 - 1.0 / 64);
-    const RECT area = DrawableArea(dc);
+    const RECT area = DrawableArea(on);
     const auto built = [&build](const cairo_matrix_t& at, bool outline) {
         return [&build, at, outline](cairo_t* cr) {
             cairo_set_matrix(cr, &at);
@@ -276,24 +289,24 @@ bool PaintShape(DC& dc, int parts, const PathBuilder& build)
     // A part whose path cairo cannot measure is not drawn.
     RECT fillReach{0, 0, 0, 0}, strokeReach{0, 0, 0, 0};
     fill = fill && PathReach(area, 1, built(m, false), fillReach);
-    stroke = stroke && PathReach(area, StrokeReach(centred, dc, *pen), built(centred, true), strokeReach);
+    stroke = stroke && PathReach(area, StrokeReach(centred, draw, *pen), built(centred, true), strokeReach);
     const RECT reach = Union(fillReach, strokeReach);
-    Layer layer(dc, reach);
+    Layer layer(on, reach);
     if (layer.Empty())
         return true;
     cairo_t* cr = layer.Context();
     if (fill) {
         cairo_set_matrix(cr, &m);
         build(cr, false);
-        Fill(cr, dc, *brush);
+        Fill(cr, draw, *brush);
     }
     if (stroke) {
         cairo_set_matrix(cr, &centred);
         cairo_new_path(cr);
         build(cr, true);
-        Stroke(cr, dc, *pen);
+        Stroke(cr, draw, *pen);
     }
-    layer.LayOver(dc.rop2);
+    layer.LayOver(draw.rop2);
     return true;
 }
 

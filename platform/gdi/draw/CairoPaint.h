@@ -26,7 +26,7 @@ enum PaintParts { kFillPart = 1, kStrokePart = 2 };
 
 // Logical units to device pixels: the DC's world transform, then its
 // window origin.
-cairo_matrix_t DeviceMatrix(const DC& dc);
+cairo_matrix_t DeviceMatrix(const DrawAttributes& draw);
 
 // A device coordinate within [low, high]; low when it is not finite.
 LONG ClampToDevice(double v, LONG low, LONG high);
@@ -43,10 +43,15 @@ bool PathReach(const RECT& bounds, double margin, const std::function<void(cairo
 // path instead. A stroke runs through pixel centres, so that a line from
 // (0, 0) to (3, 0) lights pixels 0 to 2 and a filled rectangle from 0 to 3
 // covers pixels 0 to 2, as on the designed-for device.
-bool PaintShape(DC& dc, int parts, const PathBuilder& build);
+bool PaintShape(const Canvas& on, int parts, const PathBuilder& build);
+
+// A stroke in the selected pen from the current position, joined to the
+// path's last point while a path bracket is open: add continues it. The
+// stroke's last point, last, becomes the current position in current.
+bool StrokeFromCurrent(const Canvas& on, POINT last, POINT& current, const std::function<void(cairo_t*)>& add);
 
 // A builder that adds a path held in device coordinates.
-PathBuilder DevicePathBuilder(const DC& dc, const cairo_path_t* path);
+PathBuilder DevicePathBuilder(const DrawAttributes& draw, const cairo_path_t* path);
 
 // A drawing's layer: an image over the part of the DC's surface that the
 // drawing can reach (its device extents within the drawable area), on which
@@ -55,7 +60,7 @@ PathBuilder DevicePathBuilder(const DC& dc, const cairo_path_t* path);
 class Layer {
 public:
     // reach in device pixels, right and bottom exclusive.
-    Layer(DC& dc, const RECT& reach);
+    Layer(const Canvas& on, const RECT& reach);
     ~Layer();
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
@@ -70,7 +75,7 @@ public:
     void LayOver(int mix);
 
 private:
-    DC& m_dc;
+    Canvas m_on;
     RECT m_at{0, 0, 0, 0};
     cairo_surface_t* m_image = nullptr;
     cairo_t* m_cr = nullptr;
@@ -78,11 +83,11 @@ private:
 
 // Draws what was recorded on the surface over the DC's surface, inside the
 // DC's clip.
-void LayOver(DC& dc, cairo_surface_t* recording);
+void LayOver(const Canvas& on, cairo_surface_t* recording);
 
 // A cairo context over a new recording surface bounded by the DC's
 // drawable area; null (and recording null) when cairo cannot make them.
-cairo_t* OpenRecording(DC& dc, cairo_surface_t*& recording);
+cairo_t* OpenRecording(const Canvas& on, cairo_surface_t*& recording);
 
 // The device path on a context whose transform is the identity for the call.
 void AppendDevicePath(cairo_t* cr, const cairo_path_t* path);

@@ -217,13 +217,13 @@ void ShowGlyphs(cairo_t* cr, PlacedGlyphs& placed, double dx, double dy)
 
 // ETO_OPAQUE fills the rectangle in the background colour; ETO_CLIPPED
 // keeps what follows inside it.
-void OpaqueAndClip(cairo_t* cr, const DC& dc, UINT options, const RECT* rect)
+void OpaqueAndClip(cairo_t* cr, const DrawAttributes& draw, UINT options, const RECT* rect)
 {
     if (!rect || !(options & (ETO_OPAQUE | ETO_CLIPPED)))
         return;
     cairo_rectangle(cr, rect->left, rect->top, double(rect->right) - rect->left, double(rect->bottom) - rect->top);
     if (options & ETO_OPAQUE) {
-        SetColour(cr, dc.background);
+        SetColour(cr, draw.background);
         cairo_fill_preserve(cr);
     }
     if (options & ETO_CLIPPED)
@@ -268,18 +268,21 @@ void EnterTextSpace(cairo_t* cr, const cairo_matrix_t& page, double x, double y,
     cairo_translate(cr, x, y);
     if (page.xx * page.yy - page.xy * page.yx < 0)
         cairo_scale(cr, 1, -1);  // text stays upright on a page whose y axis points up
-    cairo_rotate(cr, -f.lfEscapement * M_PI / 1800);
+    // Negated as a double: a font record's escapement may be INT32_MIN.
+    cairo_rotate(cr, -double(f.lfEscapement) * M_PI / 1800);
     SelectFont(cr, f);
 }
 
 }  // namespace
 
-bool PaintText(DC& dc, int x, int y, UINT options, const RECT* rect, const std::u32string& text, const int* advances)
+bool PaintText(const Canvas& on, int x, int y, UINT options, const RECT* rect, const std::u32string& text,
+               const int* advances, POINT& current)
 {
+    const DrawAttributes& dc = on.draw;
     const Font* font = FindAs<Font>(dc.font, Kind::Font);
     const LOGFONTA logFont = font ? font->logFont : LOGFONTA{};
     cairo_surface_t* recording = nullptr;
-    cairo_t* cr = OpenRecording(dc, recording);
+    cairo_t* cr = OpenRecording(on, recording);
     if (!cr)
         return false;
     const cairo_matrix_t page = DeviceMatrix(dc);
@@ -314,10 +317,11 @@ bool PaintText(DC& dc, int x, int y, UINT options, const RECT* rect, const std::
     ShowGlyphs(cr, placed, dx, dy);
     DecorationLines(cr, logFont, dx, dy, width);
     cairo_destroy(cr);
-    LayOver(dc, recording);
+    LayOver(on, recording);
     cairo_surface_destroy(recording);
     if (update)
-        dc.current.x += static_cast<LONG>(std::lround(horizontal == TA_RIGHT ? -width : width));
+        current =
+            POINT{dc.current.x + static_cast<LONG>(std::lround(horizontal == TA_RIGHT ? -width : width)), dc.current.y};
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/PlatformLimits.h"
 #include "platform/gdi/draw/CairoPaint.h"
 #include "platform/gdi/draw/CairoText.h"
+#include "platform/gdi/draw/DrawingDC.h"
+#include "platform/gdi/draw/Shapes.h"
 #include "platform/gdi/draw/PenStroke.h"
 #include "platform/gdi/GdiKnobs.h"
 #include "platform/gdi/GdiObjects.h"
@@ -46,21 +48,43 @@ std::vector<int> PerCharacter(const std::u32string& characters, const int* advan
     return out;
 }
 
+// Keeps what the surface was asked to write, in the font drawn with.
+void Record(const Canvas& on, const std::string& text, int x, int y)
+{
+    TextRecord record;
+    record.text = text;
+    record.x = x;
+    record.y = y;
+    if (const Font* font = FindAs<Font>(on.draw.font, Kind::Font)) {
+        record.face = font->logFont.lfFaceName;
+        record.height = font->logFont.lfHeight;
+    }
+    on.surface.texts.push_back(record);
+}
+
 bool Record(HDC handle, const std::string& text, int x, int y)
 {
     DC* dc = FindDC(handle);
     if (!dc)
         return false;
-    TextRecord record;
-    record.text = text;
-    record.x = x;
-    record.y = y;
-    if (const Font* font = FindAs<Font>(dc->font, Kind::Font)) {
-        record.face = font->logFont.lfFaceName;
-        record.height = font->logFont.lfHeight;
-    }
-    dc->texts.push_back(record);
+    Record(*dc, text, x, y);
     return true;
+}
+
+// UTF-16 units as characters: a surrogate pair is one character; a lone
+// surrogate is drawn as U+FFFD.
+std::u32string Characters(const WCHAR* text, UINT length)
+{
+    std::u32string characters;
+    for (UINT i = 0; i < length; ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else if (c >= 0xD800 && c < 0xE000)
+            c = 0xFFFD;
+        characters += c;
+    }
+    return characters;
 }
 
 }  // namespace
@@ -101,23 +125,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* logFont)
 
 BOOL Rectangle(HDC handle, int left, int top, int right, int bottom)
 {
-    if (ZAV::Meta::RefusedOnMetafile(handle))
-        return FALSE;
-    DC* dc = FindDC(handle);
-    if (!dc)
-        return FALSE;
-    return PaintShape(*dc, kFillPart | kStrokePart,
-                      [=](cairo_t* cr, bool outline) {
-                          const double shrink = outline ? 1 : 0;
-                          const double w = std::max(0.0, std::abs(double(right) - left) - shrink);
-                          const double h = std::max(0.0, std::abs(double(bottom) - top) - shrink);
-                          // A PS_INSIDEFRAME pen's outline moves in, up to the centre.
-                          const double inset = std::min({outline ? InsideFrameInset(cr, *dc) : 0, w / 2, h / 2});
-                          const double l = std::min(left, right) + inset, t = std::min(top, bottom) + inset;
-                          cairo_rectangle(cr, l, t, w - 2 * inset, h - 2 * inset);
-                      })
-               ? TRUE
-               : FALSE;
+    return DrawOnDC(handle, [&](DC& dc) { return Rectangle(dc, RECT{left, top, right, bottom}); });
 }
 
 int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle)
@@ -159,30 +167,16 @@ BOOL TextOutA(HDC handle, int x, int y, const char* text, int length)
     std::u32string characters;
     for (unsigned char c : bytes)
         characters += char32_t(c);
-    return PaintText(*FindDC(handle), x, y, 0, nullptr, characters, nullptr) ? TRUE : FALSE;
+    DC& dc = *FindDC(handle);
+    return PaintText(dc, x, y, 0, nullptr, characters, nullptr, dc.current) ? TRUE : FALSE;
 }
 
 BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, const WCHAR* text, UINT length,
                  const int* advances)
 {
-    if (ZAV::Meta::RefusedOnMetafile(handle) || (!text && length))
-        return FALSE;
-    std::u32string characters;
-    for (UINT i = 0; i < length; ++i) {
-        char32_t c = text[i];
-        // A surrogate pair is one character; a lone surrogate is drawn as U+FFFD.
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        else if (c >= 0xD800 && c < 0xE000)
-            c = 0xFFFD;
-        characters += c;
-    }
-    const std::vector<int> perCharacter = advances ? PerCharacter(characters, advances, options) : std::vector<int>();
-    if (!Record(handle, ToUtf8(characters), x, y))
-        return FALSE;
-    return PaintText(*FindDC(handle), x, y, options, rect, characters, advances ? perCharacter.data() : nullptr)
-               ? TRUE
-               : FALSE;
+    return DrawOnDC(handle, [&](DC& dc) {
+        return ExtTextOut(dc, ExtText{x, y, options, rect, text, length, advances}, dc.current);
+    });
 }
 
 int DrawTextA(HDC dc, const char* text, int length, RECT* rect, UINT format)
@@ -198,6 +192,20 @@ int DrawTextA(HDC dc, const char* text, int length, RECT* rect, UINT format)
 }
 
 namespace ZAV {
+namespace Gdi {
+
+bool ExtTextOut(const Canvas& on, const ExtText& t, POINT& current)
+{
+    if (!t.text && t.length)
+        return false;
+    const std::u32string characters = Characters(t.text, t.length);
+    const std::vector<int> perCharacter =
+        t.advances ? PerCharacter(characters, t.advances, t.options) : std::vector<int>();
+    Record(on, ToUtf8(characters), t.x, t.y);
+    return PaintText(on, t.x, t.y, t.options, t.rect, characters, t.advances ? perCharacter.data() : nullptr, current);
+}
+
+}  // namespace Gdi
 
 std::vector<RecordedText> GetRecordedTexts(HDC handle)
 {

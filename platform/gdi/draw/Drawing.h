@@ -44,4 +44,26 @@ struct RecordedText {
 // Everything written on the DC so far, in order.
 std::vector<RecordedText> GetRecordedTexts(HDC dc);
 
+namespace Gdi {
+
+struct Canvas;
+
+// ExtTextOutW's arguments.
+struct ExtText {
+    int x = 0;
+    int y = 0;
+    UINT options = 0;
+    const RECT* rect = nullptr;
+    const WCHAR* text = nullptr;
+    UINT length = 0;
+    const int* advances = nullptr;
+};
+
+// ExtTextOutW on a canvas (GdiObjects.h): drawn with the canvas's
+// attributes and recorded on its surface; with TA_UPDATECP the position
+// after the text goes to current.
+bool ExtTextOut(const Canvas& on, const ExtText& text, POINT& current);
+
+}  // namespace Gdi
+
 }  // namespace ZAV

@@ -4,7 +4,7 @@
 
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/draw/CairoPaint.h"
-#include "platform/gdi/metafile/record/MetafileDC.h"
+#include "platform/gdi/draw/DrawingDC.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +20,10 @@ constexpr LONG kRowsPerPainting = 64;
 
 class Filler {
 public:
-    Filler(DC& dc, COLORREF colour, UINT type)
-        : m_dc(dc), m_surface(*SurfaceOf(dc)), m_area(DrawableArea(dc)), m_colour(colour & 0xFFFFFF), m_type(type),
-          m_complexClip(dc.clip.Limits() && dc.clip.Visible().Kind() == COMPLEXREGION)
+    Filler(const Canvas& on, COLORREF colour, UINT type)
+        : m_clip(on.draw.clip), m_surface(*SurfaceOf(on.surface)), m_area(DrawableArea(on)),
+          m_colour(colour & 0xFFFFFF), m_type(type),
+          m_complexClip(m_clip.Limits() && m_clip.Visible().Kind() == COMPLEXREGION)
     {
         if (m_area.right > m_area.left && m_area.bottom > m_area.top)
             m_done.assign(size_t(m_area.right - m_area.left) * size_t(m_area.bottom - m_area.top), false);
@@ -32,7 +33,7 @@ public:
     bool Takes(LONG x, LONG y) const
     {
         if (x < m_area.left || x >= m_area.right || y < m_area.top || y >= m_area.bottom || Done(x, y) ||
-            (m_complexClip && !m_dc.clip.Admits(x, y)))
+            (m_complexClip && !m_clip.Admits(x, y)))
             return false;
         const bool same = (ReadPixel(m_surface, x, y) & 0xFFFFFF) == m_colour;
         return m_type == FLOODFILLSURFACE ? same : !same;
@@ -82,7 +83,7 @@ private:
     bool Done(LONG x, LONG y) const { return m_done[Index(x, y)]; }
     void Mark(LONG x, LONG y) { m_done[Index(x, y)] = true; }
 
-    DC& m_dc;
+    const DCClip& m_clip;
     const Bitmap& m_surface;
     RECT m_area;
     COLORREF m_colour;
@@ -93,14 +94,14 @@ private:
 };
 
 // The rows' spans (device pixels) in the DC's brush, a band of rows at a time.
-void PaintRows(DC& dc, LONG top, std::vector<std::vector<Span>>& rows)
+void PaintRows(const Canvas& on, LONG top, std::vector<std::vector<Span>>& rows)
 {
     const cairo_matrix_t identity{1, 0, 0, 1, 0, 0};
     for (size_t first = 0; first < rows.size(); first += kRowsPerPainting) {
         const size_t last = std::min(rows.size(), first + kRowsPerPainting);
         if (std::all_of(rows.begin() + first, rows.begin() + last, [](const auto& row) { return row.empty(); }))
             continue;  // the fill did not reach these rows
-        PaintShape(dc, kFillPart, [&](cairo_t* cr, bool) {
+        PaintShape(on, kFillPart, [&](cairo_t* cr, bool) {
             cairo_set_matrix(cr, &identity);
             for (size_t y = first; y < last; ++y)
                 for (const Span& s : rows[y])
@@ -111,25 +112,27 @@ void PaintRows(DC& dc, LONG top, std::vector<std::vector<Span>>& rows)
 
 }  // namespace
 
-BOOL ExtFloodFill(HDC handle, int x, int y, COLORREF colour, UINT type)
+bool ZAV::Gdi::FloodFill(const Canvas& on, int x, int y, COLORREF colour, UINT type)
 {
-    if (ZAV::Meta::RefusedOnMetafile(handle) || (type != FLOODFILLBORDER && type != FLOODFILLSURFACE))
-        return FALSE;
-    DC* dc = FindDC(handle);
-    if (!dc || !SurfaceOf(*dc))
-        return FALSE;
+    if ((type != FLOODFILLBORDER && type != FLOODFILLSURFACE) || !SurfaceOf(on.surface))
+        return false;
     double dx = x, dy = y;
-    const cairo_matrix_t m = DeviceMatrix(*dc);
+    const cairo_matrix_t m = DeviceMatrix(on.draw);
     cairo_matrix_transform_point(&m, &dx, &dy);
     if (!(std::fabs(dx) < 1e9 && std::fabs(dy) < 1e9))
-        return FALSE;
+        return false;
     const LONG px = LONG(std::floor(dx)), py = LONG(std::floor(dy));
-    Filler filler(*dc, colour, type);
+    Filler filler(on, colour, type);
     if (!filler.Takes(px, py))
-        return FALSE;
+        return false;
     const RECT& area = filler.Area();
     std::vector<std::vector<Span>> rows(size_t(area.bottom - area.top));
     filler.Spread(px, py, rows);
-    PaintRows(*dc, area.top, rows);
-    return TRUE;
+    PaintRows(on, area.top, rows);
+    return true;
+}
+
+BOOL ExtFloodFill(HDC handle, int x, int y, COLORREF colour, UINT type)
+{
+    return DrawOnDC(handle, [&](DC& dc) { return FloodFill(dc, x, y, colour, type); });
 }

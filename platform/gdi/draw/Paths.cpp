@@ -57,18 +57,18 @@ void AddRuns(cairo_t* cr, const uint8_t* data, int stride, const RECT& at)
 
 // Adds to out the pixels within at that the pen's stroke of the path
 // covers. False when cairo cannot make the mask to raster it on.
-bool AddStrokeRuns(DC& dc, const Pen& pen, const cairo_path_t* path, const RECT& at, cairo_t* out)
+bool AddStrokeRuns(const DrawAttributes& draw, const Pen& pen, const cairo_path_t* path, const RECT& at, cairo_t* out)
 {
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, at.right - at.left, at.bottom - at.top);
     cairo_surface_set_device_offset(mask, -at.left, -at.top);
     cairo_t* cr = cairo_create(mask);  // in error, not null, when the surface failed
     const bool made = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     if (made) {
-        const cairo_matrix_t m = DeviceMatrix(dc);
+        const cairo_matrix_t m = DeviceMatrix(draw);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_set_matrix(cr, &m);
         AppendDevicePath(cr, path);
-        SetPenStroke(cr, dc, pen);
+        SetPenStroke(cr, draw, pen);
         cairo_stroke(cr);
         cairo_surface_flush(mask);
         AddRuns(out, cairo_image_surface_get_data(mask), cairo_image_surface_get_stride(mask), at);
@@ -81,127 +81,173 @@ bool AddStrokeRuns(DC& dc, const Pen& pen, const cairo_path_t* path, const RECT&
 // The pixels the pen's stroke of the path covers on the visible part of the
 // device, as a path of disjoint rectangles: filled in either fill mode, or
 // made a clip, it is the stroke's area. Null when cairo cannot make it.
-std::shared_ptr<cairo_path> StrokeArea(DC& dc, const Pen& pen, const cairo_path_t* path)
+std::shared_ptr<cairo_path> StrokeArea(const Canvas& on, const Pen& pen, const cairo_path_t* path)
 {
-    const double reach = StrokeReach(DeviceMatrix(dc), dc, pen) + 1;
+    const double reach = StrokeReach(DeviceMatrix(on.draw), on.draw, pen) + 1;
     RECT at{0, 0, 0, 0};
     const auto add = [path](cairo_t* cr) { cairo_append_path(cr, path); };
-    if (!PathReach(DrawableArea(dc), reach, add, at))
+    if (!PathReach(DrawableArea(on), reach, add, at))
         return nullptr;
     const std::shared_ptr<_cairo> out = ScratchContext();
     if (!out)
         return nullptr;
     const int width = at.right - at.left, height = at.bottom - at.top;
     if (width > 0 && height > 0 && uint64_t(width) * uint64_t(height) <= ZAV::kMaxBitmapPixels &&
-        !AddStrokeRuns(dc, pen, path, at, out.get()))
+        !AddStrokeRuns(on.draw, pen, path, at, out.get()))
         return nullptr;
     std::shared_ptr<cairo_path> covered(cairo_copy_path(out.get()), DestroyPath);
     return covered->status == CAIRO_STATUS_SUCCESS ? covered : nullptr;
 }
 
-BOOL PaintPath(HDC handle, int parts)
+bool PaintPath(const Canvas& on, int parts)
 {
-    DC* dc = DrawingDC(handle);
-    if (!dc || !dc->path || dc->pathBuilder)
-        return FALSE;
-    const std::shared_ptr<cairo_path> path = std::move(dc->path);
-    return PaintShape(*dc, parts, DevicePathBuilder(*dc, path.get())) ? TRUE : FALSE;
+    DC& dc = on.surface;
+    if (!dc.path || dc.pathBuilder)
+        return false;
+    const std::shared_ptr<cairo_path> path = std::move(dc.path);
+    return PaintShape(on, parts, DevicePathBuilder(on.draw, path.get()));
 }
 
 }  // namespace
 
+namespace ZAV {
+namespace Gdi {
+
+bool BeginPath(const Canvas& on)
+{
+    on.surface.path.reset();
+    on.surface.pathBuilder = ScratchContext();
+    return on.surface.pathBuilder != nullptr;
+}
+
+bool EndPath(const Canvas& on)
+{
+    DC& dc = on.surface;
+    if (!dc.pathBuilder)
+        return false;
+    cairo_t* cr = dc.pathBuilder.get();
+    cairo_identity_matrix(cr);
+    dc.path.reset(cairo_copy_path(cr), DestroyPath);
+    dc.pathBuilder.reset();
+    return true;
+}
+
+bool AbortPath(const Canvas& on)
+{
+    on.surface.pathBuilder.reset();
+    on.surface.path.reset();
+    return true;
+}
+
+bool FlattenPath(const Canvas& on)
+{
+    DC& dc = on.surface;
+    if (!dc.path || dc.pathBuilder)
+        return false;
+    const std::shared_ptr<_cairo> cr = ScratchContext();
+    if (!cr)
+        return false;
+    cairo_append_path(cr.get(), dc.path.get());
+    std::shared_ptr<cairo_path> flat(cairo_copy_path_flat(cr.get()), DestroyPath);
+    if (flat->status != CAIRO_STATUS_SUCCESS)
+        return false;
+    dc.path = std::move(flat);
+    return true;
+}
+
+bool WidenPath(const Canvas& on)
+{
+    DC& dc = on.surface;
+    const Pen* pen = FindAs<Pen>(on.draw.pen, Kind::Pen);
+    if (!dc.path || dc.pathBuilder || !pen || pen->style == PS_NULL)
+        return false;
+    std::shared_ptr<cairo_path> widened = StrokeArea(on, *pen, dc.path.get());
+    if (!widened)
+        return false;
+    dc.path = std::move(widened);
+    return true;
+}
+
+bool CloseFigure(const Canvas& on)
+{
+    if (!on.surface.pathBuilder)
+        return false;
+    cairo_close_path(on.surface.pathBuilder.get());
+    return true;
+}
+
+bool StrokePath(const Canvas& on)
+{
+    return PaintPath(on, kStrokePart);
+}
+
+bool FillPath(const Canvas& on)
+{
+    return PaintPath(on, kFillPart);
+}
+
+bool StrokeAndFillPath(const Canvas& on)
+{
+    return PaintPath(on, kFillPart | kStrokePart);
+}
+
+int SelectClipPath(const Canvas& on, DCClip& clip, int mode)
+{
+    RectSet region;
+    if (!TakePathRegion(on, region))
+        return ERROR;
+    return CombineClipRegion(on, clip, &region, mode);
+}
+
+}  // namespace Gdi
+}  // namespace ZAV
+
 BOOL BeginPath(HDC handle)
 {
-    DC* dc = DrawingDC(handle);
-    if (!dc)
-        return FALSE;
-    dc->path.reset();
-    dc->pathBuilder = ScratchContext();
-    return dc->pathBuilder ? TRUE : FALSE;
+    return DrawOnDC(handle, [](DC& dc) { return BeginPath(dc); });
 }
 
 BOOL EndPath(HDC handle)
 {
-    DC* dc = DrawingDC(handle);
-    if (!dc || !dc->pathBuilder)
-        return FALSE;
-    cairo_t* cr = dc->pathBuilder.get();
-    cairo_identity_matrix(cr);
-    dc->path.reset(cairo_copy_path(cr), DestroyPath);
-    dc->pathBuilder.reset();
-    return TRUE;
+    return DrawOnDC(handle, [](DC& dc) { return EndPath(dc); });
 }
 
 BOOL AbortPath(HDC handle)
 {
-    DC* dc = DrawingDC(handle);
-    if (!dc)
-        return FALSE;
-    dc->pathBuilder.reset();
-    dc->path.reset();
-    return TRUE;
+    return DrawOnDC(handle, [](DC& dc) { return AbortPath(dc); });
 }
 
 BOOL FlattenPath(HDC handle)
 {
-    DC* dc = DrawingDC(handle);
-    if (!dc || !dc->path || dc->pathBuilder)
-        return FALSE;
-    const std::shared_ptr<_cairo> cr = ScratchContext();
-    if (!cr)
-        return FALSE;
-    cairo_append_path(cr.get(), dc->path.get());
-    std::shared_ptr<cairo_path> flat(cairo_copy_path_flat(cr.get()), DestroyPath);
-    if (flat->status != CAIRO_STATUS_SUCCESS)
-        return FALSE;
-    dc->path = std::move(flat);
-    return TRUE;
+    return DrawOnDC(handle, [](DC& dc) { return FlattenPath(dc); });
 }
 
 BOOL WidenPath(HDC handle)
 {
-    DC* dc = DrawingDC(handle);
-    const Pen* pen = dc ? FindAs<Pen>(dc->pen, Kind::Pen) : nullptr;
-    if (!dc || !dc->path || dc->pathBuilder || !pen || pen->style == PS_NULL)
-        return FALSE;
-    std::shared_ptr<cairo_path> widened = StrokeArea(*dc, *pen, dc->path.get());
-    if (!widened)
-        return FALSE;
-    dc->path = std::move(widened);
-    return TRUE;
+    return DrawOnDC(handle, [](DC& dc) { return WidenPath(dc); });
 }
 
 BOOL CloseFigure(HDC handle)
 {
-    DC* dc = DrawingDC(handle);
-    if (!dc || !dc->pathBuilder)
-        return FALSE;
-    cairo_close_path(dc->pathBuilder.get());
-    return TRUE;
+    return DrawOnDC(handle, [](DC& dc) { return CloseFigure(dc); });
 }
 
 BOOL StrokePath(HDC handle)
 {
-    return PaintPath(handle, kStrokePart);
+    return DrawOnDC(handle, [](DC& dc) { return StrokePath(dc); });
 }
 
 BOOL FillPath(HDC handle)
 {
-    return PaintPath(handle, kFillPart);
+    return DrawOnDC(handle, [](DC& dc) { return FillPath(dc); });
 }
 
 BOOL StrokeAndFillPath(HDC handle)
 {
-    return PaintPath(handle, kFillPart | kStrokePart);
+    return DrawOnDC(handle, [](DC& dc) { return StrokeAndFillPath(dc); });
 }
 
 BOOL SelectClipPath(HDC handle, int mode)
 {
-    DC* dc = DrawingDC(handle);
-    if (!dc || !dc->path || dc->pathBuilder)
-        return FALSE;
-    HRGN region = PathToRegion(handle);
-    const int kind = region ? ExtSelectClipRgn(handle, region, mode) : ERROR;
-    DeleteObject(region);
-    return kind != ERROR ? TRUE : FALSE;
+    return DrawOnDC(handle, [&](DC& dc) { return SelectClipPath(dc, dc.clip, mode) != ERROR; });
 }

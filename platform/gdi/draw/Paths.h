@@ -20,3 +20,26 @@ BOOL StrokeAndFillPath(HDC dc);
 // The pixels the path fills (in the polygon fill mode) combined with the
 // clip under the mode, as ExtSelectClipRgn combines a region.
 BOOL SelectClipPath(HDC dc, int mode);
+
+namespace ZAV {
+namespace Gdi {
+
+struct Canvas;
+class DCClip;
+
+// The calls above on a canvas (GdiObjects.h): the path is its surface's,
+// drawn and widened with the canvas's attributes. SelectClipPath changes
+// clip (Regions.h) and gives the kind of what it leaves visible, or ERROR.
+bool BeginPath(const Canvas& on);
+bool EndPath(const Canvas& on);
+bool AbortPath(const Canvas& on);
+bool CloseFigure(const Canvas& on);
+bool FlattenPath(const Canvas& on);
+bool WidenPath(const Canvas& on);
+bool StrokePath(const Canvas& on);
+bool FillPath(const Canvas& on);
+bool StrokeAndFillPath(const Canvas& on);
+int SelectClipPath(const Canvas& on, DCClip& clip, int mode);
+
+}  // namespace Gdi
+}  // namespace ZAV

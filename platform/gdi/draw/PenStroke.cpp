@@ -107,7 +107,7 @@ std::vector<double> PenDashes(const Pen& pen, bool hairline)
     }
 }
 
-void SetPenStroke(cairo_t* cr, const DC& dc, const Pen& pen)
+void SetPenStroke(cairo_t* cr, const DrawAttributes& draw, const Pen& pen)
 {
     const cairo_matrix_t m = MatrixOf(cr);
     const bool hairline = IsHairline(m, pen);
@@ -119,7 +119,7 @@ void SetPenStroke(cairo_t* cr, const DC& dc, const Pen& pen)
     cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, hairline ? CAIRO_LINE_CAP_BUTT : CapOf(pen));
     cairo_set_line_join(cr, hairline ? CAIRO_LINE_JOIN_MITER : JoinOf(pen));
-    cairo_set_miter_limit(cr, std::max(1.0, double(dc.miterLimit)));
+    cairo_set_miter_limit(cr, std::max(1.0, double(draw.miterLimit)));
     std::vector<double> dashes = PenDashes(pen, hairline);
     const double unit = pen.style == PS_USERSTYLE ? (hairline ? logicalScale : 1.0) : width;
     for (double& d : dashes)
@@ -131,18 +131,18 @@ void SetPenStroke(cairo_t* cr, const DC& dc, const Pen& pen)
     cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
 }
 
-double StrokeReach(const cairo_matrix_t& m, const DC& dc, const Pen& pen)
+double StrokeReach(const cairo_matrix_t& m, const DrawAttributes& draw, const Pen& pen)
 {
     if (IsHairline(m, pen))
         return 1;
     const double half = ClampedWidth(m, pen) * LargestScale(m) / 2;
-    const double miter = pen.join == PS_JOIN_MITER ? std::max(1.0, double(dc.miterLimit)) : 1.0;
+    const double miter = pen.join == PS_JOIN_MITER ? std::max(1.0, double(draw.miterLimit)) : 1.0;
     return half * std::max(miter, M_SQRT2) + 1;
 }
 
-double InsideFrameInset(cairo_t* cr, const DC& dc)
+double InsideFrameInset(cairo_t* cr, const Canvas& on)
 {
-    const Pen* pen = dc.pathBuilder ? nullptr : FindAs<Pen>(dc.pen, Kind::Pen);
+    const Pen* pen = on.surface.pathBuilder ? nullptr : FindAs<Pen>(on.draw.pen, Kind::Pen);
     if (!pen || pen->style != PS_INSIDEFRAME || IsHairline(MatrixOf(cr), *pen))
         return 0;
     // The outline runs through pixel centres, the last pixel's included.

@@ -1,7 +1,7 @@
 #include "platform/gdi/draw/PolyDraw.h"
 
 #include "platform/gdi/draw/CairoPaint.h"
-#include "platform/gdi/metafile/record/MetafileDC.h"
+#include "platform/gdi/draw/DrawingDC.h"
 
 using namespace ZAV::Gdi;
 
@@ -48,20 +48,19 @@ void AddFigures(cairo_t* cr, const POINT* points, const BYTE* types, int count, 
 
 }  // namespace
 
+bool ZAV::Gdi::PolyDraw(const Canvas& on, const POINT* points, const BYTE* types, int count, POINT& current)
+{
+    if (!points || !types || count <= 0 || !Sound(types, count))
+        return false;
+    const POINT from = on.draw.current;
+    const bool inPath = on.surface.pathBuilder != nullptr;
+    current = points[count - 1];
+    return PaintShape(on, kStrokePart, [&](cairo_t* cr, bool) {
+        AddFigures(cr, points, types, count, from, inPath && cairo_has_current_point(cr));
+    });
+}
+
 BOOL PolyDraw(HDC handle, const POINT* points, const BYTE* types, int count)
 {
-    if (ZAV::Meta::RefusedOnMetafile(handle))
-        return FALSE;
-    DC* dc = FindDC(handle);
-    if (!dc || !points || !types || count <= 0 || !Sound(types, count))
-        return FALSE;
-    const POINT from = dc->current;
-    const bool inPath = dc->pathBuilder != nullptr;
-    dc->current = points[count - 1];
-    return PaintShape(*dc, kStrokePart,
-                      [&](cairo_t* cr, bool) {
-                          AddFigures(cr, points, types, count, from, inPath && cairo_has_current_point(cr));
-                      })
-               ? TRUE
-               : FALSE;
+    return DrawOnDC(handle, [&](DC& dc) { return PolyDraw(dc, points, types, count, dc.current); });
 }

@@ -14,3 +14,15 @@ constexpr BYTE PT_BEZIERTO = 0x04;
 constexpr BYTE PT_MOVETO = 0x06;
 
 BOOL PolyDraw(HDC dc, const POINT* points, const BYTE* types, int count);
+
+namespace ZAV {
+namespace Gdi {
+
+struct Canvas;
+
+// PolyDraw on a canvas (GdiObjects.h): the new current position goes to
+// current.
+bool PolyDraw(const Canvas& on, const POINT* points, const BYTE* types, int count, POINT& current);
+
+}  // namespace Gdi
+}  // namespace ZAV

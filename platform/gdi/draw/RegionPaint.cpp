@@ -21,15 +21,16 @@ void AddRects(cairo_t* cr, const std::vector<RECT>& rects)
         cairo_rectangle(cr, r.left, r.top, double(r.right) - r.left, double(r.bottom) - r.top);
 }
 
-// The rectangles (logical units) in a brush: the DC's own one when null.
-bool FillRects(DC& dc, const std::vector<RECT>& rects, HBRUSH brush)
+// The rectangles (logical units) in a brush: the canvas's own one when
+// null.
+bool FillRects(const Canvas& on, const std::vector<RECT>& rects, HBRUSH brush)
 {
-    HGDIOBJ selected = dc.brush;
-    if (brush)
-        dc.brush = brush;
-    const bool painted = PaintShape(dc, kFillPart, [&rects](cairo_t* cr, bool) { AddRects(cr, rects); });
-    dc.brush = selected;
-    return painted;
+    const auto add = [&rects](cairo_t* cr, bool) { AddRects(cr, rects); };
+    if (!brush)
+        return PaintShape(on, kFillPart, add);
+    DrawAttributes with = on.draw;
+    with.brush = brush;
+    return PaintShape(Canvas(on.surface, with), kFillPart, add);
 }
 
 // A device coordinate of a logical one, rounded to the nearest pixel edge.
@@ -42,10 +43,10 @@ LONG DeviceEdge(double v)
 // The device pixels of a logical region, within what may be drawn: moved
 // and scaled rectangles stay rectangles; under a rotation or shear the
 // region is rastered.
-bool DevicePixels(DC& dc, const RectSet& logical, RectSet& out)
+bool DevicePixels(const Canvas& on, const RectSet& logical, RectSet& out)
 {
-    const cairo_matrix_t m = DeviceMatrix(dc);
-    const RECT area = DrawableArea(dc);
+    const cairo_matrix_t m = DeviceMatrix(on.draw);
+    const RECT area = DrawableArea(on);
     if (m.xy == 0 && m.yx == 0) {
         std::vector<RECT> placed;
         for (const RECT& r : logical.Rects())
@@ -66,56 +67,70 @@ bool DevicePixels(DC& dc, const RectSet& logical, RectSet& out)
 
 }  // namespace
 
+namespace ZAV {
+namespace Gdi {
+
+bool FillRegion(const Canvas& on, const RectSet& region, HBRUSH brush)
+{
+    return FillRects(on, region.Rects(), brush);
+}
+
+bool FrameRegion(const Canvas& on, const RectSet& region, HBRUSH brush, int width, int height)
+{
+    if (region.Empty())
+        return true;
+    // The frame is what the region loses when shrunk by the widths.
+    const auto thickness = [](int v) { return LONG(std::min<int64_t>(std::llabs(v), ZAV::kMaxRegionCoordinate)); };
+    RectSet inner, frame;
+    if (!ErodeRects(region, thickness(width), thickness(height), inner) ||
+        !CombineRects(region, inner, RGN_DIFF, frame))
+        return false;
+    return FillRects(on, frame.Rects(), brush);
+}
+
+bool InvertRegion(const Canvas& on, const RectSet& region)
+{
+    RectSet pixels;
+    if (!DevicePixels(on, region, pixels))
+        return false;
+    const DCClip& clip = on.draw.clip;
+    if (clip.Limits() && !CombineRects(pixels, clip.Visible(), RGN_AND, pixels))
+        return false;
+    Bitmap* surface = SurfaceOf(on.surface);
+    for (const RECT& r : pixels.Rects())
+        for (LONG y = r.top; y < r.bottom; ++y)
+            for (LONG x = r.left; x < r.right; ++x)
+                PaintPixel(on, x, y, ReadPixel(*surface, x, y) ^ 0xFFFFFF);
+    return true;
+}
+
+}  // namespace Gdi
+}  // namespace ZAV
+
 BOOL FillRgn(HDC handle, HRGN regionHandle, HBRUSH brush)
 {
-    DC* dc = DrawingDC(handle);
     const Region* region = FindRegion(regionHandle);
-    if (!dc || !region || !FindAs<Brush>(brush, Kind::Brush))
+    if (!region || !FindAs<Brush>(brush, Kind::Brush))
         return FALSE;
-    return FillRects(*dc, region->shape.Rects(), brush) ? TRUE : FALSE;
+    return DrawOnDC(handle, [&](DC& dc) { return FillRegion(dc, region->shape, brush); });
 }
 
 BOOL PaintRgn(HDC handle, HRGN regionHandle)
 {
-    DC* dc = DrawingDC(handle);
     const Region* region = FindRegion(regionHandle);
-    if (!dc || !region)
-        return FALSE;
-    return FillRects(*dc, region->shape.Rects(), nullptr) ? TRUE : FALSE;
+    return region && DrawOnDC(handle, [&](DC& dc) { return FillRegion(dc, region->shape, nullptr); }) ? TRUE : FALSE;
 }
 
 BOOL FrameRgn(HDC handle, HRGN regionHandle, HBRUSH brush, int width, int height)
 {
-    DC* dc = DrawingDC(handle);
     const Region* region = FindRegion(regionHandle);
-    if (!dc || !region || !FindAs<Brush>(brush, Kind::Brush))
+    if (!region || !FindAs<Brush>(brush, Kind::Brush))
         return FALSE;
-    if (region->shape.Empty())
-        return TRUE;
-    // The frame is what the region loses when shrunk by the widths.
-    const auto thickness = [](int v) { return LONG(std::min<int64_t>(std::llabs(v), ZAV::kMaxRegionCoordinate)); };
-    RectSet inner, frame;
-    if (!ErodeRects(region->shape, thickness(width), thickness(height), inner) ||
-        !CombineRects(region->shape, inner, RGN_DIFF, frame))
-        return FALSE;
-    return FillRects(*dc, frame.Rects(), brush) ? TRUE : FALSE;
+    return DrawOnDC(handle, [&](DC& dc) { return FrameRegion(dc, region->shape, brush, width, height); });
 }
 
 BOOL InvertRgn(HDC handle, HRGN regionHandle)
 {
-    DC* dc = DrawingDC(handle);
     const Region* region = FindRegion(regionHandle);
-    if (!dc || !region)
-        return FALSE;
-    RectSet pixels;
-    if (!DevicePixels(*dc, region->shape, pixels))
-        return FALSE;
-    if (dc->clip.Limits() && !CombineRects(pixels, dc->clip.Visible(), RGN_AND, pixels))
-        return FALSE;
-    Bitmap* surface = SurfaceOf(*dc);
-    for (const RECT& r : pixels.Rects())
-        for (LONG y = r.top; y < r.bottom; ++y)
-            for (LONG x = r.left; x < r.right; ++x)
-                PaintPixel(*dc, x, y, ReadPixel(*surface, x, y) ^ 0xFFFFFF);
-    return TRUE;
+    return region && DrawOnDC(handle, [&](DC& dc) { return InvertRegion(dc, region->shape); }) ? TRUE : FALSE;
 }

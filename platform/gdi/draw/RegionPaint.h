@@ -24,3 +24,19 @@ constexpr UINT FLOODFILLSURFACE = 1;
 // (FLOODFILLBORDER) or those of the colour (FLOODFILLSURFACE). FALSE when the
 // point lies outside the clip or no pixel qualifies.
 BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF colour, UINT type);
+
+namespace ZAV {
+namespace Gdi {
+
+struct Canvas;
+class RectSet;
+
+// The calls above on a canvas (GdiObjects.h), with a region's rectangles.
+// FillRegion with a null brush is PaintRgn.
+bool FillRegion(const Canvas& on, const RectSet& region, HBRUSH brush);
+bool FrameRegion(const Canvas& on, const RectSet& region, HBRUSH brush, int width, int height);
+bool InvertRegion(const Canvas& on, const RectSet& region);
+bool FloodFill(const Canvas& on, int x, int y, COLORREF colour, UINT type);
+
+}  // namespace Gdi
+}  // namespace ZAV

@@ -5,6 +5,7 @@
 #include "platform/gdi/draw/DrawingDC.h"
 #include "platform/gdi/draw/PenStroke.h"
 #include "platform/gdi/GdiKnobs.h"
+#include "platform/gdi/Objects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +14,6 @@
 using namespace ZAV::Gdi;
 
 namespace {
-
-BOOL Paint(HDC handle, int parts, const PathBuilder& build)
-{
-    DC* dc = DrawingDC(handle);
-    return dc && PaintShape(*dc, parts, build) ? TRUE : FALSE;
-}
 
 void AddLines(cairo_t* cr, const POINT* points, size_t count, bool fromCurrent)
 {
@@ -54,10 +49,9 @@ Box BoxOf(int left, int top, int right, int bottom, bool outline, double inset =
 }
 
 // The box of a shape's outline, inside the box for a PS_INSIDEFRAME pen.
-Box OutlineBox(HDC handle, cairo_t* cr, int left, int top, int right, int bottom, bool outline)
+Box OutlineBox(const Canvas& on, cairo_t* cr, const RECT& r, bool outline)
 {
-    const DC* dc = FindDC(handle);
-    return BoxOf(left, top, right, bottom, outline, outline && dc ? InsideFrameInset(cr, *dc) : 0);
+    return BoxOf(r.left, r.top, r.right, r.bottom, outline, outline ? InsideFrameInset(cr, on) : 0);
 }
 
 enum class ArcKind { Open, Chord, Pie, To };
@@ -99,30 +93,28 @@ void AddArc(cairo_t* cr, const Box& b, double from, double to, ArcKind kind, boo
         cairo_close_path(cr);
 }
 
-BOOL ArcShape(HDC handle, int l, int t, int r, int b, int xs, int ys, int xe, int ye, ArcKind kind)
+// The point where an arc's end radial meets its ellipse (ArcTo's new
+// current position).
+POINT ArcEnd(const RECT& r, POINT end)
 {
-    DC* dc = DrawingDC(handle);
-    if (!dc)
-        return FALSE;
+    const Box box = BoxOf(r.left, r.top, r.right, r.bottom, true);
+    const double a = RadialAngle(box, end.x, end.y);
+    return POINT{LONG(std::lround((box.left + box.right) / 2 + (box.right - box.left) / 2 * std::cos(a))),
+                 LONG(std::lround((box.top + box.bottom) / 2 + (box.bottom - box.top) / 2 * std::sin(a)))};
+}
+
+bool ArcShape(const Canvas& on, const RECT& r, POINT start, POINT end, ArcKind kind)
+{
     const bool open = kind == ArcKind::Open || kind == ArcKind::To;
-    const POINT from = dc->current;
-    const bool inPath = dc->pathBuilder != nullptr;
-    const bool clockwise = dc->arcDirection == AD_CLOCKWISE;
-    if (kind == ArcKind::To) {
-        const Box box = BoxOf(l, t, r, b, true);
-        const double a = RadialAngle(box, xe, ye);
-        dc->current = POINT{LONG(std::lround((box.left + box.right) / 2 + (box.right - box.left) / 2 * std::cos(a))),
-                            LONG(std::lround((box.top + box.bottom) / 2 + (box.bottom - box.top) / 2 * std::sin(a)))};
-    }
-    return PaintShape(*dc, open ? kStrokePart : kFillPart | kStrokePart,
-                      [=](cairo_t* cr, bool outline) {
-                          const Box box = OutlineBox(handle, cr, l, t, r, b, outline);
-                          if (kind == ArcKind::To && (!inPath || !cairo_has_current_point(cr)))
-                              cairo_move_to(cr, from.x, from.y);  // the arc is joined to the current position
-                          AddArc(cr, box, RadialAngle(box, xs, ys), RadialAngle(box, xe, ye), kind, clockwise);
-                      })
-               ? TRUE
-               : FALSE;
+    const POINT from = on.draw.current;
+    const bool inPath = on.surface.pathBuilder != nullptr;
+    const bool clockwise = on.draw.arcDirection == AD_CLOCKWISE;
+    return PaintShape(on, open ? kStrokePart : kFillPart | kStrokePart, [&](cairo_t* cr, bool outline) {
+        const Box box = OutlineBox(on, cr, r, outline);
+        if (kind == ArcKind::To && (!inPath || !cairo_has_current_point(cr)))
+            cairo_move_to(cr, from.x, from.y);  // the arc is joined to the current position
+        AddArc(cr, box, RadialAngle(box, start.x, start.y), RadialAngle(box, end.x, end.y), kind, clockwise);
+    });
 }
 
 // Puts an accepted mode into a DC's field; the old mode, or 0 when the
@@ -235,72 +227,52 @@ int GetPolyFillMode(HDC handle)
     return ModeOf(handle, &DC::polyFillMode);
 }
 
-BOOL MoveToEx(HDC handle, int x, int y, POINT* old)
+namespace ZAV {
+namespace Gdi {
+
+void MoveTo(const Canvas& on, int x, int y, POINT& current)
 {
-    DC* dc = DrawingDC(handle);
-    if (!dc)
-        return FALSE;
-    if (old)
-        *old = dc->current;
-    dc->current = POINT{x, y};
-    if (dc->pathBuilder) {
-        cairo_matrix_t m = DeviceMatrix(*dc);
-        cairo_set_matrix(dc->pathBuilder.get(), &m);
-        cairo_move_to(dc->pathBuilder.get(), x, y);
+    current = POINT{x, y};
+    if (cairo_t* path = on.surface.pathBuilder.get()) {
+        cairo_matrix_t m = DeviceMatrix(on.draw);
+        cairo_set_matrix(path, &m);
+        cairo_move_to(path, x, y);
     }
-    return TRUE;
 }
 
-BOOL LineTo(HDC handle, int x, int y)
-{
-    const POINT to{x, y};
-    return PolylineTo(handle, &to, 1);
-}
-
-BOOL Polyline(HDC handle, const POINT* points, int count)
+bool Polyline(const Canvas& on, const POINT* points, int count)
 {
     if (!points || count < 2)
-        return FALSE;
-    return Paint(handle, kStrokePart,
-                 [=](cairo_t* cr, bool) { AddLines(cr, points, static_cast<size_t>(count), false); });
+        return false;
+    return PaintShape(on, kStrokePart,
+                      [=](cairo_t* cr, bool) { AddLines(cr, points, static_cast<size_t>(count), false); });
 }
 
-BOOL PolylineTo(HDC handle, const POINT* points, DWORD count)
+bool PolylineTo(const Canvas& on, const POINT* points, DWORD count, POINT& current)
 {
-    DC* dc = DrawingDC(handle);
-    if (!dc || !points || count == 0)
-        return FALSE;
-    const POINT from = dc->current;
-    const bool inPath = dc->pathBuilder != nullptr;
-    dc->current = points[count - 1];
-    return PaintShape(*dc, kStrokePart,
-                      [=](cairo_t* cr, bool) {
-                          if (!inPath || !cairo_has_current_point(cr))
-                              cairo_move_to(cr, from.x, from.y);
-                          AddLines(cr, points, count, true);
-                      })
-               ? TRUE
-               : FALSE;
+    if (!points || count == 0)
+        return false;
+    return StrokeFromCurrent(on, points[count - 1], current, [=](cairo_t* cr) { AddLines(cr, points, count, true); });
 }
 
-BOOL Polygon(HDC handle, const POINT* points, int count)
+bool Polygon(const Canvas& on, const POINT* points, int count)
 {
     if (!points || count < 2)
-        return FALSE;
-    return Paint(handle, kFillPart | kStrokePart, [=](cairo_t* cr, bool) {
+        return false;
+    return PaintShape(on, kFillPart | kStrokePart, [=](cairo_t* cr, bool) {
         AddLines(cr, points, static_cast<size_t>(count), false);
         cairo_close_path(cr);
     });
 }
 
-BOOL PolyPolygon(HDC handle, const POINT* points, const int* counts, int polygons)
+bool PolyPolygon(const Canvas& on, const POINT* points, const int* counts, int polygons)
 {
     if (!points || !counts || polygons <= 0)
-        return FALSE;
+        return false;
     for (int i = 0; i < polygons; ++i)
         if (counts[i] < 2)
-            return FALSE;
-    return Paint(handle, kFillPart | kStrokePart, [=](cairo_t* cr, bool) {
+            return false;
+    return PaintShape(on, kFillPart | kStrokePart, [=](cairo_t* cr, bool) {
         const POINT* p = points;
         for (int i = 0; i < polygons; ++i) {
             AddLines(cr, p, static_cast<size_t>(counts[i]), false);
@@ -310,14 +282,14 @@ BOOL PolyPolygon(HDC handle, const POINT* points, const int* counts, int polygon
     });
 }
 
-BOOL PolyPolyline(HDC handle, const POINT* points, const DWORD* counts, DWORD polylines)
+bool PolyPolyline(const Canvas& on, const POINT* points, const DWORD* counts, DWORD polylines)
 {
     if (!points || !counts || polylines == 0)
-        return FALSE;
+        return false;
     for (DWORD i = 0; i < polylines; ++i)
         if (counts[i] < 2)
-            return FALSE;
-    return Paint(handle, kStrokePart, [=](cairo_t* cr, bool) {
+            return false;
+    return PaintShape(on, kStrokePart, [=](cairo_t* cr, bool) {
         const POINT* p = points;
         for (DWORD i = 0; i < polylines; ++i) {
             AddLines(cr, p, counts[i], false);
@@ -326,38 +298,40 @@ BOOL PolyPolyline(HDC handle, const POINT* points, const DWORD* counts, DWORD po
     });
 }
 
-BOOL PolyBezier(HDC handle, const POINT* points, DWORD count)
+bool PolyBezier(const Canvas& on, const POINT* points, DWORD count)
 {
     if (!points || count < 4 || (count - 1) % 3 != 0)
-        return FALSE;
-    return Paint(handle, kStrokePart, [=](cairo_t* cr, bool) {
+        return false;
+    return PaintShape(on, kStrokePart, [=](cairo_t* cr, bool) {
         cairo_move_to(cr, points[0].x, points[0].y);
         AddBeziers(cr, points + 1, count - 1);
     });
 }
 
-BOOL PolyBezierTo(HDC handle, const POINT* points, DWORD count)
+bool PolyBezierTo(const Canvas& on, const POINT* points, DWORD count, POINT& current)
 {
-    DC* dc = DrawingDC(handle);
-    if (!dc || !points || count < 3 || count % 3 != 0)
-        return FALSE;
-    const POINT from = dc->current;
-    const bool inPath = dc->pathBuilder != nullptr;
-    dc->current = points[count - 1];
-    return PaintShape(*dc, kStrokePart,
-                      [=](cairo_t* cr, bool) {
-                          if (!inPath || !cairo_has_current_point(cr))
-                              cairo_move_to(cr, from.x, from.y);
-                          AddBeziers(cr, points, count);
-                      })
-               ? TRUE
-               : FALSE;
+    if (!points || count < 3 || count % 3 != 0)
+        return false;
+    return StrokeFromCurrent(on, points[count - 1], current, [=](cairo_t* cr) { AddBeziers(cr, points, count); });
 }
 
-BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int width, int height)
+bool Rectangle(const Canvas& on, const RECT& r)
 {
-    return Paint(handle, kFillPart | kStrokePart, [=](cairo_t* cr, bool outline) {
-        const Box b = OutlineBox(handle, cr, left, top, right, bottom, outline);
+    return PaintShape(on, kFillPart | kStrokePart, [&](cairo_t* cr, bool outline) {
+        const double shrink = outline ? 1 : 0;
+        const double w = std::max(0.0, std::abs(double(r.right) - r.left) - shrink);
+        const double h = std::max(0.0, std::abs(double(r.bottom) - r.top) - shrink);
+        // A PS_INSIDEFRAME pen's outline moves in, up to the centre.
+        const double inset = std::min({outline ? InsideFrameInset(cr, on) : 0, w / 2, h / 2});
+        const double l = std::min(r.left, r.right) + inset, t = std::min(r.top, r.bottom) + inset;
+        cairo_rectangle(cr, l, t, w - 2 * inset, h - 2 * inset);
+    });
+}
+
+bool RoundRect(const Canvas& on, const RECT& r, int width, int height)
+{
+    return PaintShape(on, kFillPart | kStrokePart, [&](cairo_t* cr, bool outline) {
+        const Box b = OutlineBox(on, cr, r, outline);
         const double rx = std::min(std::abs(width) / 2.0, (b.right - b.left) / 2);
         const double ry = std::min(std::abs(height) / 2.0, (b.bottom - b.top) / 2);
         if (rx <= 0 || ry <= 0) {
@@ -381,51 +355,47 @@ BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int width, 
     });
 }
 
-BOOL Ellipse(HDC handle, int left, int top, int right, int bottom)
+bool Ellipse(const Canvas& on, const RECT& r)
 {
-    return Paint(handle, kFillPart | kStrokePart, [=](cairo_t* cr, bool outline) {
-        const Box b = OutlineBox(handle, cr, left, top, right, bottom, outline);
-        AddArc(cr, b, 0, 0, ArcKind::Chord);
+    return PaintShape(on, kFillPart | kStrokePart, [&](cairo_t* cr, bool outline) {
+        AddArc(cr, OutlineBox(on, cr, r, outline), 0, 0, ArcKind::Chord);
     });
 }
 
-BOOL Arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
+bool Arc(const Canvas& on, const RECT& box, POINT start, POINT end)
 {
-    return ArcShape(dc, l, t, r, b, xs, ys, xe, ye, ArcKind::Open);
+    return ArcShape(on, box, start, end, ArcKind::Open);
 }
 
-BOOL ArcTo(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
+bool ArcTo(const Canvas& on, const RECT& box, POINT start, POINT end, POINT& current)
 {
-    return ArcShape(dc, l, t, r, b, xs, ys, xe, ye, ArcKind::To);
+    const bool drawn = ArcShape(on, box, start, end, ArcKind::To);
+    current = ArcEnd(box, end);
+    return drawn;
 }
 
-BOOL Chord(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
+bool Chord(const Canvas& on, const RECT& box, POINT start, POINT end)
 {
-    return ArcShape(dc, l, t, r, b, xs, ys, xe, ye, ArcKind::Chord);
+    return ArcShape(on, box, start, end, ArcKind::Chord);
 }
 
-BOOL Pie(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
+bool Pie(const Canvas& on, const RECT& box, POINT start, POINT end)
 {
-    return ArcShape(dc, l, t, r, b, xs, ys, xe, ye, ArcKind::Pie);
+    return ArcShape(on, box, start, end, ArcKind::Pie);
 }
 
-COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour)
+COLORREF SetPixel(const Canvas& on, int x, int y, COLORREF colour)
 {
-    DC* dc = DrawingDC(handle);
-    if (!dc)
-        return 0xFFFFFFFF;
-    const cairo_matrix_t m = DeviceMatrix(*dc);
+    const cairo_matrix_t m = DeviceMatrix(on.draw);
     double dx = x, dy = y;
     cairo_matrix_transform_point(&m, &dx, &dy);
-    const RECT area = DrawableArea(*dc);
+    const RECT area = DrawableArea(on);
     if (!(dx >= area.left && dx < area.right && dy >= area.top && dy < area.bottom) ||
-        !dc->clip.Admits(LONG(std::floor(dx)), LONG(std::floor(dy))))
-        return 0xFFFFFFFF;
-    PaintPixel(*dc, LONG(std::floor(dx)), LONG(std::floor(dy)), colour & 0xFFFFFF);
+        !on.draw.clip.Admits(LONG(std::floor(dx)), LONG(std::floor(dy))))
+        return CLR_INVALID;
+    PaintPixel(on, LONG(std::floor(dx)), LONG(std::floor(dy)), colour & 0xFFFFFF);
     return colour & 0xFFFFFF;
 }
 
-BOOL SetPixelV(HDC dc, int x, int y, COLORREF colour)
-{
-    return SetPixel(dc, x, y, colour) != 0xFFFFFFFF ? TRUE : FALSE;
-}
+}  // namespace Gdi
+}  // namespace ZAV

@@ -48,7 +48,36 @@ BOOL ArcTo(HDC dc, int left, int top, int right, int bottom, int xStart, int ySt
 BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
 BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
 
-// Returns the colour written, CLR_INVALID (0xFFFFFFFF) outside the drawable area.
+// Returns the colour written, CLR_INVALID (Objects.h) outside the drawable area.
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
 // TRUE when the pixel was written.
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF colour);
+
+namespace ZAV {
+namespace Gdi {
+
+struct Canvas;
+
+// The calls above on a canvas (GdiObjects.h), which the metafile player
+// draws on with its own attributes; boxes are a RECT, arcs' radial points
+// POINTs. A call that moves the current position gives the new one in
+// current (the attributes' own stays as it is).
+void MoveTo(const Canvas& on, int x, int y, POINT& current);
+bool Polyline(const Canvas& on, const POINT* points, int count);
+bool PolylineTo(const Canvas& on, const POINT* points, DWORD count, POINT& current);
+bool Polygon(const Canvas& on, const POINT* points, int count);
+bool PolyPolygon(const Canvas& on, const POINT* points, const int* counts, int polygons);
+bool PolyPolyline(const Canvas& on, const POINT* points, const DWORD* counts, DWORD polylines);
+bool PolyBezier(const Canvas& on, const POINT* points, DWORD count);
+bool PolyBezierTo(const Canvas& on, const POINT* points, DWORD count, POINT& current);
+bool Rectangle(const Canvas& on, const RECT& box);
+bool RoundRect(const Canvas& on, const RECT& box, int width, int height);
+bool Ellipse(const Canvas& on, const RECT& box);
+bool Arc(const Canvas& on, const RECT& box, POINT start, POINT end);
+bool ArcTo(const Canvas& on, const RECT& box, POINT start, POINT end, POINT& current);
+bool Chord(const Canvas& on, const RECT& box, POINT start, POINT end);
+bool Pie(const Canvas& on, const RECT& box, POINT start, POINT end);
+COLORREF SetPixel(const Canvas& on, int x, int y, COLORREF colour);
+
+}  // namespace Gdi
+}  // namespace ZAV

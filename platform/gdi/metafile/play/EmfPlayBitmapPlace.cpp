@@ -21,52 +21,51 @@ bool Within(double v)
 
 const std::vector<PALETTEENTRY>& PlayPalette(const PlayContext& c)
 {
-    if (const Gdi::Palette* palette = Gdi::FindPalette(c.state.draw.palette))
-        return palette->entries;
-    return Gdi::SelectedPaletteEntries(*c.target);
+    return Gdi::SelectedPaletteEntries(c.state.draw);
 }
 
-bool PointOnDevice(const PlayContext& c, double x, double y, double& deviceX, double& deviceY)
+bool PointOnDevice(const Gdi::Canvas& on, double x, double y, double& deviceX, double& deviceY)
 {
-    const cairo_matrix_t m = Gdi::DeviceMatrix(*c.target);
+    const cairo_matrix_t m = Gdi::DeviceMatrix(on.draw);
     cairo_matrix_transform_point(&m, &x, &y);
     deviceX = x, deviceY = y;
     return Within(x) && Within(y);
 }
 
-bool TransformTurns(const PlayContext& c)
+bool TransformTurns(const Gdi::Canvas& on)
 {
-    const cairo_matrix_t m = Gdi::DeviceMatrix(*c.target);
+    const cairo_matrix_t m = Gdi::DeviceMatrix(on.draw);
     return m.xy != 0 || m.yx != 0;
 }
 
-bool DestinationOnDevice(const PlayContext& c, LONG x, LONG y, LONG cx, LONG cy, RECT& out)
+bool DestinationOnDevice(const Gdi::Canvas& on, LONG x, LONG y, LONG cx, LONG cy, RECT& out)
 {
-    if (TransformTurns(c))
+    if (TransformTurns(on))
         return false;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (!PointOnDevice(c, x, y, x0, y0) || !PointOnDevice(c, double(x) + cx, double(y) + cy, x1, y1))
+    if (!PointOnDevice(on, x, y, x0, y0) || !PointOnDevice(on, double(x) + cx, double(y) + cy, x1, y1))
         return false;
     out = RECT{LONG(std::lround(x0)), LONG(std::lround(y0)), LONG(std::lround(x1)), LONG(std::lround(y1))};
     return true;
 }
 
-bool RectangleOnDevice(const PlayContext& c, LONG x, LONG y, LONG cx, LONG cy, double d[6])
+bool RectangleOnDevice(const Gdi::Canvas& on, LONG x, LONG y, LONG cx, LONG cy, double d[6])
 {
-    return PointOnDevice(c, x, y, d[0], d[1]) && PointOnDevice(c, double(x) + cx, y, d[2], d[3]) &&
-           PointOnDevice(c, x, double(y) + cy, d[4], d[5]);
+    return PointOnDevice(on, x, y, d[0], d[1]) && PointOnDevice(on, double(x) + cx, y, d[2], d[3]) &&
+           PointOnDevice(on, x, double(y) + cy, d[4], d[5]);
 }
 
-bool ParallelogramOnDevice(const PlayContext& c, const POINT corners[3], double device[6])
+bool ParallelogramOnDevice(const Gdi::Canvas& on, const POINT corners[3], double device[6])
 {
     for (int i = 0; i < 3; ++i)
-        if (!PointOnDevice(c, corners[i].x, corners[i].y, device[2 * i], device[2 * i + 1]))
+        if (!PointOnDevice(on, corners[i].x, corners[i].y, device[2 * i], device[2 * i + 1]))
             return false;
     return true;
 }
 
-void DrawParallelogram(Gdi::DC& dc, const double d[6], LONG sourceX, LONG sourceY, LONG sourceWidth, LONG sourceHeight,
-                       const Gdi::PixelSource& source, const Gdi::BlitMask* mask, const Gdi::Combiner* combine)
+void DrawParallelogram(const Gdi::Canvas& on, const double d[6], LONG sourceX, LONG sourceY, LONG sourceWidth,
+                       LONG sourceHeight, const Gdi::PixelSource& source, const Gdi::BlitMask* mask,
+                       const Gdi::Combiner* combine)
 {
     // P(u, v) = A + u (B - A) + v (C - A), u and v from 0 to 1 across the
     // source rectangle; each pixel centre is taken back to (u, v).
@@ -76,7 +75,7 @@ void DrawParallelogram(Gdi::DC& dc, const double d[6], LONG sourceX, LONG source
         return;
     const double xs[4] = {d[0], d[2], d[4], d[2] + vx};
     const double ys[4] = {d[1], d[3], d[5], d[3] + vy};
-    Gdi::SurfaceRows rows(dc);
+    Gdi::SurfaceRows rows(on);
     const RECT box{LONG(std::floor(*std::min_element(xs, xs + 4))), LONG(std::floor(*std::min_element(ys, ys + 4))),
                    LONG(std::ceil(*std::max_element(xs, xs + 4))), LONG(std::ceil(*std::max_element(ys, ys + 4)))};
     rows.EachVisiblePixel(box, [&](LONG x, LONG y) {

@@ -209,9 +209,9 @@ PlayResult LocateMask(const PlayContext& c, const EmfRecord& r, MaskFields& mask
 
 // Where the record's destination lands on the target's device, with its
 // source rectangle; false when it lies out of range or is turned.
-PlayResult Place(PlayContext& c, const BitmapFields& f, Gdi::BlitPlace& place)
+PlayResult Place(const Gdi::Canvas& on, const BitmapFields& f, Gdi::BlitPlace& place)
 {
-    if (!DestinationOnDevice(c, f.xDest, f.yDest, f.cxDest, f.cyDest, place.dest))
+    if (!DestinationOnDevice(on, f.xDest, f.yDest, f.cxDest, f.cyDest, place.dest))
         return PlayResult::PassedOver;
     place.sourceX = f.xSrc, place.sourceY = f.ySrc;
     place.sourceWidth = f.cxSrc, place.sourceHeight = f.cySrc;
@@ -222,63 +222,63 @@ PlayResult Place(PlayContext& c, const BitmapFields& f, Gdi::BlitPlace& place)
 // rectangle's corners on the device, filled as EMR_PLGBLT fills its
 // parallelogram, each pixel combined with the surface by combine (copied
 // without one).
-PlayResult DrawTurned(PlayContext& c, const BitmapFields& f, const Gdi::PixelSource& source,
+PlayResult DrawTurned(const Gdi::Canvas& on, const BitmapFields& f, const Gdi::PixelSource& source,
                       const Gdi::Combiner* combine)
 {
     double device[6];
-    if (!RectangleOnDevice(c, f.xDest, f.yDest, f.cxDest, f.cyDest, device))
+    if (!RectangleOnDevice(on, f.xDest, f.yDest, f.cxDest, f.cyDest, device))
         return PlayResult::PassedOver;
-    DrawParallelogram(*c.target, device, f.xSrc, f.ySrc, f.cxSrc, f.cySrc, source, nullptr, combine);
+    DrawParallelogram(on, device, f.xSrc, f.ySrc, f.cxSrc, f.cySrc, source, nullptr, combine);
     return PlayResult::Played;
 }
 
 // The record's source drawn by its raster operation, turned or not. A
 // turned one plays the operations of source and surface alone; those that
 // take the brush's pattern are passed over there.
-PlayResult DrawSource(PlayContext& c, const BitmapFields& f, const Gdi::PixelSource& source)
+PlayResult DrawSource(const Gdi::Canvas& on, const BitmapFields& f, const Gdi::PixelSource& source)
 {
-    if (!TransformTurns(c)) {
+    if (!TransformTurns(on)) {
         Gdi::BlitPlace place;
-        const PlayResult placed = Place(c, f, place);
+        const PlayResult placed = Place(on, f, place);
         if (placed == PlayResult::Played)
-            Gdi::RasterBlit(*c.target, place, &source, f.rop, c.state.draw.stretchMode);
+            Gdi::RasterBlit(on, place, &source, f.rop, on.draw.stretchMode);
         return placed;
     }
     const BYTE index = Gdi::RopIndex(f.rop);
     if (Gdi::RopUsesPattern(index))
         return PlayResult::PassedOver;
     if (index == Gdi::RopIndex(SRCCOPY))
-        return DrawTurned(c, f, source, nullptr);
+        return DrawTurned(on, f, source, nullptr);
     const Gdi::Combiner byRop = [index](COLORREF s, COLORREF d, COLORREF& out) {
         out = Gdi::Rop3(index, 0, s & 0xFFFFFF, d);
         return true;
     };
-    return DrawTurned(c, f, source, &byRop);
+    return DrawTurned(on, f, source, &byRop);
 }
 
 // The blend and transparency records: the source combined with the
 // surface, into the destination or the parallelogram it turns into.
-PlayResult DrawCombined(PlayContext& c, const BitmapFields& f, const Gdi::PixelSource& source,
+PlayResult DrawCombined(const Gdi::Canvas& on, const BitmapFields& f, const Gdi::PixelSource& source,
                         const Gdi::Combiner& combine)
 {
-    if (TransformTurns(c))
-        return DrawTurned(c, f, source, &combine);
+    if (TransformTurns(on))
+        return DrawTurned(on, f, source, &combine);
     Gdi::BlitPlace place;
-    const PlayResult placed = Place(c, f, place);
+    const PlayResult placed = Place(on, f, place);
     if (placed == PlayResult::Played)
-        Gdi::SourceBlit(*c.target, place, source, combine);
+        Gdi::SourceBlit(on, place, source, combine);
     return placed;
 }
 
 // The record's DIB onto the target by its raster operation.
-PlayResult BlitSource(PlayContext& c, const EmfRecord& r, BitmapFields& f)
+PlayResult BlitSource(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r, BitmapFields& f)
 {
     RecordDib dib;
     const PlayResult located = LocateSource(c, r, f, dib);
-    return located == PlayResult::Played ? DrawSource(c, f, DibPixels(dib)) : located;
+    return located == PlayResult::Played ? DrawSource(on, f, DibPixels(dib)) : located;
 }
 
-PlayResult Blit(PlayContext& c, const EmfRecord& r)
+PlayResult Blit(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
     BitmapFields f;
     ReadBlit(r, f);
@@ -288,27 +288,27 @@ PlayResult Blit(PlayContext& c, const EmfRecord& r)
         if (Gdi::RopUsesSource(Gdi::RopIndex(f.rop)))
             return PlayResult::PassedOver;
         f.cxSrc = f.cySrc = 0;
-        const PlayResult placed = Place(c, f, place);
+        const PlayResult placed = Place(on, f, place);
         if (placed == PlayResult::Played)
-            Gdi::RasterBlit(*c.target, place, nullptr, f.rop, c.state.draw.stretchMode);
+            Gdi::RasterBlit(on, place, nullptr, f.rop, on.draw.stretchMode);
         return placed;
     }
     if (!ApplySourceTransform(f))
         return PlayResult::PassedOver;
-    return BlitSource(c, r, f);
+    return BlitSource(c, on, r, f);
 }
 
-PlayResult DibCopy(PlayContext& c, const EmfRecord& r)
+PlayResult DibCopy(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
     BitmapFields f;
     const PlayResult read = ReadDibCopy(r, f);
-    return read == PlayResult::Played ? BlitSource(c, r, f) : read;
+    return read == PlayResult::Played ? BlitSource(c, on, r, f) : read;
 }
 
 // EMR_MASKBLT: EMR_BITBLT's fields with a ROP4 (foreground operation in
 // its low three bytes, background index in its high byte), then xMask,
 // yMask, UsageMask and the mask DIB's offsets and sizes.
-PlayResult MaskBlit(PlayContext& c, const EmfRecord& r)
+PlayResult MaskBlit(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
     BitmapFields f;
     ReadBlit(r, f);
@@ -318,7 +318,7 @@ PlayResult MaskBlit(PlayContext& c, const EmfRecord& r)
     mask.blit.backgroundRop = (f.rop >> 8) & 0x00FF0000;
     f.rop = foreground;
     if (mask.place.cbInfo == 0)
-        return Blit(c, r);
+        return Blit(c, on, r);
     const PlayResult maskLocated = LocateMask(c, r, mask);
     if (maskLocated != PlayResult::Played)
         return maskLocated;
@@ -333,10 +333,10 @@ PlayResult MaskBlit(PlayContext& c, const EmfRecord& r)
         source = DibPixels(dib);
     }
     if (result == PlayResult::Played)
-        result = Place(c, f, place);
+        result = Place(on, f, place);
     if (result != PlayResult::Played)
         return result;
-    Gdi::MaskedBlit(*c.target, place, f.place.cbInfo ? &source : nullptr, mask.blit, foreground);
+    Gdi::MaskedBlit(on, place, f.place.cbInfo ? &source : nullptr, mask.blit, foreground);
     return PlayResult::Played;
 }
 
@@ -344,7 +344,7 @@ PlayResult MaskBlit(PlayContext& c, const EmfRecord& r)
 // upper-right and lower-left corners), xSrc, ySrc, cxSrc, cySrc, XformSrc,
 // BkColorSrc, UsageSrc, the source DIB, xMask, yMask, UsageMask and the
 // mask DIB.
-PlayResult PlgBlit(PlayContext& c, const EmfRecord& r)
+PlayResult PlgBlit(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
     const uint8_t* p = r.data;
     BitmapFields f;
@@ -369,16 +369,16 @@ PlayResult PlgBlit(PlayContext& c, const EmfRecord& r)
             return maskLocated;
     }
     double device[6];
-    if (!ParallelogramOnDevice(c, corners, device))
+    if (!ParallelogramOnDevice(on, corners, device))
         return PlayResult::PassedOver;
-    DrawParallelogram(*c.target, device, f.xSrc, f.ySrc, f.cxSrc, f.cySrc, DibPixels(dib),
+    DrawParallelogram(on, device, f.xSrc, f.ySrc, f.cxSrc, f.cySrc, DibPixels(dib),
                       mask.place.cbInfo ? &mask.blit : nullptr);
     return PlayResult::Played;
 }
 
 // EMR_ALPHABLEND: the source over the surface by its constant alpha and,
 // with AC_SRC_ALPHA, its own premultiplied alpha per pixel.
-PlayResult AlphaBlend(PlayContext& c, const EmfRecord& r)
+PlayResult AlphaBlend(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
     BitmapFields f;
     ReadBlend(r, f);
@@ -390,7 +390,7 @@ PlayResult AlphaBlend(PlayContext& c, const EmfRecord& r)
     const PlayResult result = LocateSource(c, r, f, dib);
     if (result != PlayResult::Played)
         return result;
-    return DrawCombined(c, f, DibPixels(dib), [constant, perPixel](COLORREF s, COLORREF d, COLORREF& out) {
+    return DrawCombined(on, f, DibPixels(dib), [constant, perPixel](COLORREF s, COLORREF d, COLORREF& out) {
         const uint32_t sourceAlpha = perPixel ? (s >> 24) : 255;
         const uint32_t a = sourceAlpha * constant / 255;
         // The source counts premultiplied by its own alpha with AC_SRC_ALPHA.
@@ -406,7 +406,7 @@ PlayResult AlphaBlend(PlayContext& c, const EmfRecord& r)
 
 // EMR_TRANSPARENTBLT: the source without its pixels of the transparent
 // colour.
-PlayResult TransparentBlit(PlayContext& c, const EmfRecord& r)
+PlayResult TransparentBlit(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
     BitmapFields f;
     ReadBlend(r, f);
@@ -417,7 +417,7 @@ PlayResult TransparentBlit(PlayContext& c, const EmfRecord& r)
     const PlayResult result = LocateSource(c, r, f, dib);
     if (result != PlayResult::Played)
         return result;
-    return DrawCombined(c, f, DibPixels(dib), [transparent](COLORREF s, COLORREF, COLORREF& out) {
+    return DrawCombined(on, f, DibPixels(dib), [transparent](COLORREF s, COLORREF, COLORREF& out) {
         out = s & 0xFFFFFF;
         return out != transparent;
     });

@@ -1,8 +1,8 @@
 // The clip records ([MS-EMF] 2.3.2 clipping records, EMR_SELECTCLIPPATH
 // and EMR_SETMETARGN). The play keeps its clip in the target's device
 // pixels, inside the clip the target had when the play began (its meta
-// region); each record runs the graphics layer's own clip call on the
-// target with the play's mapping, and keeps the clip that call leaves.
+// region); each record runs the graphics layer's canvas clip call with the
+// play's attributes on the play's own clip.
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/draw/Paths.h"
 #include "platform/gdi/metafile/MetaBytes.h"
@@ -19,36 +19,27 @@ constexpr uint32_t kPointBytes = kEnhRecordHead + 8;
 constexpr uint32_t kModeBytes = kEnhRecordHead + 4;
 constexpr uint32_t kRegionSelectBytes = kEnhRecordHead + 8;  // RgnDataSize, RegionMode
 
-// Runs a clip call on the target, with the play's transform and clip handed
-// over first; the clip it leaves becomes the play's. A call the layer
-// refuses (a mode it does not know, a region past its ceiling) changes
-// nothing and the record is passed over, as the platform passes it over.
-template <class Call>
-PlayResult ClipOnTarget(PlayContext& c, Call call)
+// What a clip call gave: a call the layer refuses (a mode it does not know,
+// a region past its ceiling) leaves the clip as it was and the record is
+// passed over, as the platform passes it over.
+PlayResult Clipped(int kind)
 {
-    if (!PrepareTarget(c))
-        return PlayResult::PassedOver;
-    const int kind = call(*c.target);
-    if (kind != ERROR)
-        c.state.draw.clip = c.target->clip;
-    RestoreTargetClip(c);
     return kind == ERROR ? PlayResult::PassedOver : PlayResult::Played;
 }
 
 // EMR_INTERSECTCLIPRECT and EMR_EXCLUDECLIPRECT: a logical rectangle.
-PlayResult ClipRect(PlayContext& c, const EmfRecord& r)
+template <int Mode>
+PlayResult ClipRect(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
     const RECTL b = GetRectl(r.data + kEnhRecordHead);
-    const int mode = r.type == EMR_INTERSECTCLIPRECT ? RGN_AND : RGN_DIFF;
-    return ClipOnTarget(c,
-                        [&](Gdi::DC& dc) { return Gdi::CombineClipRect(dc, b.left, b.top, b.right, b.bottom, mode); });
+    return Clipped(Gdi::CombineClipRect(on, c.state.draw.clip, b.left, b.top, b.right, b.bottom, Mode));
 }
 
 // EMR_OFFSETCLIPRGN: a logical distance.
-PlayResult OffsetClip(PlayContext& c, const EmfRecord& r)
+PlayResult OffsetClip(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
     const int32_t x = GetLong(r.data + kEnhRecordHead), y = GetLong(r.data + kEnhRecordHead + 4);
-    return ClipOnTarget(c, [&](Gdi::DC& dc) { return Gdi::OffsetClip(dc, x, y); });
+    return Clipped(Gdi::OffsetClip(on, c.state.draw.clip, x, y));
 }
 
 // EMR_EXTSELECTCLIPRGN: RgnDataSize, RegionMode, then RegionData in the
@@ -60,7 +51,9 @@ PlayResult SelectClipRegion(PlayContext& c, const EmfRecord& r)
     if (dataBytes == 0) {
         if (mode != RGN_COPY)
             return PlayResult::PassedOver;
-        return ClipOnTarget(c, [](Gdi::DC& dc) { return Gdi::CombineClipRegion(dc, nullptr, RGN_COPY); });
+        return OnTarget(c, [&](const Gdi::Canvas& on) {
+            return Clipped(Gdi::CombineClipRegion(on, c.state.draw.clip, nullptr, RGN_COPY));
+        });
     }
     std::vector<RECT> rects;
     if (!ReadRegionData(r, kRegionSelectBytes, dataBytes, rects))
@@ -68,15 +61,15 @@ PlayResult SelectClipRegion(PlayContext& c, const EmfRecord& r)
     Gdi::RectSet region;
     if (!DeviceRegion(c, rects, region))
         return PlayResult::PassedOver;
-    return ClipOnTarget(c, [&](Gdi::DC& dc) { return Gdi::CombineClipRegion(dc, &region, mode); });
+    return OnTarget(c, [&](const Gdi::Canvas& on) {
+        return Clipped(Gdi::CombineClipRegion(on, c.state.draw.clip, &region, mode));
+    });
 }
 
 // EMR_SELECTCLIPPATH: the path the target holds, in the record's mode.
-PlayResult SelectClipPathRecord(PlayContext& c, const EmfRecord& r)
+PlayResult SelectClipPathRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
-    const int mode = GetLong(r.data + kEnhRecordHead);
-    // FALSE, when there is no path or the mode is unknown, is ERROR.
-    return ClipOnTarget(c, [&](Gdi::DC&) { return int(SelectClipPath(c.dc, mode)); });
+    return Clipped(Gdi::SelectClipPath(on, c.state.draw.clip, GetLong(r.data + kEnhRecordHead)));
 }
 
 // EMR_SETMETARGN: the clip joins the meta region, later clips stay inside it.
@@ -91,11 +84,11 @@ PlayResult SetMetaRegion(PlayContext& c, const EmfRecord&)
 RecordFamily ClipRecords()
 {
     return {
-        {EMR_INTERSECTCLIPRECT, kRectBytes, ClipRect},
-        {EMR_EXCLUDECLIPRECT, kRectBytes, ClipRect},
-        {EMR_OFFSETCLIPRGN, kPointBytes, OffsetClip},
+        {EMR_INTERSECTCLIPRECT, kRectBytes, Drawn<ClipRect<RGN_AND>>},
+        {EMR_EXCLUDECLIPRECT, kRectBytes, Drawn<ClipRect<RGN_DIFF>>},
+        {EMR_OFFSETCLIPRGN, kPointBytes, Drawn<OffsetClip>},
         {EMR_EXTSELECTCLIPRGN, kRegionSelectBytes, SelectClipRegion},
-        {EMR_SELECTCLIPPATH, kModeBytes, SelectClipPathRecord},
+        {EMR_SELECTCLIPPATH, kModeBytes, Drawn<SelectClipPathRecord>},
         {EMR_SETMETARGN, kEnhRecordHead, SetMetaRegion},
     };
 }

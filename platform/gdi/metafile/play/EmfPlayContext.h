@@ -45,7 +45,8 @@ struct PlayContext {
     double originX = 0, originY = 0;
     PlayState state;
     std::vector<PlayState> saved;
-    // The target DC's own attributes, put back when the play ends.
+    // The target DC's own attributes as the play began: the play draws with
+    // its own and leaves these as they are.
     Gdi::DrawAttributes targetAttributes;
     // The metafile's object table (index 0 is the metafile itself), and
     // every object made, deleted when the play ends: an object deleted while
@@ -54,12 +55,10 @@ struct PlayContext {
     std::vector<HGDIOBJ> made;
 };
 
-// Hands the play's drawing attributes to the target before a drawing
-// record; false when its transform or clip lies out of range.
-bool PrepareTarget(PlayContext& context);
-// Takes back what a drawing record changed on the target: the current
-// position.
-void TakeBackFromTarget(PlayContext& context);
+// The attributes a drawing record draws with on the target: the play's
+// own, their transform the world transform, page mapping and frame
+// placement made one; false when that lies out of range.
+bool DrawingAttributes(const PlayContext& context, Gdi::DrawAttributes& out);
 
 // Puts a new object into the metafile's object table at index; passed over
 // for an index the table cannot hold or a null object.
@@ -75,14 +74,11 @@ POINT BrushOriginOnTarget(const PlayContext& context, POINT reference);
 // A reference-device box on the target, in the target's logical units;
 // false when it lies out of range.
 bool ToTarget(const PlayContext& context, const DeviceBox& box, RECT& out);
-// The play's clip on the target.
-bool ApplyClip(PlayContext& context);
-// Puts the target's clip back.
-void RestoreTargetClip(PlayContext& context);
-// Takes the target's drawing attributes at the start of the play, and puts
-// them back at its end (deleting every object the play made).
+// Takes the target's drawing attributes at the start of the play; at its
+// end drops the path the play left on the target and deletes every object
+// the play made.
 void KeepTargetAttributes(PlayContext& context);
-void RestoreTargetAttributes(PlayContext& context);
+void FinishOnTarget(PlayContext& context);
 
 }  // namespace Meta
 }  // namespace ZAV

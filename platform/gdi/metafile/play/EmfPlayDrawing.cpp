@@ -1,9 +1,10 @@
 // The drawing records ([MS-EMF] drawing, path bracket and state records):
 // lines, curves and shapes in both the 32-bit and the 16-bit point forms,
-// paths, filled regions, text, and the attributes and world transform they
-// draw with. Each record is drawn by the graphics layer's own calls on the
-// target, with the target's transform set to the metafile's world
-// transform, page mapping and frame placement together.
+// paths, and the attributes and world transform they draw with. Each
+// record has a handler of its own, which draws through the graphics
+// layer's canvas calls on the target with the play's own attributes, their
+// transform the metafile's world transform, page mapping and frame
+// placement together.
 #include "platform/gdi/DCState.h"
 #include "platform/gdi/draw/AngleArc.h"
 #include "platform/gdi/draw/CairoPaint.h"
@@ -65,20 +66,14 @@ bool TargetTransform(const PlayContext& c, cairo_matrix_t& out)
 
 }  // namespace
 
-bool PrepareTarget(PlayContext& c)
+bool DrawingAttributes(const PlayContext& c, Gdi::DrawAttributes& out)
 {
     cairo_matrix_t m;
     if (!TargetTransform(c, m))
         return false;
-    Gdi::DrawAttributes& target = *c.target;
-    target = c.state.draw;
-    Store(m, target.world);
-    return ApplyClip(c);
-}
-
-void TakeBackFromTarget(PlayContext& c)
-{
-    c.state.draw.current = c.target->current;
+    out = c.state.draw;
+    Store(m, out.world);
+    return true;
 }
 
 namespace {
@@ -98,51 +93,59 @@ bool ReadPoints(const EmfRecord& r, uint32_t at, uint32_t count, bool shortForm,
     return true;
 }
 
-bool ShortForm(uint32_t type)
-{
-    return type >= EMR_POLYBEZIER16 && type <= EMR_POLYPOLYGON16;
-}
+using Points = std::vector<POINT>;
+using PointsCall = void (*)(PlayContext& c, const Gdi::Canvas& on, const Points& points);
 
-// EMR_POLYLINE and its kin: Bounds, Count, points.
-PlayResult PolyRecord(PlayContext& c, const EmfRecord& r)
+// EMR_POLYLINE and its kin, in the 32-bit (ShortForm false) or the 16-bit
+// point form: Bounds, Count, points.
+template <PointsCall Draw, bool ShortForm>
+PlayResult PointsRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
-    HDC dc = c.dc;
-    std::vector<POINT> p;
-    if (!ReadPoints(r, kBoundsEnd + 4, GetDword(r.data + kBoundsEnd), ShortForm(r.type), p))
+    Points p;
+    if (!ReadPoints(r, kBoundsEnd + 4, GetDword(r.data + kBoundsEnd), ShortForm, p))
         return PlayResult::Damaged;
-    const DWORD n = static_cast<DWORD>(p.size());
-    switch (r.type) {
-    case EMR_POLYBEZIER:
-    case EMR_POLYBEZIER16:
-        PolyBezier(dc, p.data(), n);
-        break;
-    case EMR_POLYGON:
-    case EMR_POLYGON16:
-        Polygon(dc, p.data(), static_cast<int>(n));
-        break;
-    case EMR_POLYLINE:
-    case EMR_POLYLINE16:
-        Polyline(dc, p.data(), static_cast<int>(n));
-        break;
-    case EMR_POLYBEZIERTO:
-    case EMR_POLYBEZIERTO16:
-        PolyBezierTo(dc, p.data(), n);
-        break;
-    case EMR_POLYLINETO:
-    case EMR_POLYLINETO16:
-        PolylineTo(dc, p.data(), n);
-        break;
-    default:
-        return PlayResult::PassedOver;
-    }
+    Draw(c, on, p);
     return PlayResult::Played;
 }
 
-// EMR_POLYPOLYGON and EMR_POLYPOLYLINE: Bounds, NumberOfPolygons, Count,
-// the point count of each, then the points.
-PlayResult PolyPolyRecord(PlayContext& c, const EmfRecord& r)
+void DrawPolyBezier(PlayContext&, const Gdi::Canvas& on, const Points& p)
 {
-    HDC dc = c.dc;
+    Gdi::PolyBezier(on, p.data(), static_cast<DWORD>(p.size()));
+}
+
+void DrawPolygon(PlayContext&, const Gdi::Canvas& on, const Points& p)
+{
+    Gdi::Polygon(on, p.data(), static_cast<int>(p.size()));
+}
+
+void DrawPolyline(PlayContext&, const Gdi::Canvas& on, const Points& p)
+{
+    Gdi::Polyline(on, p.data(), static_cast<int>(p.size()));
+}
+
+void DrawPolyBezierTo(PlayContext& c, const Gdi::Canvas& on, const Points& p)
+{
+    Gdi::PolyBezierTo(on, p.data(), static_cast<DWORD>(p.size()), c.state.draw.current);
+}
+
+void DrawPolylineTo(PlayContext& c, const Gdi::Canvas& on, const Points& p)
+{
+    Gdi::PolylineTo(on, p.data(), static_cast<DWORD>(p.size()), c.state.draw.current);
+}
+
+// A figure count and a point count for each (EMR_POLYPOLYGON and
+// EMR_POLYPOLYLINE): Bounds, NumberOfPolygons, Count, the point count of
+// each, then the points.
+struct Figures {
+    std::vector<DWORD> counts;
+    Points points;
+};
+
+using FiguresCall = void (*)(const Gdi::Canvas& on, const Figures& figures);
+
+template <FiguresCall Draw, bool ShortForm>
+PlayResult FiguresRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
+{
     const uint32_t figures = GetDword(r.data + kBoundsEnd);
     const uint32_t total = GetDword(r.data + kBoundsEnd + 4);
     const uint64_t countsEnd = kBoundsEnd + 8 + uint64_t(figures) * 4;
@@ -150,87 +153,84 @@ PlayResult PolyPolyRecord(PlayContext& c, const EmfRecord& r)
         return PlayResult::Damaged;
     if (figures == 0)
         return PlayResult::PassedOver;  // nothing to draw
-    std::vector<DWORD> counts(figures);
+    Figures f;
+    f.counts.resize(figures);
     uint64_t sum = 0;
     for (uint32_t i = 0; i < figures; ++i)
-        sum += counts[i] = GetDword(r.data + kBoundsEnd + 8 + 4 * i);
-    std::vector<POINT> p;
-    if (sum != total || !ReadPoints(r, static_cast<uint32_t>(countsEnd), total, ShortForm(r.type), p))
+        sum += f.counts[i] = GetDword(r.data + kBoundsEnd + 8 + 4 * i);
+    if (sum != total || total > INT32_MAX ||
+        !ReadPoints(r, static_cast<uint32_t>(countsEnd), total, ShortForm, f.points))
         return PlayResult::Damaged;
-    if (r.type == EMR_POLYPOLYLINE || r.type == EMR_POLYPOLYLINE16) {
-        PolyPolyline(dc, p.data(), counts.data(), figures);
-    } else {
-        if (total > INT32_MAX)
-            return PlayResult::Damaged;
-        const std::vector<int> asInt(counts.begin(), counts.end());
-        PolyPolygon(dc, p.data(), asInt.data(), static_cast<int>(figures));
-    }
+    Draw(on, f);
     return PlayResult::Played;
+}
+
+void DrawPolyPolyline(const Gdi::Canvas& on, const Figures& f)
+{
+    Gdi::PolyPolyline(on, f.points.data(), f.counts.data(), static_cast<DWORD>(f.counts.size()));
+}
+
+void DrawPolyPolygon(const Gdi::Canvas& on, const Figures& f)
+{
+    const std::vector<int> asInt(f.counts.begin(), f.counts.end());
+    Gdi::PolyPolygon(on, f.points.data(), asInt.data(), static_cast<int>(asInt.size()));
 }
 
 // The box records: a RECTL, then a corner size (EMR_ROUNDRECT) or the
 // start and end points (EMR_ARC, EMR_CHORD, EMR_PIE, EMR_ARCTO).
-PlayResult BoxRecord(PlayContext& c, const EmfRecord& r)
+RECT BoxOf(const EmfRecord& r)
 {
-    HDC dc = c.dc;
-    const RECTL b = GetRectl(r.data + 8);
-    const uint8_t* q = r.data + 24;
-    switch (r.type) {
-    case EMR_ELLIPSE:
-        Ellipse(dc, b.left, b.top, b.right, b.bottom);
-        break;
-    case EMR_RECTANGLE:
-        Rectangle(dc, b.left, b.top, b.right, b.bottom);
-        break;
-    case EMR_ROUNDRECT:
-        RoundRect(dc, b.left, b.top, b.right, b.bottom, GetLong(q), GetLong(q + 4));
-        break;
-    default: {
-        using ArcCall = BOOL (*)(HDC, int, int, int, int, int, int, int, int);
-        const ArcCall call = r.type == EMR_ARC ? Arc : r.type == EMR_CHORD ? Chord : r.type == EMR_PIE ? Pie : ArcTo;
-        call(dc, b.left, b.top, b.right, b.bottom, GetLong(q), GetLong(q + 4), GetLong(q + 8), GetLong(q + 12));
-        break;
-    }
-    }
+    const RECTL b = GetRectl(r.data + kEnhRecordHead);
+    return RECT{b.left, b.top, b.right, b.bottom};
+}
+
+POINT PointAt(const EmfRecord& r, uint32_t at)
+{
+    return POINT{GetLong(r.data + at), GetLong(r.data + at + 4)};
+}
+
+PlayResult EllipseRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
+{
+    Gdi::Ellipse(on, BoxOf(r));
+    return PlayResult::Played;
+}
+
+PlayResult RectangleRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
+{
+    Gdi::Rectangle(on, BoxOf(r));
+    return PlayResult::Played;
+}
+
+PlayResult RoundRectRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
+{
+    const POINT corner = PointAt(r, kBoundsEnd);
+    Gdi::RoundRect(on, BoxOf(r), corner.x, corner.y);
+    return PlayResult::Played;
+}
+
+using ArcCall = bool (*)(const Gdi::Canvas& on, const RECT& box, POINT start, POINT end);
+
+template <ArcCall Draw>
+PlayResult ArcRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
+{
+    Draw(on, BoxOf(r), PointAt(r, kBoundsEnd), PointAt(r, kBoundsEnd + 8));
+    return PlayResult::Played;
+}
+
+PlayResult ArcToRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
+{
+    Gdi::ArcTo(on, BoxOf(r), PointAt(r, kBoundsEnd), PointAt(r, kBoundsEnd + 8), c.state.draw.current);
     return PlayResult::Played;
 }
 
 // The path records: each the graphics layer's own call, passed over where
 // the call fails (a path ended without one begun, and the like).
-PlayResult PathRecord(PlayContext& c, const EmfRecord& r)
+using PathCall = bool (*)(const Gdi::Canvas& on);
+
+template <PathCall Call>
+PlayResult PathRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord&)
 {
-    using PathCall = BOOL (*)(HDC);
-    PathCall call = nullptr;
-    switch (r.type) {
-    case EMR_BEGINPATH:
-        call = BeginPath;
-        break;
-    case EMR_ENDPATH:
-        call = EndPath;
-        break;
-    case EMR_CLOSEFIGURE:
-        call = CloseFigure;
-        break;
-    case EMR_ABORTPATH:
-        call = AbortPath;
-        break;
-    case EMR_FILLPATH:
-        call = FillPath;
-        break;
-    case EMR_STROKEPATH:
-        call = StrokePath;
-        break;
-    case EMR_STROKEANDFILLPATH:
-        call = StrokeAndFillPath;
-        break;
-    case EMR_WIDENPATH:
-        call = WidenPath;
-        break;
-    default:
-        call = FlattenPath;
-        break;
-    }
-    return call(c.dc) ? PlayResult::Played : PlayResult::PassedOver;
+    return Call(on) ? PlayResult::Played : PlayResult::PassedOver;
 }
 
 // EMR_SETWORLDTRANSFORM (an XFORM) and EMR_MODIFYWORLDTRANSFORM (an XFORM
@@ -268,55 +268,71 @@ PlayResult TransformRecord(PlayContext& c, const EmfRecord& r)
     return PlayResult::Played;
 }
 
-// The attribute records: one 32-bit value each.
-PlayResult AttributeRecord(PlayContext& c, const EmfRecord& r)
+// The attribute records: one 32-bit value each, put into the play's state.
+uint32_t ValueOf(const EmfRecord& r)
 {
-    Gdi::DrawAttributes& d = c.state.draw;
-    const uint32_t v = GetDword(r.data + 8);
-    switch (r.type) {
-    case EMR_SETBKMODE:
-        d.bkMode = v == TRANSPARENT ? TRANSPARENT : OPAQUE;
-        break;
-    case EMR_SETPOLYFILLMODE:
-        d.polyFillMode = v == WINDING ? WINDING : ALTERNATE;
-        break;
-    case EMR_SETTEXTALIGN:
-        d.textAlign = v & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
-        break;
-    case EMR_SETTEXTCOLOR:
-        d.textColour = PlayColour(c, v);
-        break;
-    case EMR_SETBKCOLOR:
-        d.background = PlayColour(c, v);
-        break;
-    case EMR_SETARCDIRECTION:
-        if (v != AD_COUNTERCLOCKWISE && v != AD_CLOCKWISE)
-            return PlayResult::PassedOver;
-        d.arcDirection = static_cast<int>(v);
-        break;
-    default:
-        break;
-    }
+    return GetDword(r.data + kEnhRecordHead);
+}
+
+PlayResult SetBkMode(PlayContext& c, const EmfRecord& r)
+{
+    c.state.draw.bkMode = ValueOf(r) == TRANSPARENT ? TRANSPARENT : OPAQUE;
     return PlayResult::Played;
 }
 
-PlayResult SetPixelRecord(PlayContext& c, const EmfRecord& r)
+PlayResult SetPolyFillMode(PlayContext& c, const EmfRecord& r)
 {
-    SetPixel(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), PlayColour(c, GetDword(r.data + 16)));
+    c.state.draw.polyFillMode = ValueOf(r) == WINDING ? WINDING : ALTERNATE;
     return PlayResult::Played;
 }
 
-PlayResult MoveToRecord(PlayContext& c, const EmfRecord& r)
+PlayResult SetTextAlign(PlayContext& c, const EmfRecord& r)
 {
-    MoveToEx(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), nullptr);
+    c.state.draw.textAlign = ValueOf(r) & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
+    return PlayResult::Played;
+}
+
+PlayResult SetTextColour(PlayContext& c, const EmfRecord& r)
+{
+    c.state.draw.textColour = PlayColour(c, ValueOf(r));
+    return PlayResult::Played;
+}
+
+PlayResult SetBkColour(PlayContext& c, const EmfRecord& r)
+{
+    c.state.draw.background = PlayColour(c, ValueOf(r));
+    return PlayResult::Played;
+}
+
+PlayResult SetArcDirection(PlayContext& c, const EmfRecord& r)
+{
+    const uint32_t v = ValueOf(r);
+    if (v != AD_COUNTERCLOCKWISE && v != AD_CLOCKWISE)
+        return PlayResult::PassedOver;
+    c.state.draw.arcDirection = static_cast<int>(v);
+    return PlayResult::Played;
+}
+
+PlayResult SetPixelRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
+{
+    const POINT at = PointAt(r, kEnhRecordHead);
+    Gdi::SetPixel(on, at.x, at.y, PlayColour(c, GetDword(r.data + kEnhRecordHead + 8)));
+    return PlayResult::Played;
+}
+
+PlayResult MoveToRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
+{
+    const POINT to = PointAt(r, kEnhRecordHead);
+    Gdi::MoveTo(on, to.x, to.y, c.state.draw.current);
     return PlayResult::Played;
 }
 
 // EMR_POLYDRAW and EMR_POLYDRAW16: Bounds, Count, the points, then a
 // type byte for each.
-PlayResult PolyDrawRecord(PlayContext& c, const EmfRecord& r)
+template <bool ShortForm>
+PlayResult PolyDrawRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
-    const bool shortForm = r.type == EMR_POLYDRAW16;
+    const bool shortForm = ShortForm;
     const uint32_t count = GetDword(r.data + kBoundsEnd);
     const uint64_t typesAt = kBoundsEnd + 4 + uint64_t(count) * (shortForm ? 4 : 8);
     std::vector<POINT> points;
@@ -324,24 +340,26 @@ PlayResult PolyDrawRecord(PlayContext& c, const EmfRecord& r)
         return PlayResult::Damaged;
     if (count == 0)
         return PlayResult::PassedOver;
-    return PolyDraw(c.dc, points.data(), r.data + typesAt, static_cast<int>(count)) ? PlayResult::Played
-                                                                                    : PlayResult::PassedOver;
-}
-
-// EMR_ANGLEARC: Center, Radius, StartAngle and SweepAngle (floats).
-PlayResult AngleArcRecord(PlayContext& c, const EmfRecord& r)
-{
-    const float start = GetFloat(r.data + 20), sweep = GetFloat(r.data + 24);
-    if (!std::isfinite(start) || !std::isfinite(sweep))
-        return PlayResult::PassedOver;
-    return AngleArc(c.dc, GetLong(r.data + 8), GetLong(r.data + 12), GetDword(r.data + 16), start, sweep)
+    return Gdi::PolyDraw(on, points.data(), r.data + typesAt, static_cast<int>(count), c.state.draw.current)
                ? PlayResult::Played
                : PlayResult::PassedOver;
 }
 
-PlayResult LineToRecord(PlayContext& c, const EmfRecord& r)
+// EMR_ANGLEARC: Center, Radius, StartAngle and SweepAngle (floats).
+PlayResult AngleArcRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
-    LineTo(c.dc, GetLong(r.data + 8), GetLong(r.data + 12));
+    const float start = GetFloat(r.data + 20), sweep = GetFloat(r.data + 24);
+    if (!std::isfinite(start) || !std::isfinite(sweep))
+        return PlayResult::PassedOver;
+    return Gdi::AngleArc(on, PointAt(r, kEnhRecordHead), GetDword(r.data + 16), start, sweep, c.state.draw.current)
+               ? PlayResult::Played
+               : PlayResult::PassedOver;
+}
+
+PlayResult LineToRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
+{
+    const POINT to = PointAt(r, kEnhRecordHead);
+    Gdi::PolylineTo(on, &to, 1, c.state.draw.current);
     return PlayResult::Played;
 }
 
@@ -356,50 +374,50 @@ constexpr uint32_t kXformBytes = 32;                 // an XFORM
 RecordFamily DrawingRecords()
 {
     return {
-        {EMR_POLYBEZIER, kPolyBytes, Drawn<PolyRecord>},
-        {EMR_POLYGON, kPolyBytes, Drawn<PolyRecord>},
-        {EMR_POLYLINE, kPolyBytes, Drawn<PolyRecord>},
-        {EMR_POLYBEZIERTO, kPolyBytes, Drawn<PolyRecord>},
-        {EMR_POLYLINETO, kPolyBytes, Drawn<PolyRecord>},
-        {EMR_POLYBEZIER16, kPolyBytes, Drawn<PolyRecord>},
-        {EMR_POLYGON16, kPolyBytes, Drawn<PolyRecord>},
-        {EMR_POLYLINE16, kPolyBytes, Drawn<PolyRecord>},
-        {EMR_POLYBEZIERTO16, kPolyBytes, Drawn<PolyRecord>},
-        {EMR_POLYLINETO16, kPolyBytes, Drawn<PolyRecord>},
-        {EMR_POLYPOLYLINE, kPolyPolyBytes, Drawn<PolyPolyRecord>},
-        {EMR_POLYPOLYGON, kPolyPolyBytes, Drawn<PolyPolyRecord>},
-        {EMR_POLYPOLYLINE16, kPolyPolyBytes, Drawn<PolyPolyRecord>},
-        {EMR_POLYPOLYGON16, kPolyPolyBytes, Drawn<PolyPolyRecord>},
+        {EMR_POLYBEZIER, kPolyBytes, Drawn<PointsRecord<DrawPolyBezier, false>>},
+        {EMR_POLYGON, kPolyBytes, Drawn<PointsRecord<DrawPolygon, false>>},
+        {EMR_POLYLINE, kPolyBytes, Drawn<PointsRecord<DrawPolyline, false>>},
+        {EMR_POLYBEZIERTO, kPolyBytes, Drawn<PointsRecord<DrawPolyBezierTo, false>>},
+        {EMR_POLYLINETO, kPolyBytes, Drawn<PointsRecord<DrawPolylineTo, false>>},
+        {EMR_POLYBEZIER16, kPolyBytes, Drawn<PointsRecord<DrawPolyBezier, true>>},
+        {EMR_POLYGON16, kPolyBytes, Drawn<PointsRecord<DrawPolygon, true>>},
+        {EMR_POLYLINE16, kPolyBytes, Drawn<PointsRecord<DrawPolyline, true>>},
+        {EMR_POLYBEZIERTO16, kPolyBytes, Drawn<PointsRecord<DrawPolyBezierTo, true>>},
+        {EMR_POLYLINETO16, kPolyBytes, Drawn<PointsRecord<DrawPolylineTo, true>>},
+        {EMR_POLYPOLYLINE, kPolyPolyBytes, Drawn<FiguresRecord<DrawPolyPolyline, false>>},
+        {EMR_POLYPOLYGON, kPolyPolyBytes, Drawn<FiguresRecord<DrawPolyPolygon, false>>},
+        {EMR_POLYPOLYLINE16, kPolyPolyBytes, Drawn<FiguresRecord<DrawPolyPolyline, true>>},
+        {EMR_POLYPOLYGON16, kPolyPolyBytes, Drawn<FiguresRecord<DrawPolyPolygon, true>>},
         {EMR_SETPIXELV, 20, Drawn<SetPixelRecord>},
         {EMR_MOVETOEX, kPointBytes, Drawn<MoveToRecord>},
         {EMR_LINETO, kPointBytes, Drawn<LineToRecord>},
-        {EMR_ELLIPSE, kBoundsEnd, Drawn<BoxRecord>},
-        {EMR_RECTANGLE, kBoundsEnd, Drawn<BoxRecord>},
-        {EMR_ROUNDRECT, kBoundsEnd + 8, Drawn<BoxRecord>},
-        {EMR_ARC, kBoundsEnd + 16, Drawn<BoxRecord>},
-        {EMR_CHORD, kBoundsEnd + 16, Drawn<BoxRecord>},
-        {EMR_PIE, kBoundsEnd + 16, Drawn<BoxRecord>},
-        {EMR_ARCTO, kBoundsEnd + 16, Drawn<BoxRecord>},
+        {EMR_ELLIPSE, kBoundsEnd, Drawn<EllipseRecord>},
+        {EMR_RECTANGLE, kBoundsEnd, Drawn<RectangleRecord>},
+        {EMR_ROUNDRECT, kBoundsEnd + 8, Drawn<RoundRectRecord>},
+        {EMR_ARC, kBoundsEnd + 16, Drawn<ArcRecord<Gdi::Arc>>},
+        {EMR_CHORD, kBoundsEnd + 16, Drawn<ArcRecord<Gdi::Chord>>},
+        {EMR_PIE, kBoundsEnd + 16, Drawn<ArcRecord<Gdi::Pie>>},
+        {EMR_ARCTO, kBoundsEnd + 16, Drawn<ArcToRecord>},
         {EMR_ANGLEARC, 28, Drawn<AngleArcRecord>},
-        {EMR_POLYDRAW, kPolyBytes, Drawn<PolyDrawRecord>},
-        {EMR_POLYDRAW16, kPolyBytes, Drawn<PolyDrawRecord>},
-        {EMR_BEGINPATH, kEnhRecordHead, Drawn<PathRecord>},
-        {EMR_ENDPATH, kEnhRecordHead, Drawn<PathRecord>},
-        {EMR_CLOSEFIGURE, kEnhRecordHead, Drawn<PathRecord>},
-        {EMR_FILLPATH, kBoundsEnd, Drawn<PathRecord>},
-        {EMR_STROKEANDFILLPATH, kBoundsEnd, Drawn<PathRecord>},
-        {EMR_STROKEPATH, kBoundsEnd, Drawn<PathRecord>},
-        {EMR_FLATTENPATH, kEnhRecordHead, Drawn<PathRecord>},
-        {EMR_WIDENPATH, kEnhRecordHead, Drawn<PathRecord>},
-        {EMR_ABORTPATH, kEnhRecordHead, Drawn<PathRecord>},
+        {EMR_POLYDRAW, kPolyBytes, Drawn<PolyDrawRecord<false>>},
+        {EMR_POLYDRAW16, kPolyBytes, Drawn<PolyDrawRecord<true>>},
+        {EMR_BEGINPATH, kEnhRecordHead, Drawn<PathRecord<Gdi::BeginPath>>},
+        {EMR_ENDPATH, kEnhRecordHead, Drawn<PathRecord<Gdi::EndPath>>},
+        {EMR_CLOSEFIGURE, kEnhRecordHead, Drawn<PathRecord<Gdi::CloseFigure>>},
+        {EMR_FILLPATH, kBoundsEnd, Drawn<PathRecord<Gdi::FillPath>>},
+        {EMR_STROKEANDFILLPATH, kBoundsEnd, Drawn<PathRecord<Gdi::StrokeAndFillPath>>},
+        {EMR_STROKEPATH, kBoundsEnd, Drawn<PathRecord<Gdi::StrokePath>>},
+        {EMR_FLATTENPATH, kEnhRecordHead, Drawn<PathRecord<Gdi::FlattenPath>>},
+        {EMR_WIDENPATH, kEnhRecordHead, Drawn<PathRecord<Gdi::WidenPath>>},
+        {EMR_ABORTPATH, kEnhRecordHead, Drawn<PathRecord<Gdi::AbortPath>>},
         {EMR_SETWORLDTRANSFORM, kXformBytes, TransformRecord},
         {EMR_MODIFYWORLDTRANSFORM, kXformBytes + 4, TransformRecord},
-        {EMR_SETBKMODE, kValueBytes, AttributeRecord},
-        {EMR_SETPOLYFILLMODE, kValueBytes, AttributeRecord},
-        {EMR_SETTEXTALIGN, kValueBytes, AttributeRecord},
-        {EMR_SETTEXTCOLOR, kValueBytes, AttributeRecord},
-        {EMR_SETBKCOLOR, kValueBytes, AttributeRecord},
-        {EMR_SETARCDIRECTION, kValueBytes, AttributeRecord},
+        {EMR_SETBKMODE, kValueBytes, SetBkMode},
+        {EMR_SETPOLYFILLMODE, kValueBytes, SetPolyFillMode},
+        {EMR_SETTEXTALIGN, kValueBytes, SetTextAlign},
+        {EMR_SETTEXTCOLOR, kValueBytes, SetTextColour},
+        {EMR_SETBKCOLOR, kValueBytes, SetBkColour},
+        {EMR_SETARCDIRECTION, kValueBytes, SetArcDirection},
     };
 }
 

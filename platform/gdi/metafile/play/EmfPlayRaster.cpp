@@ -90,9 +90,9 @@ COLORREF Colour(const double rgb[3])
 }
 
 // A rectangle between two vertices, its colour running across (or down).
-void FillGradientRect(Gdi::DC& dc, const Vertex& a, const Vertex& b, bool vertical)
+void FillGradientRect(const Gdi::Canvas& on, const Vertex& a, const Vertex& b, bool vertical)
 {
-    Gdi::SurfaceRows rows(dc);
+    Gdi::SurfaceRows rows(on);
     const RECT box{LONG(std::lround(std::min(a.x, b.x))), LONG(std::lround(std::min(a.y, b.y))),
                    LONG(std::lround(std::max(a.x, b.x))), LONG(std::lround(std::max(a.y, b.y)))};
     const double from = vertical ? a.y : a.x, to = vertical ? b.y : b.x;
@@ -108,12 +108,12 @@ void FillGradientRect(Gdi::DC& dc, const Vertex& a, const Vertex& b, bool vertic
 
 // A triangle, each pixel centre inside it coloured by its barycentric
 // weights.
-void FillGradientTriangle(Gdi::DC& dc, const Vertex& a, const Vertex& b, const Vertex& c)
+void FillGradientTriangle(const Gdi::Canvas& on, const Vertex& a, const Vertex& b, const Vertex& c)
 {
     const double det = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
     if (std::fabs(det) < 1e-9)
         return;
-    Gdi::SurfaceRows rows(dc);
+    Gdi::SurfaceRows rows(on);
     const RECT box{LONG(std::floor(std::min({a.x, b.x, c.x}))), LONG(std::floor(std::min({a.y, b.y, c.y}))),
                    LONG(std::ceil(std::max({a.x, b.x, c.x}))), LONG(std::ceil(std::max({a.y, b.y, c.y})))};
     rows.EachVisiblePixel(box, [&](LONG x, LONG y) {
@@ -132,7 +132,7 @@ void FillGradientTriangle(Gdi::DC& dc, const Vertex& a, const Vertex& b, const V
 
 // EMR_GRADIENTFILL: Bounds, nVer, nTri, ulMode, the vertices, then nTri
 // GradientRectangle (two indices) or GradientTriangle (three) objects.
-PlayResult GradientFill(PlayContext& c, const EmfRecord& r)
+PlayResult GradientFill(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
 {
     const uint32_t vertices = GetDword(r.data + 24), shapes = GetDword(r.data + 28), mode = GetDword(r.data + 32);
     if (mode > GRADIENT_FILL_TRIANGLE)
@@ -144,7 +144,7 @@ PlayResult GradientFill(PlayContext& c, const EmfRecord& r)
     std::vector<Vertex> v(vertices);
     for (uint32_t i = 0; i < vertices; ++i) {
         const uint8_t* p = r.data + kGradientFillFixedBytes + uint64_t(i) * kTriVertexBytes;
-        if (!PointOnDevice(c, GetLong(p), GetLong(p + 4), v[i].x, v[i].y))
+        if (!PointOnDevice(on, GetLong(p), GetLong(p + 4), v[i].x, v[i].y))
             return PlayResult::PassedOver;
         for (int k = 0; k < 3; ++k)
             v[i].rgb[k] = GetWord(p + 8 + 2 * k);
@@ -157,9 +157,9 @@ PlayResult GradientFill(PlayContext& c, const EmfRecord& r)
                 return PlayResult::Damaged;
         }
         if (mode == GRADIENT_FILL_TRIANGLE)
-            FillGradientTriangle(*c.target, v[index[0]], v[index[1]], v[index[2]]);
+            FillGradientTriangle(on, v[index[0]], v[index[1]], v[index[2]]);
         else
-            FillGradientRect(*c.target, v[index[0]], v[index[1]], mode == GRADIENT_FILL_RECT_V);
+            FillGradientRect(on, v[index[0]], v[index[1]], mode == GRADIENT_FILL_RECT_V);
     }
     return PlayResult::Played;
 }

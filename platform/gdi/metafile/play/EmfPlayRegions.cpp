@@ -61,42 +61,50 @@ PlayResult PaintRegion(const EmfRecord& r, uint32_t at, Paint paint)
     RecordRegion region(r, at);
     if (!region.Sound())
         return PlayResult::Damaged;
-    return region.Handle() && paint(region.Handle()) ? PlayResult::Played : PlayResult::PassedOver;
+    const Gdi::Region* made = Gdi::FindRegion(region.Handle());
+    return made && paint(made->shape) ? PlayResult::Played : PlayResult::PassedOver;
 }
 
 // EMR_FILLRGN: Bounds, RgnDataSize, ihBrush, RgnData.
-PlayResult FillRegion(PlayContext& c, const EmfRecord& r)
+PlayResult FillRegion(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
     HBRUSH brush = BrushAt(c, GetDword(r.data + kBoundsEnd + 4));
-    return PaintRegion(r, kFillBytes, [&](HRGN region) { return brush && FillRgn(c.dc, region, brush); });
+    return PaintRegion(r, kFillBytes,
+                       [&](const Gdi::RectSet& region) { return brush && Gdi::FillRegion(on, region, brush); });
 }
 
-// EMR_PAINTRGN and EMR_INVERTRGN: Bounds, RgnDataSize, RgnData.
-PlayResult PaintOrInvertRegion(PlayContext& c, const EmfRecord& r)
+// EMR_PAINTRGN: Bounds, RgnDataSize, RgnData; in the selected brush.
+PlayResult PaintRegionRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
 {
-    const bool invert = r.type == EMR_INVERTRGN;
     return PaintRegion(r, kPaintBytes,
-                       [&](HRGN region) { return invert ? InvertRgn(c.dc, region) : PaintRgn(c.dc, region); });
+                       [&](const Gdi::RectSet& region) { return Gdi::FillRegion(on, region, nullptr); });
+}
+
+// EMR_INVERTRGN: as EMR_PAINTRGN.
+PlayResult InvertRegion(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
+{
+    return PaintRegion(r, kPaintBytes, [&](const Gdi::RectSet& region) { return Gdi::InvertRegion(on, region); });
 }
 
 // EMR_FRAMERGN: Bounds, RgnDataSize, ihBrush, Width, Height, RgnData.
-PlayResult FrameRegion(PlayContext& c, const EmfRecord& r)
+PlayResult FrameRegion(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
     HBRUSH brush = BrushAt(c, GetDword(r.data + kBoundsEnd + 4));
     const int32_t width = GetLong(r.data + kBoundsEnd + 8), height = GetLong(r.data + kBoundsEnd + 12);
-    return PaintRegion(r, kFrameBytes,
-                       [&](HRGN region) { return brush && FrameRgn(c.dc, region, brush, width, height); });
+    return PaintRegion(r, kFrameBytes, [&](const Gdi::RectSet& region) {
+        return brush && Gdi::FrameRegion(on, region, brush, width, height);
+    });
 }
 
 // EMR_EXTFLOODFILL: Start, Color, FloodFillMode. A start outside the clip
 // fills nothing, as on the platform.
-PlayResult FloodFill(PlayContext& c, const EmfRecord& r)
+PlayResult FloodFill(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
 {
     const uint8_t* p = r.data + kEnhRecordHead;
     const uint32_t mode = GetDword(p + 12);
     if (mode != FLOODFILLBORDER && mode != FLOODFILLSURFACE)
         return PlayResult::PassedOver;
-    ExtFloodFill(c.dc, GetLong(p), GetLong(p + 4), GetDword(p + 8), mode);
+    Gdi::FloodFill(on, GetLong(p), GetLong(p + 4), GetDword(p + 8), mode);
     return PlayResult::Played;
 }
 
@@ -121,12 +129,9 @@ PlayResult SetMiterLimit(PlayContext& c, const EmfRecord& r)
 RecordFamily RegionRecords()
 {
     return {
-        {EMR_FILLRGN, kFillBytes, Drawn<FillRegion>},
-        {EMR_PAINTRGN, kPaintBytes, Drawn<PaintOrInvertRegion>},
-        {EMR_INVERTRGN, kPaintBytes, Drawn<PaintOrInvertRegion>},
-        {EMR_FRAMERGN, kFrameBytes, Drawn<FrameRegion>},
-        {EMR_EXTFLOODFILL, kFloodBytes, Drawn<FloodFill>},
-        {EMR_SETMITERLIMIT, kMiterBytes, SetMiterLimit},
+        {EMR_FILLRGN, kFillBytes, Drawn<FillRegion>},      {EMR_PAINTRGN, kPaintBytes, Drawn<PaintRegionRecord>},
+        {EMR_INVERTRGN, kPaintBytes, Drawn<InvertRegion>}, {EMR_FRAMERGN, kFrameBytes, Drawn<FrameRegion>},
+        {EMR_EXTFLOODFILL, kFloodBytes, Drawn<FloodFill>}, {EMR_SETMITERLIMIT, kMiterBytes, SetMiterLimit},
     };
 }
 

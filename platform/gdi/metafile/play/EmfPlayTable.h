@@ -26,18 +26,28 @@ struct RecordEntry {
 
 using RecordFamily = std::vector<RecordEntry>;
 
-// A drawing record's handler, run with the play's state handed to the
-// target first and the target's clip put back after it. A record whose
-// transform or clip lies out of range is passed over.
-template <RecordHandler Draw>
+// A drawing record's handler: it draws on the target's surface with the
+// play's own attributes (DrawingAttributes), never the target's, and puts
+// what the record changes (the current position, the clip) into the play's
+// state itself.
+using DrawingHandler = PlayResult (*)(PlayContext& context, const Gdi::Canvas& on, const EmfRecord& record);
+
+// Runs draw with the target's surface and the play's attributes as its
+// canvas; passed over when the play's transform lies out of range.
+template <class Draw>
+PlayResult OnTarget(PlayContext& context, Draw draw)
+{
+    Gdi::DrawAttributes attributes;
+    if (!DrawingAttributes(context, attributes))
+        return PlayResult::PassedOver;
+    return draw(Gdi::Canvas(*context.target, attributes));
+}
+
+// A drawing record's handler run on the target.
+template <DrawingHandler Draw>
 PlayResult Drawn(PlayContext& context, const EmfRecord& record)
 {
-    if (!PrepareTarget(context))
-        return PlayResult::PassedOver;
-    const PlayResult result = Draw(context, record);
-    TakeBackFromTarget(context);
-    RestoreTargetClip(context);
-    return result;
+    return OnTarget(context, [&](const Gdi::Canvas& on) { return Draw(context, on, record); });
 }
 
 // The families of records, each defined in its own file as

@@ -1,5 +1,5 @@
-// Where the play meets its target DC: the frame's place, the clip, and the
-// drawing attributes the play borrows and gives back.
+// Where the play meets its target DC: the frame's place, and the
+// attributes the play starts from.
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/metafile/play/EmfPlayContext.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
@@ -33,17 +33,6 @@ bool ToTarget(const PlayContext& c, const DeviceBox& box, RECT& out)
     return true;
 }
 
-bool ApplyClip(PlayContext& c)
-{
-    c.target->clip = c.state.draw.clip;
-    return true;
-}
-
-void RestoreTargetClip(PlayContext& c)
-{
-    c.target->clip = c.targetAttributes.clip;
-}
-
 void KeepTargetAttributes(PlayContext& c)
 {
     const Gdi::DC& dc = *c.target;
@@ -60,10 +49,9 @@ void KeepTargetAttributes(PlayContext& c)
     start.clip = Gdi::DCClip::Inside(dc.clip);
 }
 
-void RestoreTargetAttributes(PlayContext& c)
+void FinishOnTarget(PlayContext& c)
 {
     Gdi::DC& dc = *c.target;
-    static_cast<Gdi::DrawAttributes&>(dc) = c.targetAttributes;
     dc.pathBuilder.reset();
     dc.path.reset();
     for (HGDIOBJ object : c.made)

@@ -84,37 +84,38 @@ bool ReadEmrText(const EmfRecord& r, uint32_t at, bool wide, TextRun& run)
            ReadAdvances(r, GetDword(t + 36), chars, run.options, run.advances);
 }
 
-PlayResult Draw(PlayContext& c, const TextRun& run)
+// Draws the run; with TA_UPDATECP the position after it goes to current.
+PlayResult Draw(const Gdi::Canvas& on, const TextRun& run, POINT& current)
 {
     const UINT options = run.options & (ETO_OPAQUE | ETO_CLIPPED | ETO_GLYPH_INDEX | ETO_PDY);
     const int* advances = run.advances.empty() ? nullptr : run.advances.data();
     if (options & ETO_GLYPH_INDEX) {
         // Glyph numbers of the font's own file, not characters.
         const std::u32string glyphs(run.text.begin(), run.text.end());
-        return Gdi::PaintText(*c.target, run.at.x, run.at.y, options, &run.rect, glyphs, advances)
+        return Gdi::PaintText(on, run.at.x, run.at.y, options, &run.rect, glyphs, advances, current)
                    ? PlayResult::Played
                    : PlayResult::PassedOver;
     }
     const std::u16string& t = run.text;
-    return ExtTextOutW(c.dc, run.at.x, run.at.y, options, &run.rect, t.data(), static_cast<UINT>(t.size()), advances)
-               ? PlayResult::Played
-               : PlayResult::PassedOver;
+    const Gdi::ExtText text{run.at.x, run.at.y, options, &run.rect, t.data(), static_cast<UINT>(t.size()), advances};
+    return Gdi::ExtTextOut(on, text, current) ? PlayResult::Played : PlayResult::PassedOver;
 }
 
 // EMR_EXTTEXTOUTA and EMR_EXTTEXTOUTW: Bounds, iGraphicsMode, exScale,
 // eyScale, then an EmrText.
-PlayResult ExtTextOutRecord(PlayContext& c, const EmfRecord& r)
+template <bool Wide>
+PlayResult ExtTextOutRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
     TextRun run;
-    if (!ReadEmrText(r, kExtTextOutTextAt, r.type == EMR_EXTTEXTOUTW, run))
+    if (!ReadEmrText(r, kExtTextOutTextAt, Wide, run))
         return PlayResult::Damaged;
-    return Draw(c, run);
+    return Draw(on, run, c.state.draw.current);
 }
 
 // EMR_SMALLTEXTOUT: x, y, cChars, fuOptions, iGraphicsMode, exScale,
 // eyScale, Bounds unless ETO_NO_RECT, then the string: 8-bit codes with
 // ETO_SMALL_CHARS, else 16-bit ones.
-PlayResult SmallTextOutRecord(PlayContext& c, const EmfRecord& r)
+PlayResult SmallTextOutRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
     TextRun run;
     run.at = POINT{GetLong(r.data + 8), GetLong(r.data + 12)};
@@ -131,24 +132,28 @@ PlayResult SmallTextOutRecord(PlayContext& c, const EmfRecord& r)
     DropRectangleUnlessGiven(run);
     if (!ReadString(r, at, chars, !(run.options & ETO_SMALL_CHARS), run.text))
         return PlayResult::Damaged;
-    return Draw(c, run);
+    return Draw(on, run, c.state.draw.current);
 }
 
 // EMR_POLYTEXTOUTA and EMR_POLYTEXTOUTW: Bounds, iGraphicsMode, exScale,
-// eyScale, cStrings, then that many EmrText objects.
-PlayResult PolyTextOutRecord(PlayContext& c, const EmfRecord& r)
+// eyScale, cStrings, then that many EmrText objects. Each string starts
+// where the one before left the current position (TA_UPDATECP).
+template <bool Wide>
+PlayResult PolyTextOutRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
     const uint32_t strings = GetDword(r.data + 36);
     if (uint64_t(strings) * kEmrTextBytes > r.size - kPolyTextOutFixedBytes)
         return PlayResult::Damaged;
     std::vector<TextRun> runs(strings);
     for (uint32_t i = 0; i < strings; ++i)
-        if (!ReadEmrText(r, kPolyTextOutFixedBytes + kEmrTextBytes * i, r.type == EMR_POLYTEXTOUTW, runs[i]))
+        if (!ReadEmrText(r, kPolyTextOutFixedBytes + kEmrTextBytes * i, Wide, runs[i]))
             return PlayResult::Damaged;
+    Gdi::DrawAttributes running = on.draw;
     PlayResult result = PlayResult::Played;
     for (const TextRun& run : runs)
-        if (Draw(c, run) != PlayResult::Played)
+        if (Draw(Gdi::Canvas(on.surface, running), run, running.current) != PlayResult::Played)
             result = PlayResult::PassedOver;
+    c.state.draw.current = running.current;
     return result;
 }
 
@@ -157,11 +162,11 @@ PlayResult PolyTextOutRecord(PlayContext& c, const EmfRecord& r)
 RecordFamily TextRecords()
 {
     return {
-        {EMR_EXTTEXTOUTA, kExtTextOutTextAt + kEmrTextBytes, Drawn<ExtTextOutRecord>},
-        {EMR_EXTTEXTOUTW, kExtTextOutTextAt + kEmrTextBytes, Drawn<ExtTextOutRecord>},
+        {EMR_EXTTEXTOUTA, kExtTextOutTextAt + kEmrTextBytes, Drawn<ExtTextOutRecord<false>>},
+        {EMR_EXTTEXTOUTW, kExtTextOutTextAt + kEmrTextBytes, Drawn<ExtTextOutRecord<true>>},
         {EMR_SMALLTEXTOUT, kSmallTextOutFixedBytes, Drawn<SmallTextOutRecord>},
-        {EMR_POLYTEXTOUTA, kPolyTextOutFixedBytes, Drawn<PolyTextOutRecord>},
-        {EMR_POLYTEXTOUTW, kPolyTextOutFixedBytes, Drawn<PolyTextOutRecord>},
+        {EMR_POLYTEXTOUTA, kPolyTextOutFixedBytes, Drawn<PolyTextOutRecord<false>>},
+        {EMR_POLYTEXTOUTW, kPolyTextOutFixedBytes, Drawn<PolyTextOutRecord<true>>},
     };
 }
 

@@ -124,7 +124,6 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE handle, const RECT* rect)
             return result != PlayResult::Damaged;
         },
         damaged);
-    RestoreTargetClip(c);
-    RestoreTargetAttributes(c);
+    FinishOnTarget(c);
     return walked == WalkResult::Done ? TRUE : Fail(damaged, ERROR_INVALID_DATA);
 }
