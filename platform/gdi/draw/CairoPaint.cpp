@@ -14,6 +14,11 @@ namespace Gdi {
 
 namespace {
 
+// Pixels of one band of a drawing's layer (16 MB of ARGB): a drawing over a
+// whole large surface is drawn a band at a time rather than on a second
+// picture of the surface's size.
+constexpr int64_t kMaxLayerPixels = int64_t(1) << 22;
+
 // The brush as the context's source: a colour, or the cells of a hatch or
 // pattern tied to the device grid from the brush origin.
 void SetBrushSource(cairo_t* cr, const DC& dc, const Brush& brush)
@@ -211,6 +216,21 @@ void Layer::LayOver(int mix)
     });
 }
 
+void DrawInBands(DC& dc, const RECT& reach, int mix, const std::function<void(cairo_t*)>& draw)
+{
+    const RECT at = Intersect(reach, DrawableArea(dc));
+    if (at.right <= at.left || at.bottom <= at.top)
+        return;
+    const LONG rows = LONG(std::max<int64_t>(1, kMaxLayerPixels / (int64_t(at.right) - at.left)));
+    for (LONG top = at.top; top < at.bottom; top += rows) {
+        Layer band(dc, RECT{at.left, top, at.right, std::min<LONG>(top + rows, at.bottom)});
+        if (band.Empty())
+            return;
+        draw(band.Context());
+        band.LayOver(mix);
+    }
+}
+
 cairo_t* OpenRecording(DC& dc, cairo_surface_t*& recording)
 {
     const RECT area = DrawableArea(dc);
@@ -241,12 +261,10 @@ void LayOver(DC& dc, cairo_surface_t* recording)
                      ClampToDevice(std::floor(y0), area.top, area.bottom),
                      ClampToDevice(std::ceil(x0 + w), area.left, area.right),
                      ClampToDevice(std::ceil(y0 + h), area.top, area.bottom)};
-    Layer layer(dc, reach);
-    if (layer.Empty())
-        return;
-    cairo_set_source_surface(layer.Context(), recording, 0, 0);
-    cairo_paint(layer.Context());
-    layer.LayOver(R2_COPYPEN);
+    DrawInBands(dc, reach, R2_COPYPEN, [recording](cairo_t* cr) {
+        cairo_set_source_surface(cr, recording, 0, 0);
+        cairo_paint(cr);
+    });
 }
 
 bool PaintShape(DC& dc, int parts, const PathBuilder& build)
@@ -278,22 +296,19 @@ bool PaintShape(DC& dc, int parts, const PathBuilder& build)
     fill = fill && PathReach(area, 1, built(m, false), fillReach);
     stroke = stroke && PathReach(area, StrokeReach(centred, dc, *pen), built(centred, true), strokeReach);
     const RECT reach = Union(fillReach, strokeReach);
-    Layer layer(dc, reach);
-    if (layer.Empty())
-        return true;
-    cairo_t* cr = layer.Context();
-    if (fill) {
-        cairo_set_matrix(cr, &m);
-        build(cr, false);
-        Fill(cr, dc, *brush);
-    }
-    if (stroke) {
-        cairo_set_matrix(cr, &centred);
-        cairo_new_path(cr);
-        build(cr, true);
-        Stroke(cr, dc, *pen);
-    }
-    layer.LayOver(dc.rop2);
+    DrawInBands(dc, reach, dc.rop2, [&](cairo_t* cr) {
+        if (fill) {
+            cairo_set_matrix(cr, &m);
+            build(cr, false);
+            Fill(cr, dc, *brush);
+        }
+        if (stroke) {
+            cairo_set_matrix(cr, &centred);
+            cairo_new_path(cr);
+            build(cr, true);
+            Stroke(cr, dc, *pen);
+        }
+    });
     return true;
 }
 
