@@ -29,8 +29,10 @@ BOOL AngleArc(HDC handle, int x, int y, DWORD radius, float startAngle, float sw
     if (std::fabs(sweep) > 360)
         sweep = std::copysign(360 + std::fmod(std::fabs(sweep), 360.0), sweep);
     // Counter-clockwise on the screen is towards smaller y: negative angles
-    // for cairo, whose y runs down.
-    const double from = -Radians(startAngle);
+    // for cairo, whose y runs down. The start is taken within one turn: at
+    // billions of radians a turn is below a double's step, and cairo's
+    // arc, taking turns off until the sweep is under two, never ends.
+    const double from = -Radians(std::fmod(double(startAngle), 360.0));
     const double to = from - Radians(sweep);
     const POINT start = dc->current;
     const bool inPath = dc->pathBuilder != nullptr;
