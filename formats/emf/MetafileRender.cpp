@@ -1,7 +1,7 @@
 // Rendering (the decoder's second half): the metafile played into a
 // bitmap of its frame's size (scaled down to the render ceilings) on the
-// image's metafile background colour, the bitmap turned into the 24-bit
-// image.
+// image's metafile background colour; the bitmap's memory then becomes the
+// 24-bit image's, packed in place, so that the picture is held once.
 #include "Afx/DeviceContext.h"
 #include "Afx/GdiObject.h"
 #include "Afx/SelectObjectGuard.h"
@@ -10,6 +10,7 @@
 #include "formats/emf/MetafileHandleHolder.h"
 #include "formats/emf/MetafileLoad.h"
 #include "foundation/text/TextException.h"
+#include "image/core/GlobalMemBlock.h"
 #include "image/object/ZAVImg.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/metafile/EmfHeader.h"
@@ -17,9 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
-#include <vector>
 
 namespace ZAV {
 
@@ -41,31 +40,30 @@ SIZE RenderSize(int64_t width, int64_t height)
                 static_cast<LONG>(std::max(1.0, std::floor(double(height) * factor)))};
 }
 
-// The bitmap's pixels into the image's red-first rows, one row at a time
-// through a top-down 24-bit DIB row, so that the bitmap is the only other
-// copy of the picture.
-void CopyBitmapToImage(HDC dc, HBITMAP bitmap, int width, int height, CZAVImg& image)
+// The picture's one block of memory: the bitmap's pixels (a COLORREF each:
+// red, green, blue, 0) while the metafile plays, then the image's rows.
+HGLOBAL AllocatePixels(int width, int height)
 {
-    if (!image.Create(width, height, 24))
-        ThrowTextException(image.GetErrorText().GetText());
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    const size_t stride = (static_cast<size_t>(width) * kRgbBytes + 3) & ~size_t(3);
-    std::vector<uint8_t> row(stride);
-    BYTE** lines = image.GetLineArray();
-    for (int y = 0; y < height; ++y) {
-        if (GetDIBits(dc, bitmap, static_cast<UINT>(y), 1, row.data(), &info, DIB_RGB_COLORS) != 1)
-            ThrowTextException("Can't read metafile header!");
-        for (int x = 0; x < width; ++x) {
-            lines[y][kRgbBytes * x] = row[kRgbBytes * x + 2];
-            lines[y][kRgbBytes * x + 1] = row[kRgbBytes * x + 1];
-            lines[y][kRgbBytes * x + 2] = row[kRgbBytes * x];
-        }
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    HGLOBAL block = GlobalAlloc(GPTR, pixels * sizeof(COLORREF));  // black, as a new bitmap is
+    if (!block)
+        ThrowTextException("Out of memory error!");
+    return block;
+}
+
+// The bitmap's pixels packed in place into unpadded rows of red-first 24-bit
+// pixels: each pixel loses its fourth byte and moves towards the start, so
+// every byte is read before a write reaches it. The block then shrinks to
+// the rows' size.
+void PackIntoRgbRows(CGlobalMemBlock& block, int64_t pixels)
+{
+    uint8_t* bytes = block.GetData<uint8_t>();
+    for (int64_t i = 0; i < pixels; ++i) {
+        bytes[kRgbBytes * i] = bytes[4 * i];
+        bytes[kRgbBytes * i + 1] = bytes[4 * i + 1];
+        bytes[kRgbBytes * i + 2] = bytes[4 * i + 2];
     }
+    block.ReAlloc(GMEM_FIXED, pixels * kRgbBytes);
 }
 
 void Play(HDC dc, HENHMETAFILE metafile, int width, int height)
@@ -77,6 +75,23 @@ void Play(HDC dc, HENHMETAFILE metafile, int width, int height)
     const std::string text = "Damaged metafile record " + std::to_string(GetLastUnplayedRecord()) + " at offset " +
                              std::to_string(GetLastUnplayedRecordOffset()) + "!";
     ThrowTextException(text.c_str());
+}
+
+// On a device context compatible with the screen, the metafile played over
+// the background colour into a bitmap whose pixels are the given memory.
+void DrawOnPixels(HENHMETAFILE metafile, COLORREF background, int width, int height, COLORREF* pixels)
+{
+    CDeviceContext screen;
+    screen.GetDC(nullptr);
+    CDeviceContext memory;
+    memory.CreateCompatible(screen.GetHandle());
+    CBitmap bitmap;
+    if (!bitmap.Attach(CreateCompatibleBitmapOnPixels(screen.GetHandle(), width, height, pixels)))
+        ThrowTextException("Out of memory error!");
+    CSelectObjectGuard selection(memory.GetHandle(), bitmap.GetHandle());
+    CBrush brush(background);
+    memory.FillRect(RECT{0, 0, width, height}, brush);
+    Play(memory.GetHandle(), metafile, width, height);
 }
 
 }  // namespace
@@ -98,19 +113,11 @@ void RenderEnhancedMetafile(HENHMETAFILE handle, CZAVImg& image)
     const SIZE size = RenderSize(std::max<int64_t>(frameWidth, 1), std::max<int64_t>(frameHeight, 1));
     const int width = size.cx;
     const int height = size.cy;
-    CDeviceContext screen;
-    screen.GetDC(nullptr);
-    CDeviceContext memory;
-    memory.CreateCompatible(screen.GetHandle());
-    CBitmap bitmap;
-    if (!bitmap.Attach(CreateCompatibleBitmap(screen.GetHandle(), width, height)))
-        ThrowTextException("Out of memory error!");
-    CSelectObjectGuard selection(memory.GetHandle(), bitmap.GetHandle());
-    CBrush background(image.m_metafileBackground);
-    memory.FillRect(RECT{0, 0, width, height}, background);
-    Play(memory.GetHandle(), metafile.Get(), width, height);
-    selection.Restore();
-    CopyBitmapToImage(memory.GetHandle(), static_cast<HBITMAP>(bitmap.GetHandle()), width, height, image);
+    CGlobalMemBlock pixels;
+    pixels.Attach(AllocatePixels(width, height));
+    DrawOnPixels(metafile.Get(), image.m_metafileBackground, width, height, pixels.GetData<COLORREF>());
+    PackIntoRgbRows(pixels, int64_t(width) * height);
+    image.Attach(pixels, CZAVImg::CalcImageSize(width, height, 24), width, height, 24);
 }
 
 }  // namespace ZAV

@@ -28,6 +28,15 @@ int DepthOf(HDC handle)
     return dc->caps.bitsPixel;
 }
 
+// The depth of a bitmap compatible with the DC: monochrome when the DC is a
+// memory DC that holds a monochrome bitmap, else the device's.
+WORD CompatibleDepth(DC& dc)
+{
+    const Bitmap* surface = SurfaceOf(dc);
+    const bool mono = dc.memory && surface && surface->bitsPixel == 1;
+    return static_cast<WORD>(mono ? 1 : dc.caps.bitsPixel);
+}
+
 bool SectionDepth(WORD bits)
 {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -91,7 +100,8 @@ std::unique_ptr<Bitmap> MakeDeviceBitmap(LONG width, LONG height, WORD bitsPixel
     bitmap->width = width;
     bitmap->height = height;
     bitmap->bitsPixel = bitsPixel;
-    bitmap->pixels.assign(static_cast<size_t>(width) * height, 0);
+    if (!bitmap->pixels.Allocate(static_cast<size_t>(width) * height))
+        return nullptr;
     return bitmap;
 }
 
@@ -152,9 +162,20 @@ HBITMAP CreateCompatibleBitmap(HDC handle, int width, int height)
     DC* dc = FindDC(handle);
     if (ZAV::GdiKnobs().bitmapCreation || !dc)
         return nullptr;
-    const Bitmap* surface = SurfaceOf(*dc);
-    const bool mono = dc->memory && surface && surface->bitsPixel == 1;
-    return RegisterBitmap(MakeDeviceBitmap(width, height, static_cast<WORD>(mono ? 1 : dc->caps.bitsPixel)));
+    return RegisterBitmap(MakeDeviceBitmap(width, height, CompatibleDepth(*dc)));
+}
+
+HBITMAP ZAV::CreateCompatibleBitmapOnPixels(HDC handle, int width, int height, COLORREF* pixels)
+{
+    DC* dc = FindDC(handle);
+    if (ZAV::GdiKnobs().bitmapCreation || !dc || !pixels || !SizeAllowed(width, height))
+        return nullptr;
+    auto bitmap = std::make_unique<Bitmap>();
+    bitmap->width = width;
+    bitmap->height = height;
+    bitmap->bitsPixel = CompatibleDepth(*dc);
+    bitmap->pixels.Lend(pixels, static_cast<size_t>(width) * static_cast<size_t>(height));
+    return RegisterBitmap(std::move(bitmap));
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits)

@@ -17,6 +17,15 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
 // is a memory DC that holds a monochrome bitmap.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 
+namespace ZAV {
+// A bitmap compatible with the DC, as CreateCompatibleBitmap makes, whose
+// pixels are the caller's memory: width x height COLORREFs row after row
+// from the top (red, green, blue, 0 in memory). The bitmap neither clears
+// nor frees them; the memory must outlive it. A picture rendered this way
+// can become an image in the same memory.
+HBITMAP CreateCompatibleBitmapOnPixels(HDC dc, int width, int height, COLORREF* pixels);
+}  // namespace ZAV
+
 // A monochrome bitmap (1 plane, 1 bit; others are refused), its rows given
 // WORD-padded, most significant bit first, or zero (black) when null.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);

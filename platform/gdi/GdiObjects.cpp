@@ -2,6 +2,7 @@
 
 #include "platform/gdi/DibPixels.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <unordered_map>
 
@@ -62,6 +63,27 @@ bool Destroy(void* handle)
         registry.objects.erase(it);
     }
     return true;
+}
+
+void BitmapPixels::Free::operator()(COLORREF* p) const
+{
+    std::free(p);
+}
+
+bool BitmapPixels::Allocate(size_t count)
+{
+    // calloc: the pages of a large bitmap cost nothing until drawn on.
+    m_owned.reset(static_cast<COLORREF*>(std::calloc(count ? count : 1, sizeof(COLORREF))));
+    m_data = m_owned.get();
+    m_count = m_data ? count : 0;
+    return m_data != nullptr;
+}
+
+void BitmapPixels::Lend(COLORREF* memory, size_t count)
+{
+    m_owned.reset();
+    m_data = memory;
+    m_count = count;
 }
 
 Bitmap* SurfaceOf(DC& dc)

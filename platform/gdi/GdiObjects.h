@@ -29,6 +29,30 @@ struct Object {
     bool stock = false;  // stock objects outlive every DeleteObject
 };
 
+// The pixels of a device bitmap, one COLORREF each, row after row from the
+// top: the bitmap's own, or memory its creator lends it for its life (a
+// render whose pixels then become an image's rows, without a second copy).
+class BitmapPixels {
+public:
+    // Owned pixels, zero (black); false when the heap refuses.
+    bool Allocate(size_t count);
+    // The caller's memory of count pixels, neither cleared nor freed here.
+    void Lend(COLORREF* memory, size_t count);
+    COLORREF* data() { return m_data; }
+    const COLORREF* data() const { return m_data; }
+    COLORREF& operator[](size_t i) { return m_data[i]; }
+    const COLORREF& operator[](size_t i) const { return m_data[i]; }
+    size_t size() const { return m_count; }
+
+private:
+    struct Free {
+        void operator()(COLORREF* p) const;
+    };
+    std::unique_ptr<COLORREF, Free> m_owned;
+    COLORREF* m_data = nullptr;
+    size_t m_count = 0;
+};
+
 // Device bitmaps keep one COLORREF a pixel (a monochrome one black or
 // white); DIB sections keep their pixels in the DIB layout the caller
 // writes through the bits pointer.
@@ -37,7 +61,7 @@ struct Bitmap : Object {
     LONG width = 0;
     LONG height = 0;
     WORD bitsPixel = 0;
-    std::vector<COLORREF> pixels;
+    BitmapPixels pixels;
     bool dibSection = false;
     std::vector<uint8_t> dibInfo;  // header, masks and colour table of a section
     std::unique_ptr<uint8_t[]> dibBits;

@@ -28,8 +28,10 @@ bool ZAV::Gdi::AngleArc(const Canvas& on, POINT centre, DWORD radius, float star
     if (std::fabs(sweep) > 360)
         sweep = std::copysign(360 + std::fmod(std::fabs(sweep), 360.0), sweep);
     // Counter-clockwise on the screen is towards smaller y: negative angles
-    // for cairo, whose y runs down.
-    const double from = -Radians(startAngle);
+    // for cairo, whose y runs down. The start is taken within one turn: at
+    // billions of radians a turn is below a double's step, and cairo's
+    // arc, taking turns off until the sweep is under two, never ends.
+    const double from = -Radians(std::fmod(double(startAngle), 360.0));
     const double to = from - Radians(sweep);
     const POINT end{LONG(std::lround(x + r * std::cos(to))), LONG(std::lround(y + r * std::sin(to)))};
     return StrokeFromCurrent(on, end, current, [=](cairo_t* cr) {

@@ -14,6 +14,11 @@ namespace Gdi {
 
 namespace {
 
+// Pixels of one band of a drawing's layer (16 MB of ARGB): a drawing over a
+// whole large surface is drawn a band at a time rather than on a second
+// picture of the surface's size.
+constexpr int64_t kMaxLayerPixels = int64_t(1) << 22;
+
 // The brush as the context's source: a colour, or the cells of a hatch or
 // pattern tied to the device grid from the brush origin.
 void SetBrushSource(cairo_t* cr, const DrawAttributes& draw, const Brush& brush)
@@ -211,6 +216,21 @@ void Layer::LayOver(int mix)
     });
 }
 
+void DrawInBands(const Canvas& on, const RECT& reach, int mix, const std::function<void(cairo_t*)>& draw)
+{
+    const RECT at = Intersect(reach, DrawableArea(on));
+    if (at.right <= at.left || at.bottom <= at.top)
+        return;
+    const LONG rows = LONG(std::max<int64_t>(1, kMaxLayerPixels / (int64_t(at.right) - at.left)));
+    for (LONG top = at.top; top < at.bottom; top += rows) {
+        Layer band(on, RECT{at.left, top, at.right, std::min<LONG>(top + rows, at.bottom)});
+        if (band.Empty())
+            return;
+        draw(band.Context());
+        band.LayOver(mix);
+    }
+}
+
 cairo_t* OpenRecording(const Canvas& on, cairo_surface_t*& recording)
 {
     const RECT area = DrawableArea(on);
@@ -241,12 +261,10 @@ void LayOver(const Canvas& on, cairo_surface_t* recording)
                      ClampToDevice(std::floor(y0), area.top, area.bottom),
                      ClampToDevice(std::ceil(x0 + w), area.left, area.right),
                      ClampToDevice(std::ceil(y0 + h), area.top, area.bottom)};
-    Layer layer(on, reach);
-    if (layer.Empty())
-        return;
-    cairo_set_source_surface(layer.Context(), recording, 0, 0);
-    cairo_paint(layer.Context());
-    layer.LayOver(R2_COPYPEN);
+    DrawInBands(on, reach, R2_COPYPEN, [recording](cairo_t* cr) {
+        cairo_set_source_surface(cr, recording, 0, 0);
+        cairo_paint(cr);
+    });
 }
 
 bool StrokeFromCurrent(const Canvas& on, POINT last, POINT& current, const std::function<void(cairo_t*)>& add)
@@ -291,22 +309,19 @@ bool PaintShape(const Canvas& on, int parts, const PathBuilder& build)
     fill = fill && PathReach(area, 1, built(m, false), fillReach);
     stroke = stroke && PathReach(area, StrokeReach(centred, draw, *pen), built(centred, true), strokeReach);
     const RECT reach = Union(fillReach, strokeReach);
-    Layer layer(on, reach);
-    if (layer.Empty())
-        return true;
-    cairo_t* cr = layer.Context();
-    if (fill) {
-        cairo_set_matrix(cr, &m);
-        build(cr, false);
-        Fill(cr, draw, *brush);
-    }
-    if (stroke) {
-        cairo_set_matrix(cr, &centred);
-        cairo_new_path(cr);
-        build(cr, true);
-        Stroke(cr, draw, *pen);
-    }
-    layer.LayOver(draw.rop2);
+    DrawInBands(on, reach, draw.rop2, [&](cairo_t* cr) {
+        if (fill) {
+            cairo_set_matrix(cr, &m);
+            build(cr, false);
+            Fill(cr, draw, *brush);
+        }
+        if (stroke) {
+            cairo_set_matrix(cr, &centred);
+            cairo_new_path(cr);
+            build(cr, true);
+            Stroke(cr, draw, *pen);
+        }
+    });
     return true;
 }
 

@@ -81,6 +81,14 @@ private:
     cairo_t* m_cr = nullptr;
 };
 
+// Draws a drawing on layers that cover the reach (device pixels, right and
+// bottom exclusive) a band of rows at a time, each band's memory bounded,
+// and lays each over the DC's surface by the mix. draw makes the drawing on
+// a band's context in the DC's device coordinates; it runs once a band, and
+// cairo keeps its marks to the band, so the bands together are the drawing
+// made on one layer of the whole reach.
+void DrawInBands(const Canvas& on, const RECT& reach, int mix, const std::function<void(cairo_t*)>& draw);
+
 // Draws what was recorded on the surface over the DC's surface, inside the
 // DC's clip.
 void LayOver(const Canvas& on, cairo_surface_t* recording);

@@ -1,10 +1,12 @@
 #include "platform/gdi/GdiKnobs.h"
 #include "platform/gdi/Regions.h"
+#include "platform/gdi/draw/Drawing.h"
 #include "support/GdiPixels.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 TEST(Bitmaps, DibBitmapRoundTripsThroughGetDIBits)
 {
@@ -67,6 +69,42 @@ TEST(Bitmaps, SelectedBitmapsStayAndKnobsMakeCreationFail)
     EXPECT_EQ(CreateCompatibleBitmap(memory, 0, 2), nullptr);
     DeleteDC(other);
     DeleteDC(memory);
+}
+
+// A bitmap on lent pixels draws into the caller's memory (red, green, blue,
+// 0 a pixel, rows from the top), reads back through GetDIBits like any
+// compatible bitmap, and leaves the memory as drawn when it is deleted.
+TEST(Bitmaps, CompatibleBitmapsOnLentPixelsDrawIntoTheCallersMemory)
+{
+    std::vector<COLORREF> lent(4 * 3, RGB(1, 2, 3));
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = ZAV::CreateCompatibleBitmapOnPixels(screen, 4, 3, lent.data());
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP described{};
+    GetObjectA(bitmap, sizeof described, &described);
+    EXPECT_EQ(described.bmBitsPixel, 32);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    EXPECT_EQ(ZAVTest::PixelAt(memory, 3, 2), RGB(1, 2, 3));  // not cleared
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const RECT box{1, 1, 3, 2};
+    FillRect(memory, &box, red);
+    EXPECT_EQ(ZAVTest::PixelAt(memory, 2, 1), RGB(255, 0, 0));
+    SelectObject(memory, old);
+    EXPECT_TRUE(DeleteObject(bitmap));
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(lent.data());
+    const size_t at = 4 * (1 * 4 + 2);  // pixel (2, 1)
+    EXPECT_EQ(std::vector<uint8_t>(bytes + at, bytes + at + 4), (std::vector<uint8_t>{255, 0, 0, 0}));
+    EXPECT_EQ(lent[0], RGB(1, 2, 3));
+
+    ZAV::GdiKnobs().bitmapCreation = true;
+    EXPECT_EQ(ZAV::CreateCompatibleBitmapOnPixels(screen, 4, 3, lent.data()), nullptr);
+    ZAV::ResetGdiKnobs();
+    EXPECT_EQ(ZAV::CreateCompatibleBitmapOnPixels(screen, 0, 3, lent.data()), nullptr);
+    EXPECT_EQ(ZAV::CreateCompatibleBitmapOnPixels(screen, 4, 3, nullptr), nullptr);
+    DeleteObject(red);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
 }
 
 TEST(DeviceContexts, TestDevicesReportTheirValues)

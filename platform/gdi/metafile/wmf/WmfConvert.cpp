@@ -44,16 +44,26 @@ bool Scalable(const METAFILEPICT* picture)
            picture->yExt > 0;
 }
 
+// Hundredths of a millimetre as reference-device pixels, at least one and
+// at most the coordinates a played record may reach. The product is taken
+// in 64 bits: a placeable header at 1 unit per inch asks for extents of
+// millions of hundredths, which times the device's pixels pass 32 bits.
+int ViewportExtent(HDC dc, LONG hundredths, int resIndex, int sizeIndex)
+{
+    const double mm = GetDeviceCaps(dc, sizeIndex);
+    if (!(mm > 0))
+        return 1;
+    const double pixels = std::round(double(int64_t(hundredths) * GetDeviceCaps(dc, resIndex)) / (mm * 100));
+    return static_cast<int>(std::clamp(pixels, 1.0, kMaxPlayCoordinate));
+}
+
 // A scalable picture's window fills its extents: the viewport is the
-// frame's size in reference-device pixels, at least one pixel each way.
+// frame's size in reference-device pixels.
 bool Prologue(HDC dc, const METAFILEPICT& picture)
 {
-    const auto pixels = [dc](LONG hundredths, int resIndex, int sizeIndex) {
-        const double mm = GetDeviceCaps(dc, sizeIndex);
-        return std::max(1, static_cast<int>(std::lround(hundredths * GetDeviceCaps(dc, resIndex) / (mm * 100))));
-    };
-    return SetMapMode(dc, picture.mm) != 0 && SetViewportExtEx(dc, pixels(picture.xExt, HORZRES, HORZSIZE),
-                                                               pixels(picture.yExt, VERTRES, VERTSIZE), nullptr);
+    return SetMapMode(dc, picture.mm) != 0 &&
+           SetViewportExtEx(dc, ViewportExtent(dc, picture.xExt, HORZRES, HORZSIZE),
+                            ViewportExtent(dc, picture.yExt, VERTRES, VERTSIZE), nullptr);
 }
 
 }  // namespace

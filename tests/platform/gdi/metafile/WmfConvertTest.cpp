@@ -553,8 +553,9 @@ TEST(WmfConvert, MetafilesCarryingTheirEnhancedOriginalGiveItBack)
         SCOPED_TRACE(c.name);
         const MetaBytes bytes = c.carried.Finish(RedRecords());
         EXPECT_EQ(c.givenBack ? kBlue : kRed, ConvertedPixel(bytes, 4, 4));
-        if (c.givenBack)
+        if (c.givenBack) {
             EXPECT_EQ(emf, ConvertedBytes(bytes));
+        }
     }
     // As office programs write it: a green square carried, a red one in old-style records.
     EXPECT_EQ(RGB(0, 255, 0), ConvertedPixel(ReadBytes(DataPath("metafiles/office/r8-embedded-emf.wmf")), 4, 4));
@@ -700,15 +701,46 @@ TEST(WmfConvert, SizeCountingThePlaceableHeaderIsRead)
     EXPECT_EQ(nullptr, SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &kPicture));
 }
 
-// A picture smaller than a pixel of the reference device still converts:
-// its viewport is one pixel, not an extent of zero that SetViewportExtEx refuses.
-TEST(WmfConvert, PicturesSmallerThanAPixelConvert)
+// Pictures of any extents convert, and the window still fills the frame:
+// one smaller than a pixel of the reference device gets a viewport of one
+// pixel (not an extent of zero, which SetViewportExtEx refuses); a
+// placeable header of 1,696 x 1,200 inches at 1 unit per inch on the
+// screen, or extents of 2^31 hundredths on a reference of 6,000 dpi, get a
+// viewport whose reckoning passes 32 bits: it is taken in 64 and clamped.
+TEST(WmfConvert, PicturesOfAnyExtentsConvertWithTheWindowFillingTheFrame)
 {
-    const MetaBytes bytes = Picture().Finish();
-    const METAFILEPICT tiny{MM_ANISOTROPIC, 1, 1, nullptr};
-    HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &tiny);
-    EXPECT_NE(nullptr, metafile);
-    DeleteEnhMetaFile(metafile);
+    const struct {
+        const char* what;
+        LONG xExt, yExt;
+        int logPixels;  // of a test reference device; 0: the screen, as the codec converts
+        bool playedWhole;
+    } cases[] = {
+        {"smaller than a pixel", 1, 1, 96, false},
+        {"1 unit per inch", 1696 * 2540, 1200 * 2540, 0, true},
+        {"2^31 hundredths at 6,000 dpi", INT32_MAX, INT32_MAX, 6000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZAV::TestDeviceSettings settings;
+        settings.logPixelsX = settings.logPixelsY = c.logPixels;
+        HDC reference = c.logPixels ? ZAV::CreateTestDC(settings) : nullptr;
+        const MetaBytes bytes = Picture().Finish();
+        const METAFILEPICT picture{MM_ANISOTROPIC, c.xExt, c.yExt, nullptr};
+        HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), reference, &picture);
+        ASSERT_NE(nullptr, metafile);
+        if (c.playedWhole) {
+            HDC dc = Target();
+            const RECT whole{0, 0, 8, 8};
+            ASSERT_TRUE(PlayEnhMetaFile(dc, metafile, &whole));
+            EXPECT_EQ(kBlack, PixelAt(dc, 0, 3));
+            EXPECT_EQ(kRed, PixelAt(dc, 0, 4));
+            EXPECT_EQ(kBlue, PixelAt(dc, 7, 7));
+            DeleteDC(dc);
+        }
+        DeleteEnhMetaFile(metafile);
+        if (reference)
+            DeleteDC(reference);
+    }
 }
 
 }  // namespace
