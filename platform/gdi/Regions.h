@@ -15,6 +15,9 @@ struct RGNDATAHEADER {
     DWORD nRgnSize;
     RECT rcBound;
 };
+// The one kind of region data: rectangles.
+constexpr DWORD RDH_RECTANGLES = 1;
+
 static_assert(sizeof(RGNDATAHEADER) == 32, "the region data header is 32 bytes");
 
 struct RGNDATA {

@@ -14,11 +14,6 @@ namespace Meta {
 
 namespace {
 
-constexpr uint32_t kRectBytes = kEnhRecordHead + 16;
-constexpr uint32_t kPointBytes = kEnhRecordHead + 8;
-constexpr uint32_t kModeBytes = kEnhRecordHead + 4;
-constexpr uint32_t kRegionSelectBytes = kEnhRecordHead + 8;  // RgnDataSize, RegionMode
-
 // Runs a clip call on the target, with the play's transform and clip handed
 // over first; the clip it leaves becomes the play's. A call the layer
 // refuses (a mode it does not know, a region past its ceiling) changes
@@ -63,7 +58,7 @@ PlayResult SelectClipRegion(PlayContext& c, const EmfRecord& r)
         return ClipOnTarget(c, [](Gdi::DC& dc) { return Gdi::CombineClipRegion(dc, nullptr, RGN_COPY); });
     }
     std::vector<RECT> rects;
-    if (!ReadRegionData(r, kRegionSelectBytes, dataBytes, rects))
+    if (!ReadRegionData(r, kExtSelectClipRgnBytes, dataBytes, rects))
         return PlayResult::Damaged;
     Gdi::RectSet region;
     if (!DeviceRegion(c, rects, region))
@@ -94,8 +89,8 @@ RecordFamily ClipRecords()
         {EMR_INTERSECTCLIPRECT, kRectBytes, ClipRect},
         {EMR_EXCLUDECLIPRECT, kRectBytes, ClipRect},
         {EMR_OFFSETCLIPRGN, kPointBytes, OffsetClip},
-        {EMR_EXTSELECTCLIPRGN, kRegionSelectBytes, SelectClipRegion},
-        {EMR_SELECTCLIPPATH, kModeBytes, SelectClipPathRecord},
+        {EMR_EXTSELECTCLIPRGN, kExtSelectClipRgnBytes, SelectClipRegion},
+        {EMR_SELECTCLIPPATH, kValueBytes, SelectClipPathRecord},
         {EMR_SETMETARGN, kEnhRecordHead, SetMetaRegion},
     };
 }

@@ -24,7 +24,6 @@ namespace Meta {
 
 namespace {
 
-constexpr uint32_t kBoundsEnd = 24;  // Type, Size and a Bounds rectangle
 constexpr uint32_t MWT_IDENTITY = 1;
 constexpr uint32_t MWT_LEFTMULTIPLY = 2;
 constexpr uint32_t MWT_RIGHTMULTIPLY = 3;
@@ -345,11 +344,9 @@ PlayResult LineToRecord(PlayContext& c, const EmfRecord& r)
     return PlayResult::Played;
 }
 
-constexpr uint32_t kPolyBytes = kBoundsEnd + 4;      // Bounds and Count
-constexpr uint32_t kPolyPolyBytes = kBoundsEnd + 8;  // Bounds, NumberOfPolygons and Count
-constexpr uint32_t kValueBytes = 12;                 // one 32-bit value
-constexpr uint32_t kPointBytes = 16;                 // one POINTL
-constexpr uint32_t kXformBytes = 32;                 // an XFORM
+constexpr uint32_t kPolyBytes = kBoundsEnd + 4;        // Bounds and Count
+constexpr uint32_t kPolyPolyBytes = kBoundsEnd + 8;    // Bounds, NumberOfPolygons and Count
+constexpr uint32_t kXformBytes = kEnhRecordHead + 24;  // an XFORM
 
 }  // namespace
 
@@ -370,7 +367,7 @@ RecordFamily DrawingRecords()
         {EMR_POLYPOLYGON, kPolyPolyBytes, Drawn<PolyPolyRecord>},
         {EMR_POLYPOLYLINE16, kPolyPolyBytes, Drawn<PolyPolyRecord>},
         {EMR_POLYPOLYGON16, kPolyPolyBytes, Drawn<PolyPolyRecord>},
-        {EMR_SETPIXELV, 20, Drawn<SetPixelRecord>},
+        {EMR_SETPIXELV, kEnhRecordHead + 12, Drawn<SetPixelRecord>},
         {EMR_MOVETOEX, kPointBytes, Drawn<MoveToRecord>},
         {EMR_LINETO, kPointBytes, Drawn<LineToRecord>},
         {EMR_ELLIPSE, kBoundsEnd, Drawn<BoxRecord>},
@@ -380,7 +377,7 @@ RecordFamily DrawingRecords()
         {EMR_CHORD, kBoundsEnd + 16, Drawn<BoxRecord>},
         {EMR_PIE, kBoundsEnd + 16, Drawn<BoxRecord>},
         {EMR_ARCTO, kBoundsEnd + 16, Drawn<BoxRecord>},
-        {EMR_ANGLEARC, 28, Drawn<AngleArcRecord>},
+        {EMR_ANGLEARC, kEnhRecordHead + 20, Drawn<AngleArcRecord>},
         {EMR_POLYDRAW, kPolyBytes, Drawn<PolyDrawRecord>},
         {EMR_POLYDRAW16, kPolyBytes, Drawn<PolyDrawRecord>},
         {EMR_BEGINPATH, kEnhRecordHead, Drawn<PathRecord>},

@@ -20,8 +20,6 @@ namespace {
 constexpr uint32_t ETO_NO_RECT = 0x0100;
 constexpr uint32_t ETO_SMALL_CHARS = 0x0200;
 
-constexpr uint32_t kEmrTextBytes = 40;            // Reference, Chars, offString, Options, Rectangle, offDx
-constexpr uint32_t kExtTextOutTextAt = 36;        // after Bounds, iGraphicsMode, exScale, eyScale
 constexpr uint32_t kSmallTextOutFixedBytes = 36;  // x, y, cChars, fuOptions, iGraphicsMode, exScale, eyScale
 constexpr uint32_t kPolyTextOutFixedBytes = 40;   // Bounds, iGraphicsMode, exScale, eyScale, cStrings
 
@@ -157,8 +155,8 @@ PlayResult PolyTextOutRecord(PlayContext& c, const EmfRecord& r)
 RecordFamily TextRecords()
 {
     return {
-        {EMR_EXTTEXTOUTA, kExtTextOutTextAt + kEmrTextBytes, Drawn<ExtTextOutRecord>},
-        {EMR_EXTTEXTOUTW, kExtTextOutTextAt + kEmrTextBytes, Drawn<ExtTextOutRecord>},
+        {EMR_EXTTEXTOUTA, kExtTextOutFixedBytes, Drawn<ExtTextOutRecord>},
+        {EMR_EXTTEXTOUTW, kExtTextOutFixedBytes, Drawn<ExtTextOutRecord>},
         {EMR_SMALLTEXTOUT, kSmallTextOutFixedBytes, Drawn<SmallTextOutRecord>},
         {EMR_POLYTEXTOUTA, kPolyTextOutFixedBytes, Drawn<PolyTextOutRecord>},
         {EMR_POLYTEXTOUTW, kPolyTextOutFixedBytes, Drawn<PolyTextOutRecord>},
