@@ -248,18 +248,18 @@ Outcome DeleteObject(WmfConversion& c, const WmfRecord& w)
 WmfFamily WmfObjectConversions()
 {
     return {
-        {META_CREATEPENINDIRECT, 10, CreatePen},
-        {META_CREATEBRUSHINDIRECT, 8, CreateBrush},
-        {META_CREATEFONTINDIRECT, 18, CreateFont},
-        {META_CREATEPALETTE, 4, CreatePalette},
-        {META_DIBCREATEPATTERNBRUSH, 4, CreateDibPatternBrush},
-        {META_CREATEPATTERNBRUSH, kPatternBitsOffset, CreatePatternBrush},
-        {META_SELECTOBJECT, 2, SelectObject},
-        {META_DELETEOBJECT, 2, DeleteObject},
-        {META_SELECTPALETTE, 2, SelectPalette},
-        {META_REALIZEPALETTE, 0, RealizePalette},
-        {META_SETPALENTRIES, 4, SetPaletteEntries},
-        {META_RESIZEPALETTE, 2, ResizePalette},
+        {META_CREATEPENINDIRECT, kWmfRecordHead + 10, CreatePen},
+        {META_CREATEBRUSHINDIRECT, kWmfRecordHead + 8, CreateBrush},
+        {META_CREATEFONTINDIRECT, kWmfRecordHead + 18, CreateFont},
+        {META_CREATEPALETTE, kWmfRecordHead + 4, CreatePalette},
+        {META_DIBCREATEPATTERNBRUSH, kWmfRecordHead + 4, CreateDibPatternBrush},
+        {META_CREATEPATTERNBRUSH, kWmfRecordHead + kPatternBitsOffset, CreatePatternBrush},
+        {META_SELECTOBJECT, kWmfRecordHead + 2, SelectObject},
+        {META_DELETEOBJECT, kWmfRecordHead + 2, DeleteObject},
+        {META_SELECTPALETTE, kWmfRecordHead + 2, SelectPalette},
+        {META_REALIZEPALETTE, kWmfRecordHead, RealizePalette},
+        {META_SETPALENTRIES, kWmfRecordHead + 4, SetPaletteEntries},
+        {META_RESIZEPALETTE, kWmfRecordHead + 2, ResizePalette},
     };
 }
 

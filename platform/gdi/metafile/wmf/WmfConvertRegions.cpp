@@ -17,7 +17,7 @@ namespace Meta {
 
 namespace {
 
-constexpr size_t kRegionFixedBytes = 22;  // up to and with BoundingRectangle
+constexpr size_t kRegionParamBytes = 22;  // up to and with BoundingRectangle
 constexpr size_t kScanFixedBytes = 8;     // Count, Top, Bottom, Count2
 
 enum class ScanRead { Whole, PastRecord, PastCeiling };
@@ -29,7 +29,7 @@ enum class ScanRead { Whole, PastRecord, PastCeiling };
 ScanRead ReadScans(const WmfRecord& w, std::vector<RECTL>& rectangles)
 {
     const uint16_t scans = GetWord(w.params + 10);
-    size_t at = kRegionFixedBytes;
+    size_t at = kRegionParamBytes;
     bool pastCeiling = false;
     for (uint16_t s = 0; s < scans; ++s) {
         if (w.paramBytes - at < kScanFixedBytes)
@@ -185,13 +185,13 @@ Outcome SelectClipRectangles(WmfConversion& c, const std::vector<RECTL>& rectang
 WmfFamily WmfRegionConversions()
 {
     return {
-        {META_CREATEREGION, kRegionFixedBytes, CreateRegion},
-        {META_SELECTCLIPREGION, 2, SelectClipRegion},
-        {META_OFFSETCLIPRGN, 4, OffsetClip},
-        {META_FILLREGION, 4, DrawRegion},
-        {META_FRAMEREGION, 8, DrawRegion},
-        {META_INVERTREGION, 2, DrawRegion},
-        {META_PAINTREGION, 2, DrawRegion},
+        {META_CREATEREGION, kWmfRecordHead + kRegionParamBytes, CreateRegion},
+        {META_SELECTCLIPREGION, kWmfRecordHead + 2, SelectClipRegion},
+        {META_OFFSETCLIPRGN, kWmfRecordHead + 4, OffsetClip},
+        {META_FILLREGION, kWmfRecordHead + 4, DrawRegion},
+        {META_FRAMEREGION, kWmfRecordHead + 8, DrawRegion},
+        {META_INVERTREGION, kWmfRecordHead + 2, DrawRegion},
+        {META_PAINTREGION, kWmfRecordHead + 2, DrawRegion},
     };
 }
 

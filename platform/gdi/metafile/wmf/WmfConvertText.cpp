@@ -134,8 +134,8 @@ Outcome ConvertExtTextOut(WmfConversion& c, const WmfRecord& w)
 WmfFamily WmfTextConversions()
 {
     return {
-        {META_TEXTOUT, 2, ConvertTextOut},
-        {META_EXTTEXTOUT, 8, ConvertExtTextOut},
+        {META_TEXTOUT, kWmfRecordHead + 2, ConvertTextOut},
+        {META_EXTTEXTOUT, kWmfRecordHead + 8, ConvertExtTextOut},
     };
 }
 

@@ -42,7 +42,8 @@ WmfWalk WalkWmfRecords(const uint8_t* data, const WmfHeader& header, const std::
             return WmfWalk::Broken;
         if (function == META_EOF)
             return WmfWalk::Done;
-        const WmfRecord record{function, data + offset + kWmfRecordHead, static_cast<size_t>(bytes) - kWmfRecordHead};
+        const WmfRecord record{function, data + offset + kWmfRecordHead, static_cast<size_t>(bytes) - kWmfRecordHead,
+                               static_cast<size_t>(bytes)};
         if (!visit(record))
             return WmfWalk::Stopped;
         offset += static_cast<size_t>(bytes);
