@@ -10,7 +10,6 @@
 #include "platform/gdi/metafile/MetaDib.h"
 #include "platform/gdi/metafile/wmf/WmfBitmap16.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
-#include "platform/gdi/metafile/wmf/WmfFunctions.h"
 
 namespace ZAV {
 namespace Meta {

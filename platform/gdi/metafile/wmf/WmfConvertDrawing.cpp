@@ -4,7 +4,7 @@
 // order, and both flood fills become EMR_EXTFLOODFILL.
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
-#include "platform/gdi/metafile/wmf/WmfFunctions.h"
+#include "platform/gdi/metafile/wmf/WmfFieldValues.h"
 
 namespace ZAV {
 namespace Meta {

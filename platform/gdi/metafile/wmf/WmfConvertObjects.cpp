@@ -10,7 +10,7 @@
 #include "platform/gdi/metafile/MetaDib.h"
 #include "platform/gdi/metafile/wmf/WmfBitmap16.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
-#include "platform/gdi/metafile/wmf/WmfFunctions.h"
+#include "platform/gdi/metafile/wmf/WmfFieldValues.h"
 
 namespace ZAV {
 namespace Meta {

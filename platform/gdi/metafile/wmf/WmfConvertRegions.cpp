@@ -7,7 +7,7 @@
 #include "platform/gdi/metafile/MetaRegionData.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
-#include "platform/gdi/metafile/wmf/WmfFunctions.h"
+#include "platform/gdi/metafile/wmf/WmfFieldValues.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,6 @@
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
-#include "platform/gdi/metafile/wmf/WmfFunctions.h"
 
 namespace ZAV {
 namespace Meta {

@@ -5,7 +5,7 @@
 // rectangle, the advances, and the vertical advances of ETO_PDY.
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
-#include "platform/gdi/metafile/wmf/WmfFunctions.h"
+#include "platform/gdi/metafile/wmf/WmfFieldValues.h"
 
 namespace ZAV {
 namespace Meta {
