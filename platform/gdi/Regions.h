@@ -15,10 +15,10 @@ struct RGNDATAHEADER {
     DWORD nRgnSize;
     RECT rcBound;
 };
+static_assert(sizeof(RGNDATAHEADER) == 32, "the region data header is 32 bytes");
+
 // The one kind of region data: rectangles.
 constexpr DWORD RDH_RECTANGLES = 1;
-
-static_assert(sizeof(RGNDATAHEADER) == 32, "the region data header is 32 bytes");
 
 struct RGNDATA {
     RGNDATAHEADER rdh;

@@ -5,10 +5,10 @@ namespace Meta {
 
 namespace {
 
-const RecordTable<uint32_t, RecordHandler>& TheTable()
+const PlayTable& TheTable()
 {
 #define ZAV_EMF_FAMILY_FUNCTION(name) name,
-    static const RecordTable<uint32_t, RecordHandler> table{ZAV_EMF_PLAY_FAMILIES(ZAV_EMF_FAMILY_FUNCTION)};
+    static const PlayTable table{ZAV_EMF_PLAY_FAMILIES(ZAV_EMF_FAMILY_FUNCTION)};
 #undef ZAV_EMF_FAMILY_FUNCTION
     return table;
 }

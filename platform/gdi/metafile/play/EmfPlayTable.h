@@ -19,8 +19,9 @@ namespace Meta {
 
 using RecordHandler = PlayResult (*)(PlayContext& context, const EmfRecord& record);
 
-using RecordEntry = TableEntry<uint32_t, RecordHandler>;
-using RecordFamily = RecordTable<uint32_t, RecordHandler>::Family;
+using PlayTable = RecordTable<uint32_t, RecordHandler>;
+using RecordEntry = PlayTable::Entry;
+using RecordFamily = PlayTable::Family;
 
 // A drawing record's handler, run with the play's state handed to the
 // target first and the target's clip put back after it. A record whose
