@@ -268,7 +268,8 @@ void EnterTextSpace(cairo_t* cr, const cairo_matrix_t& page, double x, double y,
     cairo_translate(cr, x, y);
     if (page.xx * page.yy - page.xy * page.yx < 0)
         cairo_scale(cr, 1, -1);  // text stays upright on a page whose y axis points up
-    cairo_rotate(cr, -f.lfEscapement * M_PI / 1800);
+    // Negated in double: a file may give INT_MIN.
+    cairo_rotate(cr, -double(f.lfEscapement) * M_PI / 1800);
     SelectFont(cr, f);
 }
 
