@@ -317,8 +317,11 @@ bool PaintText(DC& dc, int x, int y, UINT options, const RECT* rect, const std::
     cairo_destroy(cr);
     LayOver(dc, recording);
     cairo_surface_destroy(recording);
-    if (update)
-        dc.current.x += static_cast<LONG>(std::lround(horizontal == TA_RIGHT ? -width : width));
+    if (update) {
+        // Held within 32 bits: a file's advances may carry the position past them.
+        const double moved = double(dc.current.x) + (horizontal == TA_RIGHT ? -width : width);
+        dc.current.x = static_cast<LONG>(std::lround(std::clamp(moved, double(INT32_MIN), double(INT32_MAX))));
+    }
     return true;
 }
 
