@@ -16,7 +16,6 @@ namespace ZAV {
 
 namespace {
 
-constexpr WORD kLogPaletteVersion = 0x300;
 constexpr int kMaxGdiPaletteEntries = 256;
 constexpr int kSystemPaletteEntries = 255;
 
@@ -70,7 +69,7 @@ std::vector<BYTE> LogPaletteBytes(const uint32_t* entries, int count)
 {
     std::vector<BYTE> bytes(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * static_cast<size_t>(count));
     auto* logPalette = reinterpret_cast<LOGPALETTE*>(bytes.data());
-    logPalette->palVersion = kLogPaletteVersion;
+    logPalette->palVersion = Gdi::kLogPaletteVersion;
     logPalette->palNumEntries = static_cast<WORD>(count);
     for (int i = 0; i < count; ++i)
         logPalette->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(entries[i] >> 16),

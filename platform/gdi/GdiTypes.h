@@ -116,6 +116,7 @@ constexpr DWORD BI_RLE4 = 2;
 constexpr DWORD BI_BITFIELDS = 3;
 
 constexpr UINT DIB_RGB_COLORS = 0;
+constexpr UINT DIB_PAL_COLORS = 1;  // the colour table holds palette indexes
 constexpr DWORD CBM_INIT = 4;
 
 constexpr BYTE DEFAULT_CHARSET = 1;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr size_t kHalftoneEntries = 256;
 constexpr int kCubeLevels = 6;
-constexpr WORD kPaletteVersion = 0x300;
 
 HPALETTE RegisterPalette(std::vector<PALETTEENTRY> entries)
 {
@@ -77,7 +76,7 @@ const std::vector<PALETTEENTRY>& SelectedPaletteEntries(const DrawAttributes& dr
 
 HPALETTE CreatePalette(const LOGPALETTE* logPalette)
 {
-    if (!logPalette || logPalette->palVersion != kPaletteVersion || logPalette->palNumEntries == 0)
+    if (!logPalette || logPalette->palVersion != kLogPaletteVersion || logPalette->palNumEntries == 0)
         return nullptr;
     const PALETTEENTRY* first = logPalette->palPalEntry;
     return RegisterPalette(std::vector<PALETTEENTRY>(first, first + logPalette->palNumEntries));

@@ -21,6 +21,8 @@ constexpr UINT GDI_ERROR = 0xFFFFFFFF;
 
 namespace ZAV {
 namespace Gdi {
+// The palVersion of every logical palette ([MS-WMF] 2.2.2.13 LogPalette).
+constexpr WORD kLogPaletteVersion = 0x0300;
 // The 20 colours of the stock DEFAULT_PALETTE.
 std::vector<PALETTEENTRY> DefaultPaletteEntries();
 // The 256 colours of the halftone palette: a 6 x 6 x 6 cube, the 20

@@ -12,8 +12,6 @@ using namespace ZAV::Gdi;
 
 namespace {
 
-constexpr DWORD RDH_RECTANGLES = 1;
-
 HRGN MakeRegion(RectSet shape)
 {
     if (ZAV::GdiKnobs().objectCreation)

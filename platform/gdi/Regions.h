@@ -17,6 +17,9 @@ struct RGNDATAHEADER {
 };
 static_assert(sizeof(RGNDATAHEADER) == 32, "the region data header is 32 bytes");
 
+// The one kind of region data: rectangles.
+constexpr DWORD RDH_RECTANGLES = 1;
+
 struct RGNDATA {
     RGNDATAHEADER rdh;
     char Buffer[1];

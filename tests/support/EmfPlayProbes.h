@@ -77,7 +77,7 @@ inline int32_t P16(int x, int y)
 inline EmfBuilder White()
 {
     EmfBuilder emf(kProbeFrame, kProbeFrame);
-    emf.Values(37, {kWhitePen}).Values(37, {kWhiteBrush});
+    emf.Values(ZAV::Meta::EMR_SELECTOBJECT, {kWhitePen}).Values(ZAV::Meta::EMR_SELECTOBJECT, {kWhiteBrush});
     return emf;
 }
 
@@ -85,7 +85,7 @@ inline EmfBuilder White()
 inline EmfBuilder Filled()
 {
     EmfBuilder emf = White();
-    emf.Values(37, {kNullPen});
+    emf.Values(ZAV::Meta::EMR_SELECTOBJECT, {kNullPen});
     return emf;
 }
 

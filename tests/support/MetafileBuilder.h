@@ -4,6 +4,8 @@
 // to be refused.
 #pragma once
 
+#include "platform/gdi/metafile/MetaRecordLayout.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -110,7 +112,7 @@ public:
         return *this;
     }
 
-    // EMR_STRETCHDIBITS (81) of the packed DIB with a colour table of colours entries.
+    // EMR_STRETCHDIBITS of the packed DIB with a colour table of colours entries.
     EmfBuilder& StretchDIBits(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t scx,
                               int32_t scy, const MetaBytes& dib, uint32_t colours, uint32_t rop = 0x00CC0020)
     {
@@ -123,7 +125,7 @@ public:
     {
         const uint32_t cbBits = static_cast<uint32_t>(dib.size()) - cbInfo;
         const size_t start = m_bytes.size();
-        for (int32_t v : {81,
+        for (int32_t v : {static_cast<int32_t>(ZAV::Meta::EMR_STRETCHDIBITS),
                           0,
                           x,
                           y,
@@ -161,7 +163,7 @@ public:
     MetaBytes Finish()
     {
         MetaBytes out = m_bytes;
-        for (uint32_t v : {14u, 20u, 0u, 16u, 20u})
+        for (uint32_t v : {ZAV::Meta::EMR_EOF, 20u, 0u, 16u, 20u})
             Put32(out, v);
         Patch32(out, 48, static_cast<uint32_t>(out.size()));
         Patch32(out, 52, m_records + 2);
@@ -196,7 +198,7 @@ public:
     MetaBytes Finish() const
     {
         MetaBytes records = m_records;
-        Put32(records, 3), Put16(records, 0);  // META_EOF
+        Put32(records, 3), Put16(records, ZAV::Meta::META_EOF);
         MetaBytes out;
         const uint32_t words = static_cast<uint32_t>(9 + records.size() / 2);
         Put16(out, 1), Put16(out, 9), Put16(out, 0x300), Put32(out, words), Put16(out, 0);

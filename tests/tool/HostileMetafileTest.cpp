@@ -83,10 +83,10 @@ ZAVTest::MetaBytes RegionSelectedOverAndOver()
         ZAVTest::Put16(region, 2 * kPairs);
     }
     ZAVTest::WmfBuilder wmf;
-    wmf.Record(0x020C, {100, 100}).Record(0x06FF, {}, region);
+    wmf.Record(ZAV::Meta::META_SETWINDOWEXT, {100, 100}).Record(ZAV::Meta::META_CREATEREGION, {}, region);
     for (int i = 0; i < 40; ++i)
-        wmf.Record(0x012C, {0});  // META_SELECTCLIPREGION
-    return wmf.Record(0x041B, {90, 90, 10, 10}).Finish();
+        wmf.Record(ZAV::Meta::META_SELECTCLIPREGION, {0});
+    return wmf.Record(ZAV::Meta::META_RECTANGLE, {90, 90, 10, 10}).Finish();
 }
 
 TEST(CreateFromImageFiles, HostileMetafilesEndQuicklyInBoundedMemory)

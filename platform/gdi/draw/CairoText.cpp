@@ -319,9 +319,12 @@ bool PaintText(const Canvas& on, int x, int y, UINT options, const RECT* rect, c
     cairo_destroy(cr);
     LayOver(on, recording);
     cairo_surface_destroy(recording);
-    if (update)
-        current =
-            POINT{dc.current.x + static_cast<LONG>(std::lround(horizontal == TA_RIGHT ? -width : width)), dc.current.y};
+    if (update) {
+        // Held within 32 bits: a file's advances may carry the position past them.
+        const double moved = double(dc.current.x) + (horizontal == TA_RIGHT ? -width : width);
+        current = POINT{static_cast<LONG>(std::lround(std::clamp(moved, double(INT32_MIN), double(INT32_MAX)))),
+                        dc.current.y};
+    }
     return true;
 }
 

@@ -14,14 +14,12 @@ namespace Meta {
 namespace {
 
 constexpr uint32_t kCoreHeaderBytes = 12;
-constexpr uint32_t kInfoHeaderBytes = 40;
 constexpr uint32_t kV2HeaderBytes = 52;  // the info header and the three masks
 constexpr uint32_t kV3HeaderBytes = 56;  // and the alpha mask
 constexpr uint32_t kV4HeaderBytes = 108;
 constexpr uint32_t kV5HeaderBytes = 124;
 constexpr uint32_t kMaskBytes = 12;
 constexpr int64_t kPlayedBytesPerPixel = 3;
-constexpr uint32_t kDibPalColors = 1;  // DIB_PAL_COLORS: the table holds palette indexes
 constexpr uint32_t kPaletteIndexBytes = 2;
 constexpr DWORD BI_JPEG = 4;
 constexpr DWORD BI_PNG = 5;
@@ -146,7 +144,7 @@ bool DecodeCompressed(const BITMAPINFOHEADER& h, const uint8_t* data, uint64_t s
 // colours gets the colour table's entries.
 DibCheck CheckHeader(const BITMAPINFOHEADER& h, uint32_t usage, bool havePalette, uint64_t& colours)
 {
-    const bool indexes = usage == kDibPalColors && havePalette && h.biBitCount <= 8;
+    const bool indexes = usage == DIB_PAL_COLORS && havePalette && h.biBitCount <= 8;
     if ((usage != DIB_RGB_COLORS && !indexes) || !Drawable(h))
         return DibCheck::Unsupported;
     if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN || h.biPlanes != 1)
@@ -241,7 +239,7 @@ DibCheck LocateDib(const uint8_t* record, uint64_t recordSize, const DibPlace& p
     const DibCheck check = CheckHeader(r.h, usage, havePalette, colours);
     if (check != DibCheck::Ok)
         return check;
-    if (usage == kDibPalColors)
+    if (usage == DIB_PAL_COLORS)
         r.entryBytes = kPaletteIndexBytes;
     const uint64_t wholeRows = r.h.biHeight < 0 ? -int64_t(r.h.biHeight) : r.h.biHeight;
     const uint64_t rows = place.bandRows ? place.bandRows : wholeRows;

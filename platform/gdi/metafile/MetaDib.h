@@ -16,6 +16,9 @@
 namespace ZAV {
 namespace Meta {
 
+// A BITMAPINFOHEADER, the header of every DIB this layer writes.
+constexpr uint32_t kInfoHeaderBytes = sizeof(BITMAPINFOHEADER);
+
 enum class DibCheck { Ok, Unsupported, Broken };
 
 // Where a DIB lies in its record, in bytes from the record's start.

@@ -30,6 +30,7 @@
 
 using namespace ZAV;
 using namespace ZAVTest;
+using namespace ZAV::Meta;
 
 namespace {
 
@@ -90,7 +91,7 @@ MetaBytes Placeable(const WmfBuilder& wmf)
 
 WmfBuilder& SolidBrush(WmfBuilder& wmf, uint32_t rgb)
 {
-    return wmf.Record(0x02FC, {0, Words(rgb).first, Words(rgb).second, 0});
+    return wmf.Record(META_CREATEBRUSHINDIRECT, {0, Words(rgb).first, Words(rgb).second, 0});
 }
 
 // The window moved by META_OFFSETWINDOWORG, then its extent halved by
@@ -98,14 +99,14 @@ WmfBuilder& SolidBrush(WmfBuilder& wmf, uint32_t rgb)
 MetaBytes WmfOffsetsAndScales()
 {
     WmfBuilder wmf;
-    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
-    wmf.Record(0x02FA, {5, 0, 0, 0, 0}).Record(0x012D, {0});  // a null pen
-    SolidBrush(wmf, 0xDC1E1E).Record(0x012D, {1});
-    wmf.Record(0x020F, {-10, -20});                 // logical (0, 0) at pixel (20, 10)
-    wmf.Record(0x041B, {30, 40, 0, 0});             // (20, 10)-(60, 40)
-    wmf.Record(0x0410, {2, 1, 2, 1});               // window 100 x 50: two pixels a unit
-    SolidBrush(wmf, 0x1E3CC8).Record(0x012D, {2});  // index 2
-    wmf.Record(0x041B, {25, 50, 10, 30});           // (100, 40)-(140, 70)
+    wmf.Record(META_SETWINDOWORG, {0, 0}).Record(META_SETWINDOWEXT, {100, 200});
+    wmf.Record(META_CREATEPENINDIRECT, {5, 0, 0, 0, 0}).Record(META_SELECTOBJECT, {0});  // a null pen
+    SolidBrush(wmf, 0xDC1E1E).Record(META_SELECTOBJECT, {1});
+    wmf.Record(META_OFFSETWINDOWORG, {-10, -20});              // logical (0, 0) at pixel (20, 10)
+    wmf.Record(META_RECTANGLE, {30, 40, 0, 0});                // (20, 10)-(60, 40)
+    wmf.Record(META_SCALEWINDOWEXT, {2, 1, 2, 1});             // window 100 x 50: two pixels a unit
+    SolidBrush(wmf, 0x1E3CC8).Record(META_SELECTOBJECT, {2});  // index 2
+    wmf.Record(META_RECTANGLE, {25, 50, 10, 30});              // (100, 40)-(140, 70)
     return Placeable(wmf);
 }
 
@@ -114,12 +115,12 @@ MetaBytes WmfOffsetsAndScales()
 MetaBytes WmfViewportOffset()
 {
     WmfBuilder wmf;
-    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
-    wmf.Record(0x02FA, {5, 0, 0, 0, 0}).Record(0x012D, {0});
-    SolidBrush(wmf, 0x1EA028).Record(0x012D, {1});
-    wmf.Record(0x0412, {1, 2, 1, 2});      // viewport 400 x 200: two pixels a unit
-    wmf.Record(0x0211, {5, 30});           // the viewport 30 right and 5 down
-    wmf.Record(0x041B, {20, 40, 10, 20});  // (70, 25)-(110, 45)
+    wmf.Record(META_SETWINDOWORG, {0, 0}).Record(META_SETWINDOWEXT, {100, 200});
+    wmf.Record(META_CREATEPENINDIRECT, {5, 0, 0, 0, 0}).Record(META_SELECTOBJECT, {0});
+    SolidBrush(wmf, 0x1EA028).Record(META_SELECTOBJECT, {1});
+    wmf.Record(META_SCALEVIEWPORTEXT, {1, 2, 1, 2});  // viewport 400 x 200: two pixels a unit
+    wmf.Record(META_OFFSETVIEWPORTORG, {5, 30});      // the viewport 30 right and 5 down
+    wmf.Record(META_RECTANGLE, {20, 40, 10, 20});     // (70, 25)-(110, 45)
     return Placeable(wmf);
 }
 
@@ -127,11 +128,11 @@ MetaBytes WmfViewportOffset()
 MetaBytes WmfExcludedClip()
 {
     WmfBuilder wmf;
-    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
-    wmf.Record(0x02FA, {5, 0, 0, 0, 0}).Record(0x012D, {0});
-    SolidBrush(wmf, 0x1EA028).Record(0x012D, {1});
-    wmf.Record(0x0415, {70, 70, 30, 30});  // exclude (30, 30)-(70, 70)
-    wmf.Record(0x041B, {90, 90, 10, 10});
+    wmf.Record(META_SETWINDOWORG, {0, 0}).Record(META_SETWINDOWEXT, {100, 200});
+    wmf.Record(META_CREATEPENINDIRECT, {5, 0, 0, 0, 0}).Record(META_SELECTOBJECT, {0});
+    SolidBrush(wmf, 0x1EA028).Record(META_SELECTOBJECT, {1});
+    wmf.Record(META_EXCLUDECLIPRECT, {70, 70, 30, 30});  // exclude (30, 30)-(70, 70)
+    wmf.Record(META_RECTANGLE, {90, 90, 10, 10});
     return Placeable(wmf);
 }
 
@@ -139,12 +140,12 @@ MetaBytes WmfExcludedClip()
 MetaBytes WmfFloodFill()
 {
     WmfBuilder wmf;
-    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
-    wmf.Record(0x02FA, {0, 2, 0, 0, 0}).Record(0x012D, {0});  // black pen 2 wide
-    wmf.Record(0x02FC, {1, 0, 0, 0}).Record(0x012D, {1});     // a hollow brush
-    wmf.Record(0x041B, {80, 80, 20, 20});
-    SolidBrush(wmf, 0xDC1E1E).Record(0x012D, {2});
-    wmf.Record(0x0419, {0, 0, 50, 50});  // up to the black border from (50, 50)
+    wmf.Record(META_SETWINDOWORG, {0, 0}).Record(META_SETWINDOWEXT, {100, 200});
+    wmf.Record(META_CREATEPENINDIRECT, {0, 2, 0, 0, 0}).Record(META_SELECTOBJECT, {0});  // black pen 2 wide
+    wmf.Record(META_CREATEBRUSHINDIRECT, {1, 0, 0, 0}).Record(META_SELECTOBJECT, {1});   // a hollow brush
+    wmf.Record(META_RECTANGLE, {80, 80, 20, 20});
+    SolidBrush(wmf, 0xDC1E1E).Record(META_SELECTOBJECT, {2});
+    wmf.Record(META_FLOODFILL, {0, 0, 50, 50});  // up to the black border from (50, 50)
     return Placeable(wmf);
 }
 
@@ -153,11 +154,11 @@ MetaBytes WmfFloodFill()
 MetaBytes WmfPatternBlit()
 {
     WmfBuilder wmf;
-    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
-    wmf.Record(0x0142, {5, 0},
+    wmf.Record(META_SETWINDOWORG, {0, 0}).Record(META_SETWINDOWEXT, {100, 200});
+    wmf.Record(META_DIBCREATEPATTERNBRUSH, {5, 0},
                MakeDib(24, 8, 8, [](int x, int y) { return (x / 4 + y / 4) % 2 ? 0xC81E1Eu : 0x1E1EC8u; }));
-    wmf.Record(0x012D, {0});
-    wmf.Record(0x061D, {0x0021, 0x00F0, 80, 80, 10, 20});  // (20, 10)-(100, 90)
+    wmf.Record(META_SELECTOBJECT, {0});
+    wmf.Record(META_PATBLT, {0x0021, 0x00F0, 80, 80, 10, 20});  // (20, 10)-(100, 90)
     return Placeable(wmf);
 }
 
@@ -165,14 +166,14 @@ MetaBytes WmfPatternBlit()
 MetaBytes WmfOpaqueText()
 {
     WmfBuilder wmf;
-    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
+    wmf.Record(META_SETWINDOWORG, {0, 0}).Record(META_SETWINDOWEXT, {100, 200});
     const MetaBytes face = {'D', 'e', 'j', 'a', 'V', 'u', ' ', 'S', 'a', 'n', 's', 0};
-    wmf.Record(0x02FB, {-24, 0, 0, 0, 400, 0, 0, 0, 0}, face).Record(0x012D, {0});
-    wmf.Record(0x0201, {Words(0xF0C828).first, Words(0xF0C828).second});
-    wmf.Record(0x0209, {Words(0x000080).first, Words(0x000080).second});
-    wmf.Record(0x012E, {24});  // TA_BASELINE
+    wmf.Record(META_CREATEFONTINDIRECT, {-24, 0, 0, 0, 400, 0, 0, 0, 0}, face).Record(META_SELECTOBJECT, {0});
+    wmf.Record(META_SETBKCOLOR, {Words(0xF0C828).first, Words(0xF0C828).second});
+    wmf.Record(META_SETTEXTCOLOR, {Words(0x000080).first, Words(0x000080).second});
+    wmf.Record(META_SETTEXTALIGN, {24});  // TA_BASELINE
     // At (20, 60), opaquing (10, 20)-(190, 80): "Text" with its advances.
-    wmf.Record(0x0A32, {60, 20, 4, 2, 10, 20, 190, 80, 'T' | ('e' << 8), 'x' | ('t' << 8), 15, 14, 13, 12});
+    wmf.Record(META_EXTTEXTOUT, {60, 20, 4, 2, 10, 20, 190, 80, 'T' | ('e' << 8), 'x' | ('t' << 8), 15, 14, 13, 12});
     return Placeable(wmf);
 }
 
@@ -180,13 +181,13 @@ MetaBytes WmfOpaqueText()
 MetaBytes WmfPaletteColour()
 {
     WmfBuilder wmf;
-    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
-    wmf.Record(0x02FA, {5, 0, 0, 0, 0}).Record(0x012D, {0});
+    wmf.Record(META_SETWINDOWORG, {0, 0}).Record(META_SETWINDOWEXT, {100, 200});
+    wmf.Record(META_CREATEPENINDIRECT, {5, 0, 0, 0, 0}).Record(META_SELECTOBJECT, {0});
     // Entries (red, green, blue, flags): black, white, then (30, 160, 40).
-    wmf.Record(0x00F7, {0x300, 3, 0, 0, 0xFFFF, 0x00FF, 0xA01E, 0x0028});
-    wmf.Record(0x0234, {1}).Record(0x0035, {});
-    wmf.Record(0x02FC, {0, 2, 0x0100, 0}).Record(0x012D, {2});  // PALETTEINDEX(2)
-    wmf.Record(0x041B, {80, 120, 20, 20});
+    wmf.Record(META_CREATEPALETTE, {0x300, 3, 0, 0, 0xFFFF, 0x00FF, 0xA01E, 0x0028});
+    wmf.Record(META_SELECTPALETTE, {1}).Record(META_REALIZEPALETTE, {});
+    wmf.Record(META_CREATEBRUSHINDIRECT, {0, 2, 0x0100, 0}).Record(META_SELECTOBJECT, {2});  // PALETTEINDEX(2)
+    wmf.Record(META_RECTANGLE, {80, 120, 20, 20});
     return Placeable(wmf);
 }
 
@@ -198,13 +199,13 @@ MetaBytes WmfPaletteColour()
 MetaBytes WmfBitmap16Rows()
 {
     WmfBuilder wmf;
-    wmf.Record(0x020B, {0, 0}).Record(0x020C, {100, 200});
-    wmf.Record(0x0209, {Words(0x1E1EC8).first, Words(0x1E1EC8).second});
-    wmf.Record(0x0201, {Words(0xC81E1E).first, Words(0xC81E1E).second});
+    wmf.Record(META_SETWINDOWORG, {0, 0}).Record(META_SETWINDOWEXT, {100, 200});
+    wmf.Record(META_SETTEXTCOLOR, {Words(0x1E1EC8).first, Words(0x1E1EC8).second});
+    wmf.Record(META_SETBKCOLOR, {Words(0xC81E1E).first, Words(0xC81E1E).second});
     // RasterOperation, SrcHeight, SrcWidth, YSrc, XSrc, DestHeight, DestWidth, YDest, XDest, then the
     // Bitmap16: Type, Width, Height, WidthBytes, Planes and BitsPixel, the four rows and the padding.
-    wmf.Record(0x0B23, {0x0020, 0x00CC, 4,      16,     0,      0,      80,     160, 10, 20, 0, 16,
-                        4,      4,      0x0101, 0x0000, 0xFFFF, 0x0000, 0xFFFF, 0,   0,  0,  0});
+    wmf.Record(META_STRETCHBLT, {0x0020, 0x00CC, 4,      16,     0,      0,      80,     160, 10, 20, 0, 16,
+                                 4,      4,      0x0101, 0x0000, 0xFFFF, 0x0000, 0xFFFF, 0,   0,  0,  0});
     return Placeable(wmf);
 }
 
@@ -212,12 +213,12 @@ MetaBytes WmfBitmap16Rows()
 // runs through the bottom and left.
 MetaBytes EmfClockwisePie()
 {
-    EmfBuilder emf(5292, 2646);             // 200 x 100 pixels of the builder's device
-    emf.Values(39, {1, 0, 0x00C81E1E, 0});  // EMR_CREATEBRUSHINDIRECT, blue
-    emf.Values(37, {1});
-    emf.Values(37, {static_cast<int32_t>(0x80000008)});  // NULL_PEN
-    emf.Values(57, {2});                                 // AD_CLOCKWISE
-    emf.Values(47, {20, 10, 100, 90, 100, 50, 60, 10});  // EMR_PIE
+    EmfBuilder emf(5292, 2646);                                  // 200 x 100 pixels of the builder's device
+    emf.Values(EMR_CREATEBRUSHINDIRECT, {1, 0, 0x00C81E1E, 0});  // EMR_CREATEBRUSHINDIRECT, blue
+    emf.Values(EMR_SELECTOBJECT, {1});
+    emf.Values(EMR_SELECTOBJECT, {static_cast<int32_t>(0x80000008)});  // NULL_PEN
+    emf.Values(EMR_SETARCDIRECTION, {2});                              // AD_CLOCKWISE
+    emf.Values(EMR_PIE, {20, 10, 100, 90, 100, 50, 60, 10});
     MetaBytes bytes = emf.Finish();
     bytes[56] = 2;  // nHandles: the brush's index and the reserved 0
     return bytes;
@@ -235,15 +236,15 @@ int32_t FloatBits(float value)
 // left, then a world transform that doubles x.
 MetaBytes EmfMetricMappingAndTransform()
 {
-    EmfBuilder emf(5292, 2646);             // 200 x 100 pixels of the builder's device, 3.78 a millimetre
-    emf.Values(39, {1, 0, 0x00C81E1E, 0});  // EMR_CREATEBRUSHINDIRECT, blue
-    emf.Values(37, {1});
-    emf.Values(37, {static_cast<int32_t>(0x80000008)});  // NULL_PEN
-    emf.Values(17, {2});                                 // EMR_SETMAPMODE MM_LOMETRIC
-    emf.Values(12, {0, 100});                            // EMR_SETVIEWPORTORGEX: the bottom left
-    emf.Values(43, {50, 50, 150, 200});                  // (19, 81)-(57, 24) in pixels
-    emf.Values(35, {FloatBits(2), 0, 0, FloatBits(1), 0, 0});
-    emf.Values(43, {150, 50, 230, 200});  // (113, 81)-(174, 24)
+    EmfBuilder emf(5292, 2646);  // 200 x 100 pixels of the builder's device, 3.78 a millimetre
+    emf.Values(EMR_CREATEBRUSHINDIRECT, {1, 0, 0x00C81E1E, 0});  // EMR_CREATEBRUSHINDIRECT, blue
+    emf.Values(EMR_SELECTOBJECT, {1});
+    emf.Values(EMR_SELECTOBJECT, {static_cast<int32_t>(0x80000008)});  // NULL_PEN
+    emf.Values(EMR_SETMAPMODE, {2});                                   // EMR_SETMAPMODE MM_LOMETRIC
+    emf.Values(EMR_SETVIEWPORTORGEX, {0, 100});                        // EMR_SETVIEWPORTORGEX: the bottom left
+    emf.Values(EMR_RECTANGLE, {50, 50, 150, 200});                     // (19, 81)-(57, 24) in pixels
+    emf.Values(EMR_SETWORLDTRANSFORM, {FloatBits(2), 0, 0, FloatBits(1), 0, 0});
+    emf.Values(EMR_RECTANGLE, {150, 50, 230, 200});  // (113, 81)-(174, 24)
     MetaBytes bytes = emf.Finish();
     bytes[56] = 2;  // nHandles: the brush's index and the reserved 0
     return bytes;
@@ -255,14 +256,14 @@ MetaBytes EmfPolyDrawAndAngleArc()
 {
     const auto p16 = [](int x, int y) { return int32_t((uint32_t(y) << 16) | (uint32_t(x) & 0xFFFF)); };
     EmfBuilder emf(5292, 2646);
-    emf.Values(38, {1, 0, 4, 0, 0});  // EMR_CREATEPEN, black, 4 wide
-    emf.Values(37, {1});
-    emf.Values(92, {0, 0, 0, 0, 8, p16(10, 20), p16(60, 20), p16(10, 40), p16(35, 90), p16(60, 40), p16(60, 90),
-                    p16(80, 60), p16(80, 90),
-                    // types: MOVETO, LINETO, MOVETO, BEZIERTO x3, LINETO, LINETO | CLOSEFIGURE
-                    0x04060206, 0x03020404});
-    emf.Values(27, {110, 50});                                    // EMR_MOVETOEX
-    emf.Values(41, {150, 50, 30, FloatBits(0), FloatBits(270)});  // EMR_ANGLEARC
+    emf.Values(EMR_CREATEPEN, {1, 0, 4, 0, 0});  // EMR_CREATEPEN, black, 4 wide
+    emf.Values(EMR_SELECTOBJECT, {1});
+    emf.Values(EMR_POLYDRAW16, {0, 0, 0, 0, 8, p16(10, 20), p16(60, 20), p16(10, 40), p16(35, 90), p16(60, 40),
+                                p16(60, 90), p16(80, 60), p16(80, 90),
+                                // types: MOVETO, LINETO, MOVETO, BEZIERTO x3, LINETO, LINETO | CLOSEFIGURE
+                                0x04060206, 0x03020404});
+    emf.Values(EMR_MOVETOEX, {110, 50});
+    emf.Values(EMR_ANGLEARC, {150, 50, 30, FloatBits(0), FloatBits(270)});
     MetaBytes bytes = emf.Finish();
     bytes[56] = 2;
     return bytes;

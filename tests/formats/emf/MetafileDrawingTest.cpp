@@ -25,6 +25,7 @@
 
 using namespace ZAV;
 using namespace ZAVTest;
+using namespace ZAV::Meta;
 
 namespace {
 
@@ -159,48 +160,51 @@ TEST(MetafileDrawing, LibEmfPicturesDecodeAsEmf2svgAndRsvgDrawThem)
 MetaBytes WmfShapes()
 {
     WmfBuilder wmf;
-    wmf.Record(0x020B, {0, 0}).Record(0x020C, {192, 288});
+    wmf.Record(META_SETWINDOWORG, {0, 0}).Record(META_SETWINDOWEXT, {192, 288});
     const auto colour = [](uint32_t rgb) {  // a COLORREF as two words
         const uint32_t ref = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
         return std::pair<int32_t, int32_t>(ref & 0xFFFF, ref >> 16);
     };
     const auto pen = [&](int width, uint32_t rgb) {
-        wmf.Record(0x02FA, {0, width, 0, colour(rgb).first, colour(rgb).second});
+        wmf.Record(META_CREATEPENINDIRECT, {0, width, 0, colour(rgb).first, colour(rgb).second});
     };
-    const auto brush = [&](uint32_t rgb) { wmf.Record(0x02FC, {0, colour(rgb).first, colour(rgb).second, 0}); };
+    const auto brush = [&](uint32_t rgb) {
+        wmf.Record(META_CREATEBRUSHINDIRECT, {0, colour(rgb).first, colour(rgb).second, 0});
+    };
     // wmf2gd scales what the records draw to its picture: a white page
     // under everything makes that the whole frame.
-    wmf.Record(0x02FA, {5, 0, 0, 0, 0}).Record(0x012D, {0});  // a null pen, index 0
-    brush(0xFFFFFF);                                          // index 1
-    wmf.Record(0x012D, {1}).Record(0x041B, {192, 288, 0, 0});
-    wmf.Record(0x01F0, {0}).Record(0x01F0, {1});
-    pen(1, 0x000000);                             // index 0
-    brush(0xDC1E1E);                              // index 1
-    wmf.Record(0x012D, {0}).Record(0x012D, {1});  // select both
-    wmf.Record(0x0418, {70, 90, 10, 10});         // ellipse
-    brush(0x1EA028);                              // index 2
-    wmf.Record(0x012D, {2}).Record(0x01F0, {1});  // the red brush is deleted
-    wmf.Record(0x041B, {70, 190, 10, 110});       // rectangle
-    brush(0x1E3CC8);                              // index 1 again
-    wmf.Record(0x012D, {1});
-    wmf.Record(0x081A, {10, 240, 50, 280, 90, 280, 10, 200});  // pie: the upper right quarter
-    brush(0xC8C800);                                           // index 3
-    wmf.Record(0x012D, {3});
-    wmf.Record(0x061C, {20, 30, 150, 90, 90, 10});         // rounded rectangle
-    wmf.Record(0x0324, {3, 150, 90, 190, 150, 110, 150});  // triangle
-    wmf.Record(0x0106, {1});                               // ALTERNATE
-    wmf.Record(0x0538, {2, 4, 4, 200, 90, 280, 90, 280, 150, 200, 150, 220, 105, 260, 105, 260, 135, 220, 135});
-    wmf.Record(0x0325, {4, 110, 160, 140, 190, 160, 165, 190, 190});  // zigzag
-    pen(8, 0x1E3CC8);                                                 // index 4
-    wmf.Record(0x012D, {4});
-    wmf.Record(0x0214, {175, 200}).Record(0x0213, {175, 280});  // MoveTo, LineTo
+    wmf.Record(META_CREATEPENINDIRECT, {5, 0, 0, 0, 0}).Record(META_SELECTOBJECT, {0});  // a null pen, index 0
+    brush(0xFFFFFF);                                                                     // index 1
+    wmf.Record(META_SELECTOBJECT, {1}).Record(META_RECTANGLE, {192, 288, 0, 0});
+    wmf.Record(META_DELETEOBJECT, {0}).Record(META_DELETEOBJECT, {1});
+    pen(1, 0x000000);                                                   // index 0
+    brush(0xDC1E1E);                                                    // index 1
+    wmf.Record(META_SELECTOBJECT, {0}).Record(META_SELECTOBJECT, {1});  // select both
+    wmf.Record(META_ELLIPSE, {70, 90, 10, 10});                         // ellipse
+    brush(0x1EA028);                                                    // index 2
+    wmf.Record(META_SELECTOBJECT, {2}).Record(META_DELETEOBJECT, {1});  // the red brush is deleted
+    wmf.Record(META_RECTANGLE, {70, 190, 10, 110});                     // rectangle
+    brush(0x1E3CC8);                                                    // index 1 again
+    wmf.Record(META_SELECTOBJECT, {1});
+    wmf.Record(META_PIE, {10, 240, 50, 280, 90, 280, 10, 200});  // pie: the upper right quarter
+    brush(0xC8C800);                                             // index 3
+    wmf.Record(META_SELECTOBJECT, {3});
+    wmf.Record(META_ROUNDRECT, {20, 30, 150, 90, 90, 10});       // rounded rectangle
+    wmf.Record(META_POLYGON, {3, 150, 90, 190, 150, 110, 150});  // triangle
+    wmf.Record(META_SETPOLYFILLMODE, {1});                       // ALTERNATE
+    wmf.Record(META_POLYPOLYGON,
+               {2, 4, 4, 200, 90, 280, 90, 280, 150, 200, 150, 220, 105, 260, 105, 260, 135, 220, 135});
+    wmf.Record(META_POLYLINE, {4, 110, 160, 140, 190, 160, 165, 190, 190});  // zigzag
+    pen(8, 0x1E3CC8);                                                        // index 4
+    wmf.Record(META_SELECTOBJECT, {4});
+    wmf.Record(META_MOVETO, {175, 200}).Record(META_LINETO, {175, 280});  // MoveTo, LineTo
     // A 24 unit bold font, red text on a transparent background, high
     // enough that wmf2gd's estimate of its box stays inside the frame.
     const MetaBytes face = {'A', 'r', 'i', 'a', 'l', 0};
-    wmf.Record(0x02FB, {-24, 0, 0, 0, 700, 0, 0, 0, 0}, face);  // index 5
-    wmf.Record(0x012D, {5}).Record(0x0209, {colour(0xC80000).first, colour(0xC80000).second});
-    wmf.Record(0x0102, {1}).Record(0x012E, {0});
-    wmf.Record(0x0521, {3, 'W' | ('M' << 8), 'F', 156, 15});  // "WMF" at (15, 156)
+    wmf.Record(META_CREATEFONTINDIRECT, {-24, 0, 0, 0, 700, 0, 0, 0, 0}, face);  // index 5
+    wmf.Record(META_SELECTOBJECT, {5}).Record(META_SETTEXTCOLOR, {colour(0xC80000).first, colour(0xC80000).second});
+    wmf.Record(META_SETBKMODE, {1}).Record(META_SETTEXTALIGN, {0});
+    wmf.Record(META_TEXTOUT, {3, 'W' | ('M' << 8), 'F', 156, 15});  // "WMF" at (15, 156)
     MetaBytes bytes = wmf.FinishPlaceable(0, 0, 288, 192, 96);
     bytes[22 + 10] = 6;  // NumberOfObjects of META_HEADER: the table's size
     return bytes;

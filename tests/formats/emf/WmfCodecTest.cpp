@@ -22,6 +22,7 @@
 
 using namespace ZAV;
 using namespace ZAVTest;
+using namespace ZAV::Meta;
 
 namespace {
 
@@ -143,7 +144,7 @@ FilterImageInfo InfoOf(const MetaBytes& bytes)
 TEST(WmfDecoder, FileInformationComesFromThePlaceableHeader)
 {
     WmfBuilder wmf;
-    wmf.Record(0x0103, {8});
+    wmf.Record(META_SETMAPMODE, {8});
     const struct {
         const char* name;
         MetaBytes bytes;
@@ -171,8 +172,8 @@ TEST(WmfDecoder, FileInformationComesFromThePlaceableHeader)
 TEST(WmfDecoder, WithoutUnitsPerInchMemoryDataIsConvertedAtFourHundredHundredths)
 {
     WmfBuilder wmf;
-    wmf.Record(0x020C, {10, 10})
-        .Record(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 10, 10, 0, 0},
+    wmf.Record(META_SETWINDOWEXT, {10, 10})
+        .Record(META_STRETCHDIB, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 10, 10, 0, 0},
                 MakeDib(24, 1, 1, [](int, int) { return 0x102030u; }));
     CZAVImg image;
     const MetaBytes bytes = wmf.FinishPlaceable(0, 0, 10, 10, 0);
@@ -193,15 +194,15 @@ TEST(WmfDecoder, DeviceDependentBitmapsDrawInTheTextAndBackgroundColours)
     for (int row = 0; row < 8; ++row)
         stripes.insert(stripes.end(), {uint8_t(row % 2 ? 0xFF : 0x00), 0});
     WmfBuilder wmf;
-    wmf.Record(0x020C, {10, 10})
-        .Record(0x0209, {0x00FF, 0})
-        .Record(0x0201, {0, 0x00FF})
-        .Record(0x0B23, {0x0020, 0x00CC, 1, 2, 0, 0, 10, 5, 0, 0, 0, 2, 1, 2, 0x0101, 0x0040})
-        .Record(0x0209, {0xFF00, 0})
-        .Record(0x0201, {0xFFFF, 0x00FF})
-        .Record(0x01F9, {0, 8, 8, 2, 0x0101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, stripes)
-        .Record(0x012D, {0})
-        .Record(0x061D, {0x0021, 0x00F0, 10, 5, 0, 5});
+    wmf.Record(META_SETWINDOWEXT, {10, 10})
+        .Record(META_SETTEXTCOLOR, {0x00FF, 0})
+        .Record(META_SETBKCOLOR, {0, 0x00FF})
+        .Record(META_STRETCHBLT, {0x0020, 0x00CC, 1, 2, 0, 0, 10, 5, 0, 0, 0, 2, 1, 2, 0x0101, 0x0040})
+        .Record(META_SETTEXTCOLOR, {0xFF00, 0})
+        .Record(META_SETBKCOLOR, {0xFFFF, 0x00FF})
+        .Record(META_CREATEPATTERNBRUSH, {0, 8, 8, 2, 0x0101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, stripes)
+        .Record(META_SELECTOBJECT, {0})
+        .Record(META_PATBLT, {0x0021, 0x00F0, 10, 5, 0, 5});
     CZAVImg image;
     const MetaBytes bytes = wmf.FinishPlaceable(0, 0, 10, 10, 96);
     image.LoadFromMemory(bytes.data(), static_cast<int64_t>(bytes.size()), zavifWMF);
@@ -259,8 +260,8 @@ TEST(WmfDecoder, RecordsTheLayerCannotPlayArePassedOverAndTheRestDrawn)
 TEST(WmfDecoder, DamagedMetafilesAreRefusedWithTheirTexts)
 {
     WmfBuilder polygon;
-    polygon.Record(0x020C, {10, 10}).Record(0x0324, {100, 1, 1});  // 100 points in a record of one
-    MetaBytes shortArc = {45, 0, 0, 0, 24, 0, 0, 0};               // EMR_ARC without its start and end points
+    polygon.Record(META_SETWINDOWEXT, {10, 10}).Record(META_POLYGON, {100, 1, 1});  // 100 points in a record of one
+    MetaBytes shortArc = {45, 0, 0, 0, 24, 0, 0, 0};  // EMR_ARC without its start and end points
     shortArc.resize(24, 0);
     MetaBytes pastData = SmallEmf().Finish();
     pastData[108 + 6] = 1;  // the first record claims 64 KiB more than there is
@@ -271,7 +272,7 @@ TEST(WmfDecoder, DamagedMetafilesAreRefusedWithTheirTexts)
     MetaBytes truncated = SmallEmf().Finish();
     truncated.resize(truncated.size() - 40);
     WmfBuilder bitmapPastRecord;  // a Bitmap16 header of 10 bytes with 4 of them in the record
-    bitmapPastRecord.Record(0x020C, {10, 10}).Record(0x0922, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2});
+    bitmapPastRecord.Record(META_SETWINDOWEXT, {10, 10}).Record(META_BITBLT, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2});
     const struct {
         const char* name;
         MetaBytes bytes;

@@ -19,6 +19,7 @@
 
 using namespace ZAV;
 using namespace ZAVTest;
+using namespace ZAV::Meta;
 
 namespace {
 
@@ -46,13 +47,17 @@ WmfBuilder Picture(int w, int h)
 {
     const int left = w / 4, top = h / 4, midX = w / 2, midY = h / 2;
     WmfBuilder wmf;
-    wmf.Record(0x0103, {8}).Record(0x020B, {0, 0}).Record(0x020C, {h, w}).Record(0x0107, {3});
-    wmf.Record(0x001E, {}).Record(0x0416, {h, w, top, left});
-    wmf.Record(0x0940, {0x0020, 0x00CC, 0, 0, h, w, 0, 0}, MakeDib(24, w, h, [](int, int) { return kTrueColour; }));
-    wmf.Record(0x0127, {-1});
-    wmf.Record(0x0B41, {0x0020, 0x00CC, 4, 4, 0, 0, midY - top, w - midX, top, midX},
+    wmf.Record(META_SETMAPMODE, {8})
+        .Record(META_SETWINDOWORG, {0, 0})
+        .Record(META_SETWINDOWEXT, {h, w})
+        .Record(META_SETSTRETCHBLTMODE, {3});
+    wmf.Record(META_SAVEDC, {}).Record(META_INTERSECTCLIPRECT, {h, w, top, left});
+    wmf.Record(META_DIBBITBLT, {0x0020, 0x00CC, 0, 0, h, w, 0, 0},
+               MakeDib(24, w, h, [](int, int) { return kTrueColour; }));
+    wmf.Record(META_RESTOREDC, {-1});
+    wmf.Record(META_DIBSTRETCHBLT, {0x0020, 0x00CC, 4, 4, 0, 0, midY - top, w - midX, top, midX},
                MakeDib(1, 4, 4, [](int, int) { return 1u; }, {0x000000, kMonoColour}));
-    wmf.Record(0x0F43, {0x0020, 0x00CC, 0, 2, 3, 0, 0, h - midY, w - midX, midY, midX},
+    wmf.Record(META_STRETCHDIB, {0x0020, 0x00CC, 0, 2, 3, 0, 0, h - midY, w - midX, midY, midX},
                MakeDib(
                    8, 3, 2, [](int, int) { return 200u; }, GreyPalette()));
     return wmf;

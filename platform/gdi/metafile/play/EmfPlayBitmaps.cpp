@@ -25,13 +25,6 @@ namespace Meta {
 
 namespace {
 
-constexpr uint32_t EMR_MASKBLT = 78;
-constexpr uint32_t EMR_PLGBLT = 79;
-constexpr uint32_t EMR_ALPHABLEND = 114;
-constexpr uint32_t EMR_TRANSPARENTBLT = 116;
-constexpr uint32_t kMaskBltFixedBytes = 128;
-constexpr uint32_t kPlgBltFixedBytes = 140;
-constexpr uint32_t kBlendFixedBytes = 108;  // EMR_ALPHABLEND and EMR_TRANSPARENTBLT
 constexpr uint8_t AC_SRC_ALPHA = 1;
 
 // One bitmap record's fields, whichever its type.

@@ -14,11 +14,6 @@ namespace Meta {
 
 namespace {
 
-constexpr uint32_t kRectBytes = kEnhRecordHead + 16;
-constexpr uint32_t kPointBytes = kEnhRecordHead + 8;
-constexpr uint32_t kModeBytes = kEnhRecordHead + 4;
-constexpr uint32_t kRegionSelectBytes = kEnhRecordHead + 8;  // RgnDataSize, RegionMode
-
 // What a clip call gave: a call the layer refuses (a mode it does not know,
 // a region past its ceiling) leaves the clip as it was and the record is
 // passed over, as the platform passes it over.
@@ -56,7 +51,7 @@ PlayResult SelectClipRegion(PlayContext& c, const EmfRecord& r)
         });
     }
     std::vector<RECT> rects;
-    if (!ReadRegionData(r, kRegionSelectBytes, dataBytes, rects))
+    if (!ReadRegionData(r, kExtSelectClipRgnBytes, dataBytes, rects))
         return PlayResult::Damaged;
     Gdi::RectSet region;
     if (!DeviceRegion(c, rects, region))
@@ -87,8 +82,8 @@ RecordFamily ClipRecords()
         {EMR_INTERSECTCLIPRECT, kRectBytes, Drawn<ClipRect<RGN_AND>>},
         {EMR_EXCLUDECLIPRECT, kRectBytes, Drawn<ClipRect<RGN_DIFF>>},
         {EMR_OFFSETCLIPRGN, kPointBytes, Drawn<OffsetClip>},
-        {EMR_EXTSELECTCLIPRGN, kRegionSelectBytes, SelectClipRegion},
-        {EMR_SELECTCLIPPATH, kModeBytes, Drawn<SelectClipPathRecord>},
+        {EMR_EXTSELECTCLIPRGN, kExtSelectClipRgnBytes, SelectClipRegion},
+        {EMR_SELECTCLIPPATH, kValueBytes, Drawn<SelectClipPathRecord>},
         {EMR_SETMETARGN, kEnhRecordHead, SetMetaRegion},
     };
 }

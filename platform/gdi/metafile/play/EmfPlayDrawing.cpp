@@ -25,7 +25,6 @@ namespace Meta {
 
 namespace {
 
-constexpr uint32_t kBoundsEnd = 24;  // Type, Size and a Bounds rectangle
 constexpr uint32_t MWT_IDENTITY = 1;
 constexpr uint32_t MWT_LEFTMULTIPLY = 2;
 constexpr uint32_t MWT_RIGHTMULTIPLY = 3;
@@ -363,11 +362,9 @@ PlayResult LineToRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& 
     return PlayResult::Played;
 }
 
-constexpr uint32_t kPolyBytes = kBoundsEnd + 4;      // Bounds and Count
-constexpr uint32_t kPolyPolyBytes = kBoundsEnd + 8;  // Bounds, NumberOfPolygons and Count
-constexpr uint32_t kValueBytes = 12;                 // one 32-bit value
-constexpr uint32_t kPointBytes = 16;                 // one POINTL
-constexpr uint32_t kXformBytes = 32;                 // an XFORM
+constexpr uint32_t kPolyBytes = kBoundsEnd + 4;        // Bounds and Count
+constexpr uint32_t kPolyPolyBytes = kBoundsEnd + 8;    // Bounds, NumberOfPolygons and Count
+constexpr uint32_t kXformBytes = kEnhRecordHead + 24;  // an XFORM
 
 }  // namespace
 
@@ -388,7 +385,7 @@ RecordFamily DrawingRecords()
         {EMR_POLYPOLYGON, kPolyPolyBytes, Drawn<FiguresRecord<DrawPolyPolygon, false>>},
         {EMR_POLYPOLYLINE16, kPolyPolyBytes, Drawn<FiguresRecord<DrawPolyPolyline, true>>},
         {EMR_POLYPOLYGON16, kPolyPolyBytes, Drawn<FiguresRecord<DrawPolyPolygon, true>>},
-        {EMR_SETPIXELV, 20, Drawn<SetPixelRecord>},
+        {EMR_SETPIXELV, kEnhRecordHead + 12, Drawn<SetPixelRecord>},
         {EMR_MOVETOEX, kPointBytes, Drawn<MoveToRecord>},
         {EMR_LINETO, kPointBytes, Drawn<LineToRecord>},
         {EMR_ELLIPSE, kBoundsEnd, Drawn<EllipseRecord>},
@@ -398,7 +395,7 @@ RecordFamily DrawingRecords()
         {EMR_CHORD, kBoundsEnd + 16, Drawn<ArcRecord<Gdi::Chord>>},
         {EMR_PIE, kBoundsEnd + 16, Drawn<ArcRecord<Gdi::Pie>>},
         {EMR_ARCTO, kBoundsEnd + 16, Drawn<ArcToRecord>},
-        {EMR_ANGLEARC, 28, Drawn<AngleArcRecord>},
+        {EMR_ANGLEARC, kEnhRecordHead + 20, Drawn<AngleArcRecord>},
         {EMR_POLYDRAW, kPolyBytes, Drawn<PolyDrawRecord<false>>},
         {EMR_POLYDRAW16, kPolyBytes, Drawn<PolyDrawRecord<true>>},
         {EMR_BEGINPATH, kEnhRecordHead, Drawn<PathRecord<Gdi::BeginPath>>},

@@ -174,8 +174,6 @@ PlayResult DeleteRecord(PlayContext& c, const EmfRecord& r)
     return PlayResult::Played;
 }
 
-constexpr uint32_t kIndexBytes = 12;  // Type, Size and an object index
-
 }  // namespace
 
 PlayResult StoreObject(PlayContext& c, uint32_t index, HGDIOBJ object)
@@ -198,9 +196,9 @@ RecordFamily ObjectRecords()
         {EMR_CREATEPEN, kCreatePenBytes, CreatePenRecord},
         {EMR_EXTCREATEPEN, kExtCreatePenBytes, ExtCreatePenRecord},
         {EMR_CREATEBRUSHINDIRECT, kCreateBrushBytes, CreateBrushRecord},
-        {EMR_EXTCREATEFONTINDIRECTW, kIndexBytes + kLogFontWBytes, CreateFontRecord},
-        {EMR_SELECTOBJECT, kIndexBytes, SelectRecord},
-        {EMR_DELETEOBJECT, kIndexBytes, DeleteRecord},
+        {EMR_EXTCREATEFONTINDIRECTW, kValueBytes + kLogFontWBytes, CreateFontRecord},
+        {EMR_SELECTOBJECT, kValueBytes, SelectRecord},
+        {EMR_DELETEOBJECT, kValueBytes, DeleteRecord},
     };
 }
 

@@ -17,9 +17,6 @@ namespace Meta {
 
 namespace {
 
-constexpr uint32_t kIndexBytes = kEnhRecordHead + 4;  // an object index
-constexpr WORD kLogPaletteVersion = 0x0300;
-
 // Entries of four bytes (red, green, blue, flags) at the offset.
 bool ReadEntries(const EmfRecord& r, uint64_t at, uint32_t count, std::vector<PALETTEENTRY>& entries)
 {
@@ -45,7 +42,7 @@ PlayResult CreatePaletteRecord(PlayContext& c, const EmfRecord& r)
     std::vector<PALETTEENTRY> entries;
     if (!ReadEntries(r, 16, count, entries))
         return PlayResult::Damaged;
-    if (version != kLogPaletteVersion || count == 0 || count > kMaxPaletteEntries)
+    if (version != Gdi::kLogPaletteVersion || count == 0 || count > kMaxPaletteEntries)
         return PlayResult::PassedOver;
     std::vector<uint8_t> logPalette(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * count);
     auto* log = reinterpret_cast<LOGPALETTE*>(logPalette.data());
@@ -121,10 +118,10 @@ COLORREF PlayColour(const PlayContext& c, uint32_t colour)
 RecordFamily PaletteRecords()
 {
     return {
-        {EMR_CREATEPALETTE, kIndexBytes + 4, CreatePaletteRecord},
-        {EMR_SELECTPALETTE, kIndexBytes, SelectPaletteRecord},
-        {EMR_SETPALETTEENTRIES, kIndexBytes + 8, SetEntriesRecord},
-        {EMR_RESIZEPALETTE, kIndexBytes + 4, ResizeRecord},
+        {EMR_CREATEPALETTE, kValueBytes + 4, CreatePaletteRecord},
+        {EMR_SELECTPALETTE, kValueBytes, SelectPaletteRecord},
+        {EMR_SETPALETTEENTRIES, kValueBytes + 8, SetEntriesRecord},
+        {EMR_RESIZEPALETTE, kValueBytes + 4, ResizeRecord},
         {EMR_REALIZEPALETTE, kEnhRecordHead, RealizeRecord},
     };
 }

@@ -20,10 +20,6 @@ namespace Meta {
 
 namespace {
 
-constexpr uint32_t EMR_GRADIENTFILL = 118;
-constexpr uint32_t kValueRecordBytes = 12;
-constexpr uint32_t kPointRecordBytes = 16;
-constexpr uint32_t kPatternBrushBytes = 32;
 constexpr uint32_t kGradientFillFixedBytes = 36;
 constexpr uint32_t kTriVertexBytes = 16;
 constexpr uint32_t GRADIENT_FILL_RECT_V = 1;
@@ -169,9 +165,9 @@ PlayResult GradientFill(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
 RecordFamily RasterRecords()
 {
     return {
-        {EMR_SETROP2, kValueRecordBytes, SetRop2},
-        {EMR_SETSTRETCHBLTMODE, kValueRecordBytes, SetStretchMode},
-        {EMR_SETBRUSHORGEX, kPointRecordBytes, SetBrushOrigin},
+        {EMR_SETROP2, kValueBytes, SetRop2},
+        {EMR_SETSTRETCHBLTMODE, kValueBytes, SetStretchMode},
+        {EMR_SETBRUSHORGEX, kPointBytes, SetBrushOrigin},
         {EMR_CREATEMONOBRUSH, kPatternBrushBytes, PatternBrush},
         {EMR_CREATEDIBPATTERNBRUSHPT, kPatternBrushBytes, PatternBrush},
         {EMR_GRADIENTFILL, kGradientFillFixedBytes, Drawn<GradientFill>},

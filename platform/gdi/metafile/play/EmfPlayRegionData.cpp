@@ -2,26 +2,14 @@
 
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Regions.h"
-#include "platform/gdi/metafile/MetaBytes.h"
+#include "platform/gdi/metafile/MetaRegionData.h"
 
 namespace ZAV {
 namespace Meta {
 
 bool ReadRegionData(const EmfRecord& r, uint32_t at, uint32_t dataBytes, std::vector<RECT>& rects)
 {
-    if (at > r.size || dataBytes > r.size - at || dataBytes < kRegionHeaderBytes)
-        return false;
-    const uint8_t* region = r.data + at;
-    const uint32_t count = GetDword(region + 8);
-    if (GetDword(region) != kRegionHeaderBytes || GetDword(region + 4) != RDH_RECTANGLES ||
-        uint64_t(count) * 16 > dataBytes - kRegionHeaderBytes)
-        return false;
-    rects.resize(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        const RECTL b = GetRectl(region + kRegionHeaderBytes + 16 * i);
-        rects[i] = RECT{b.left, b.top, b.right, b.bottom};
-    }
-    return true;
+    return at <= r.size && dataBytes <= r.size - at && ReadRegionData(r.data + at, dataBytes, rects);
 }
 
 bool DeviceRegion(const PlayContext& c, const std::vector<RECT>& rects, Gdi::RectSet& out)

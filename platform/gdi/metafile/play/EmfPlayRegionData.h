@@ -1,5 +1,5 @@
-// The regions inside records ([MS-EMF] 2.2.24 RegionData: a 32-byte
-// RegionDataHeader, then nCount rectangles). Internal to the player's files.
+// The regions inside the records the player plays, read by
+// MetaRegionData.h and placed on the target. Internal to the player's files.
 #pragma once
 
 #include "platform/gdi/RectSet.h"
@@ -11,7 +11,7 @@ namespace ZAV {
 namespace Meta {
 
 // The rectangles of the RegionData of dataBytes at the offset; false when
-// the data does not fit the record or its rectangles do not fit the data.
+// the data does not fit the record or is no sound RegionData.
 bool ReadRegionData(const EmfRecord& record, uint32_t at, uint32_t dataBytes, std::vector<RECT>& rects);
 
 // Rectangles in the metafile's device units as a region of the target's

@@ -15,12 +15,10 @@ namespace Meta {
 
 namespace {
 
-constexpr uint32_t kBoundsEnd = kEnhRecordHead + 16;   // Type, Size, Bounds
 constexpr uint32_t kPaintBytes = kBoundsEnd + 4;       // RgnDataSize
 constexpr uint32_t kFillBytes = kBoundsEnd + 8;        // RgnDataSize, ihBrush
 constexpr uint32_t kFrameBytes = kBoundsEnd + 16;      // RgnDataSize, ihBrush, Width, Height
 constexpr uint32_t kFloodBytes = kEnhRecordHead + 16;  // Start, Color, FloodFillMode
-constexpr uint32_t kMiterBytes = kEnhRecordHead + 4;   // MiterLimit
 
 // The record's region as a handle, freed by its holder.
 class RecordRegion {
@@ -131,7 +129,7 @@ RecordFamily RegionRecords()
     return {
         {EMR_FILLRGN, kFillBytes, Drawn<FillRegion>},      {EMR_PAINTRGN, kPaintBytes, Drawn<PaintRegionRecord>},
         {EMR_INVERTRGN, kPaintBytes, Drawn<InvertRegion>}, {EMR_FRAMERGN, kFrameBytes, Drawn<FrameRegion>},
-        {EMR_EXTFLOODFILL, kFloodBytes, Drawn<FloodFill>}, {EMR_SETMITERLIMIT, kMiterBytes, SetMiterLimit},
+        {EMR_EXTFLOODFILL, kFloodBytes, Drawn<FloodFill>}, {EMR_SETMITERLIMIT, kValueBytes, SetMiterLimit},
     };
 }
 

@@ -13,9 +13,6 @@ namespace Meta {
 
 namespace {
 
-constexpr uint32_t kValueBytes = 12;  // one 32-bit value
-constexpr uint32_t kPointBytes = 16;  // two
-
 // A setting that changes nothing the played records draw here.
 PlayResult Nothing(PlayContext&, const EmfRecord&)
 {

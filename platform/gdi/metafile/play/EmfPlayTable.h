@@ -1,13 +1,14 @@
-// The player's one table of records: for each record type the bytes its
-// fixed fields take and the handler that plays it. A record is looked up
-// once; one shorter than its fixed fields is damaged before any handler
-// reads it, and a type the table does not hold is passed over.
+// The player's table of records (MetaRecordTable.h): for each record type
+// the bytes its fixed fields take and the handler that plays it. A record
+// is looked up once; one shorter than its fixed fields is damaged before
+// any handler reads it, and a type the table does not hold is passed over.
 //
 // Each family of records lives in a file of its own and hands its entries
 // to the table through one function; adding a family is one line in
 // ZAV_EMF_PLAY_FAMILIES below.
 #pragma once
 
+#include "platform/gdi/metafile/MetaRecordTable.h"
 #include "platform/gdi/metafile/play/EmfPlayContext.h"
 
 #include <cstdint>
@@ -18,13 +19,9 @@ namespace Meta {
 
 using RecordHandler = PlayResult (*)(PlayContext& context, const EmfRecord& record);
 
-struct RecordEntry {
-    uint32_t type = 0;
-    uint32_t fixedBytes = 0;  // Type and Size included: the smallest sound record
-    RecordHandler handler = nullptr;
-};
-
-using RecordFamily = std::vector<RecordEntry>;
+using PlayTable = RecordTable<uint32_t, RecordHandler>;
+using RecordEntry = PlayTable::Entry;
+using RecordFamily = PlayTable::Family;
 
 // A drawing record's handler: it draws on the target's surface with the
 // play's own attributes (DrawingAttributes), never the target's, and puts

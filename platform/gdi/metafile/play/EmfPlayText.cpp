@@ -20,8 +20,6 @@ namespace {
 constexpr uint32_t ETO_NO_RECT = 0x0100;
 constexpr uint32_t ETO_SMALL_CHARS = 0x0200;
 
-constexpr uint32_t kEmrTextBytes = 40;            // Reference, Chars, offString, Options, Rectangle, offDx
-constexpr uint32_t kExtTextOutTextAt = 36;        // after Bounds, iGraphicsMode, exScale, eyScale
 constexpr uint32_t kSmallTextOutFixedBytes = 36;  // x, y, cChars, fuOptions, iGraphicsMode, exScale, eyScale
 constexpr uint32_t kPolyTextOutFixedBytes = 40;   // Bounds, iGraphicsMode, exScale, eyScale, cStrings
 
@@ -162,8 +160,8 @@ PlayResult PolyTextOutRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRec
 RecordFamily TextRecords()
 {
     return {
-        {EMR_EXTTEXTOUTA, kExtTextOutTextAt + kEmrTextBytes, Drawn<ExtTextOutRecord<false>>},
-        {EMR_EXTTEXTOUTW, kExtTextOutTextAt + kEmrTextBytes, Drawn<ExtTextOutRecord<true>>},
+        {EMR_EXTTEXTOUTA, kExtTextOutFixedBytes, Drawn<ExtTextOutRecord<false>>},
+        {EMR_EXTTEXTOUTW, kExtTextOutFixedBytes, Drawn<ExtTextOutRecord<true>>},
         {EMR_SMALLTEXTOUT, kSmallTextOutFixedBytes, Drawn<SmallTextOutRecord>},
         {EMR_POLYTEXTOUTA, kPolyTextOutFixedBytes, Drawn<PolyTextOutRecord<false>>},
         {EMR_POLYTEXTOUTW, kPolyTextOutFixedBytes, Drawn<PolyTextOutRecord<true>>},

@@ -1,8 +1,8 @@
 // The clip records a metafile DC takes: EMR_INTERSECTCLIPRECT in logical
 // units and EMR_EXTSELECTCLIPRGN with a region's rectangles in device units
-// ([MS-EMF] RegionData with its 32-byte header), or none to remove it.
+// (as RegionData), or none to remove it.
 #include "platform/gdi/GdiObjects.h"
-#include "platform/gdi/metafile/MetaBytes.h"
+#include "platform/gdi/metafile/MetaRegionData.h"
 #include "platform/gdi/metafile/record/EmfRecording.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
 
@@ -14,26 +14,16 @@ namespace Meta {
 
 namespace {
 
-RECTL Rectl(const RECT& r)
-{
-    return RECTL{r.left, r.top, r.right, r.bottom};
-}
-
-// RgnDataSize, RegionMode, then the region's header and rectangles.
+// RgnDataSize, RegionMode, then the region's RegionData.
 bool AppendRegion(EmfRecording& r, const Gdi::RectSet* shape, int mode)
 {
     if (!shape)
         return AppendValues(r, EMR_EXTSELECTCLIPRGN, {0u, static_cast<uint32_t>(mode)});
-    const std::vector<RECT>& rects = shape->Rects();
-    const uint32_t rectBytes = static_cast<uint32_t>(rects.size() * 16);
     std::vector<uint8_t> body;
     RecordWriter w(body);
-    for (uint32_t v : {kRegionHeaderBytes + rectBytes, static_cast<uint32_t>(mode), kRegionHeaderBytes, RDH_RECTANGLES,
-                       static_cast<uint32_t>(rects.size()), rectBytes})
-        w.Dword(v);
-    w.Rectl(Rectl(shape->Bounds()));
-    for (const RECT& rect : rects)
-        w.Rectl(Rectl(rect));
+    w.Dword(RegionDataBytes(shape->Rects().size()));
+    w.Dword(static_cast<uint32_t>(mode));
+    WriteRegionData(w, shape->Rects());
     return AppendRecord(r, EMR_EXTSELECTCLIPRGN, body);
 }
 

@@ -10,8 +10,6 @@ namespace Meta {
 
 namespace {
 
-constexpr uint32_t kInfoHeaderBytes = 40;
-
 // Depths a DIB holds without a colour table naming the device's palette.
 bool PackableDepth(uint8_t bitsPixel)
 {

@@ -19,22 +19,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace ZAV {
 namespace Meta {
 
 namespace {
 
-using WmfTable = std::unordered_map<uint16_t, WmfEntry>;
-
-WmfTable BuildTable()
+const WmfTable& TheTable()
 {
-    WmfTable table;
-    for (WmfFamily (*family)() : {WmfStateConversions, WmfDrawingConversions, WmfTextConversions, WmfObjectConversions,
-                                  WmfRegionConversions, WmfBitmapConversions})
-        for (const WmfEntry& entry : family())
-            table.emplace(entry.function, entry);  // the first family to claim a function keeps it
+    static const WmfTable table{WmfStateConversions,  WmfDrawingConversions, WmfTextConversions,
+                                WmfObjectConversions, WmfRegionConversions,  WmfBitmapConversions};
     return table;
 }
 
@@ -70,9 +64,12 @@ bool Prologue(HDC dc, const METAFILEPICT& picture)
 
 const WmfEntry* FindWmfEntry(uint16_t function)
 {
-    static const WmfTable table = BuildTable();
-    const auto found = table.find(function);
-    return found == table.end() ? nullptr : &found->second;
+    return TheTable().Find(function);
+}
+
+std::vector<uint16_t> WmfFunctionsClaimedTwice()
+{
+    return TheTable().ClaimedTwice();
 }
 
 Outcome ConvertWmfRecord(WmfConversion& conversion, const WmfRecord& record)
@@ -80,9 +77,9 @@ Outcome ConvertWmfRecord(WmfConversion& conversion, const WmfRecord& record)
     const WmfEntry* entry = FindWmfEntry(record.function);
     if (!entry)
         return Outcome::PassedOver;
-    if (record.paramBytes < entry->fixedBytes)
+    if (!entry->Fits(record.size))
         return Outcome::Broken;
-    return entry->convert(conversion, record);
+    return entry->handler(conversion, record);
 }
 
 bool TakeWmfObject(WmfObjectTable& t, WmfObjectKind kind, uint32_t& index)

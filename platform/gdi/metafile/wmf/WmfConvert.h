@@ -1,11 +1,12 @@
 // What converting one old-style record gives, the state the conversion
-// keeps between records, and its one table of records: for each function
-// the parameter bytes its fixed fields take and the step that turns it into
-// enhanced records. Internal to the WMF conversion.
+// keeps between records, and its table of records (MetaRecordTable.h): for
+// each function the bytes its fixed fields take, the head included, and the
+// step that turns it into enhanced records. Internal to the WMF conversion.
 #pragma once
 
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/MetaDib.h"
+#include "platform/gdi/metafile/MetaRecordTable.h"
 #include "platform/gdi/metafile/record/EmfRecording.h"
 #include "platform/gdi/metafile/wmf/WmfRecords.h"
 
@@ -82,13 +83,9 @@ struct WmfConversion {
 
 using WmfConverter = Outcome (*)(WmfConversion& conversion, const WmfRecord& record);
 
-struct WmfEntry {
-    uint16_t function = 0;
-    uint32_t fixedBytes = 0;  // parameter bytes: a record with fewer is damaged
-    WmfConverter convert = nullptr;
-};
-
-using WmfFamily = std::vector<WmfEntry>;
+using WmfTable = RecordTable<uint16_t, WmfConverter>;
+using WmfEntry = WmfTable::Entry;
+using WmfFamily = WmfTable::Family;
 
 // The families of records, each defined in its own file.
 WmfFamily WmfStateConversions();
@@ -100,6 +97,10 @@ WmfFamily WmfBitmapConversions();
 
 // The entry of a function; null for one the conversion does not know.
 const WmfEntry* FindWmfEntry(uint16_t function);
+
+// Functions that two entries claim (the table keeps the first): a mistake
+// of whoever added the second family.
+std::vector<uint16_t> WmfFunctionsClaimedTwice();
 
 // Converts one record: looked up, checked against its fixed size, converted.
 Outcome ConvertWmfRecord(WmfConversion& conversion, const WmfRecord& record);

@@ -10,18 +10,17 @@
 #include "platform/gdi/metafile/MetaDib.h"
 #include "platform/gdi/metafile/wmf/WmfBitmap16.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
-#include "platform/gdi/metafile/wmf/WmfFunctions.h"
 
 namespace ZAV {
 namespace Meta {
 
 namespace {
 
-constexpr size_t kBlitFixedBytes = 16;         // RasterOperation, YSrc, XSrc, Height, Width, YDest, XDest
-constexpr size_t kStretchBlitFixedBytes = 20;  // with SrcHeight and SrcWidth
+constexpr size_t kBlitParamBytes = 16;         // RasterOperation, YSrc, XSrc, Height, Width, YDest, XDest
+constexpr size_t kStretchBlitParamBytes = 20;  // with SrcHeight and SrcWidth
 constexpr size_t kNoBitmapExtraBytes = 2;      // the Reserved word of the forms without a bitmap
-constexpr size_t kSetDibFixedBytes = 18;       // ColorUsage to xDest
-constexpr size_t kStretchDibFixedBytes = 22;   // RasterOperation to xDst
+constexpr size_t kSetDibParamBytes = 18;       // ColorUsage to xDest
+constexpr size_t kStretchDibParamBytes = 22;   // RasterOperation to xDst
 
 // A packed DIB of size bytes in a record. A DIB the layer does not play
 // passes the record over.
@@ -100,7 +99,7 @@ Outcome ConvertBlitWithoutBitmap(WmfConversion& c, const WmfRecord& w, size_t fi
 Outcome ConvertDibBlit(WmfConversion& c, const WmfRecord& w)
 {
     const bool stretch = w.function == META_DIBSTRETCHBLT || w.function == META_STRETCHBLT;
-    const size_t fixed = stretch ? kStretchBlitFixedBytes : kBlitFixedBytes;
+    const size_t fixed = stretch ? kStretchBlitParamBytes : kBlitParamBytes;
     if (w.paramBytes == fixed + kNoBitmapExtraBytes)
         return ConvertBlitWithoutBitmap(c, w, fixed);
     const uint8_t* p = w.params;
@@ -129,7 +128,7 @@ Outcome ConvertSetDib(WmfConversion& c, const WmfRecord& w)
     f.ySrc = GetShort(p + 6) - GetWord(p + 4), f.xSrc = GetShort(p + 8);
     f.cySrc = GetShort(p + 10), f.cxSrc = GetShort(p + 12);
     f.yDest = GetShort(p + 14), f.xDest = GetShort(p + 16);
-    return AppendDib(*c.recording, EMR_SETDIBITSTODEVICE, w, kSetDibFixedBytes, GetWord(p), f, scans);
+    return AppendDib(*c.recording, EMR_SETDIBITSTODEVICE, w, kSetDibParamBytes, GetWord(p), f, scans);
 }
 
 // META_STRETCHDIB: RasterOperation, ColorUsage, SrcHeight, SrcWidth, YSrc,
@@ -141,7 +140,7 @@ Outcome ConvertStretchDib(WmfConversion& c, const WmfRecord& w)
     f.rop = GetDword(p);
     f.cySrc = GetShort(p + 6), f.cxSrc = GetShort(p + 8), f.ySrc = GetShort(p + 10), f.xSrc = GetShort(p + 12);
     f.cyDest = GetShort(p + 14), f.cxDest = GetShort(p + 16), f.yDest = GetShort(p + 18), f.xDest = GetShort(p + 20);
-    return AppendDib(*c.recording, EMR_STRETCHDIBITS, w, kStretchDibFixedBytes, GetWord(p + 4), f, 0);
+    return AppendDib(*c.recording, EMR_STRETCHDIBITS, w, kStretchDibParamBytes, GetWord(p + 4), f, 0);
 }
 
 }  // namespace
@@ -149,13 +148,13 @@ Outcome ConvertStretchDib(WmfConversion& c, const WmfRecord& w)
 WmfFamily WmfBitmapConversions()
 {
     return {
-        {META_PATBLT, 12, ConvertPatBlt},
-        {META_DIBBITBLT, kBlitFixedBytes, ConvertDibBlit},
-        {META_DIBSTRETCHBLT, kStretchBlitFixedBytes, ConvertDibBlit},
-        {META_BITBLT, kBlitFixedBytes, ConvertDibBlit},
-        {META_STRETCHBLT, kStretchBlitFixedBytes, ConvertDibBlit},
-        {META_SETDIBTODEV, kSetDibFixedBytes, ConvertSetDib},
-        {META_STRETCHDIB, kStretchDibFixedBytes, ConvertStretchDib},
+        {META_PATBLT, kWmfRecordHead + 12, ConvertPatBlt},
+        {META_DIBBITBLT, kWmfRecordHead + kBlitParamBytes, ConvertDibBlit},
+        {META_DIBSTRETCHBLT, kWmfRecordHead + kStretchBlitParamBytes, ConvertDibBlit},
+        {META_BITBLT, kWmfRecordHead + kBlitParamBytes, ConvertDibBlit},
+        {META_STRETCHBLT, kWmfRecordHead + kStretchBlitParamBytes, ConvertDibBlit},
+        {META_SETDIBTODEV, kWmfRecordHead + kSetDibParamBytes, ConvertSetDib},
+        {META_STRETCHDIB, kWmfRecordHead + kStretchDibParamBytes, ConvertStretchDib},
     };
 }
 

@@ -4,7 +4,7 @@
 // order, and both flood fills become EMR_EXTFLOODFILL.
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
-#include "platform/gdi/metafile/wmf/WmfFunctions.h"
+#include "platform/gdi/metafile/wmf/WmfFieldValues.h"
 
 namespace ZAV {
 namespace Meta {
@@ -149,20 +149,20 @@ Outcome ConvertFloodFill(WmfConversion& c, const WmfRecord& w)
 WmfFamily WmfDrawingConversions()
 {
     return {
-        {META_POLYGON, 2, ConvertPoly},
-        {META_POLYLINE, 2, ConvertPoly},
-        {META_POLYPOLYGON, 2, ConvertPolyPolygon},
-        {META_RECTANGLE, 8, ConvertBox},
-        {META_ELLIPSE, 8, ConvertBox},
-        {META_ROUNDRECT, 12, ConvertBox},
-        {META_ARC, 16, ConvertBox},
-        {META_PIE, 16, ConvertBox},
-        {META_CHORD, 16, ConvertBox},
-        {META_MOVETO, 4, ConvertPoint},
-        {META_LINETO, 4, ConvertPoint},
-        {META_SETPIXEL, 8, ConvertPixel},
-        {META_FLOODFILL, 8, ConvertFloodFill},
-        {META_EXTFLOODFILL, 10, ConvertFloodFill},
+        {META_POLYGON, kWmfRecordHead + 2, ConvertPoly},
+        {META_POLYLINE, kWmfRecordHead + 2, ConvertPoly},
+        {META_POLYPOLYGON, kWmfRecordHead + 2, ConvertPolyPolygon},
+        {META_RECTANGLE, kWmfRecordHead + 8, ConvertBox},
+        {META_ELLIPSE, kWmfRecordHead + 8, ConvertBox},
+        {META_ROUNDRECT, kWmfRecordHead + 12, ConvertBox},
+        {META_ARC, kWmfRecordHead + 16, ConvertBox},
+        {META_PIE, kWmfRecordHead + 16, ConvertBox},
+        {META_CHORD, kWmfRecordHead + 16, ConvertBox},
+        {META_MOVETO, kWmfRecordHead + 4, ConvertPoint},
+        {META_LINETO, kWmfRecordHead + 4, ConvertPoint},
+        {META_SETPIXEL, kWmfRecordHead + 8, ConvertPixel},
+        {META_FLOODFILL, kWmfRecordHead + 8, ConvertFloodFill},
+        {META_EXTFLOODFILL, kWmfRecordHead + 10, ConvertFloodFill},
     };
 }
 

@@ -5,11 +5,12 @@
 // conversion passes over, so that later indexes still name what the file
 // means; selecting such an object is passed over as a failed selection is.
 #include "platform/gdi/DibPixels.h"
+#include "platform/gdi/Palettes.h"
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/MetaDib.h"
 #include "platform/gdi/metafile/wmf/WmfBitmap16.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
-#include "platform/gdi/metafile/wmf/WmfFunctions.h"
+#include "platform/gdi/metafile/wmf/WmfFieldValues.h"
 
 namespace ZAV {
 namespace Meta {
@@ -17,7 +18,6 @@ namespace Meta {
 namespace {
 
 constexpr size_t kFaceBytes = 32;
-constexpr uint32_t kDibPatternFixedBytes = 32;  // EMR_CREATEDIBPATTERNBRUSHPT before its DIB
 constexpr size_t kPaletteEntryBytes = 4;
 constexpr size_t kPatternBitsOffset = 32;  // a Bitmap16 of 14 bytes and 18 reserved ones
 
@@ -94,7 +94,7 @@ Outcome CreatePalette(WmfConversion& c, const WmfRecord& w)
         return Outcome::Broken;
     RecordBody b;
     b.w.Dword(ih);
-    b.w.Word(kPaletteVersion);
+    b.w.Word(Gdi::kLogPaletteVersion);
     b.w.Word(count);
     b.w.Bytes(w.params + 4, size_t(count) * kPaletteEntryBytes);
     return Check(AppendRecord(*c.recording, EMR_CREATEPALETTE, b.bytes));
@@ -151,8 +151,8 @@ bool AppendPatternBrush(EmfRecording& r, uint32_t type, uint32_t ih, uint32_t us
     const uint32_t cbInfo = static_cast<uint32_t>(dib.info.size());
     RecordBody b;
     b.w.Dword(ih), b.w.Dword(usage);
-    b.w.Dword(kDibPatternFixedBytes), b.w.Dword(cbInfo);
-    b.w.Dword(kDibPatternFixedBytes + cbInfo), b.w.Dword(static_cast<uint32_t>(bitsBytes));
+    b.w.Dword(kPatternBrushBytes), b.w.Dword(cbInfo);
+    b.w.Dword(kPatternBrushBytes + cbInfo), b.w.Dword(static_cast<uint32_t>(bitsBytes));
     b.w.Dword(h.biSize), b.w.Long(h.biWidth), b.w.Long(h.biHeight), b.w.Word(h.biPlanes), b.w.Word(h.biBitCount);
     b.w.Dword(h.biCompression), b.w.Dword(h.biSizeImage), b.w.Long(h.biXPelsPerMeter), b.w.Long(h.biYPelsPerMeter);
     b.w.Dword(h.biClrUsed), b.w.Dword(h.biClrImportant);
@@ -248,18 +248,18 @@ Outcome DeleteObject(WmfConversion& c, const WmfRecord& w)
 WmfFamily WmfObjectConversions()
 {
     return {
-        {META_CREATEPENINDIRECT, 10, CreatePen},
-        {META_CREATEBRUSHINDIRECT, 8, CreateBrush},
-        {META_CREATEFONTINDIRECT, 18, CreateFont},
-        {META_CREATEPALETTE, 4, CreatePalette},
-        {META_DIBCREATEPATTERNBRUSH, 4, CreateDibPatternBrush},
-        {META_CREATEPATTERNBRUSH, kPatternBitsOffset, CreatePatternBrush},
-        {META_SELECTOBJECT, 2, SelectObject},
-        {META_DELETEOBJECT, 2, DeleteObject},
-        {META_SELECTPALETTE, 2, SelectPalette},
-        {META_REALIZEPALETTE, 0, RealizePalette},
-        {META_SETPALENTRIES, 4, SetPaletteEntries},
-        {META_RESIZEPALETTE, 2, ResizePalette},
+        {META_CREATEPENINDIRECT, kWmfRecordHead + 10, CreatePen},
+        {META_CREATEBRUSHINDIRECT, kWmfRecordHead + 8, CreateBrush},
+        {META_CREATEFONTINDIRECT, kWmfRecordHead + 18, CreateFont},
+        {META_CREATEPALETTE, kWmfRecordHead + 4, CreatePalette},
+        {META_DIBCREATEPATTERNBRUSH, kWmfRecordHead + 4, CreateDibPatternBrush},
+        {META_CREATEPATTERNBRUSH, kWmfRecordHead + kPatternBitsOffset, CreatePatternBrush},
+        {META_SELECTOBJECT, kWmfRecordHead + 2, SelectObject},
+        {META_DELETEOBJECT, kWmfRecordHead + 2, DeleteObject},
+        {META_SELECTPALETTE, kWmfRecordHead + 2, SelectPalette},
+        {META_REALIZEPALETTE, kWmfRecordHead, RealizePalette},
+        {META_SETPALENTRIES, kWmfRecordHead + 4, SetPaletteEntries},
+        {META_RESIZEPALETTE, kWmfRecordHead + 2, ResizePalette},
     };
 }
 

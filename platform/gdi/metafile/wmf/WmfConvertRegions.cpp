@@ -4,10 +4,10 @@
 // rectangles as RegionData ([MS-EMF] 2.2.24), in device units for the clip
 // and in logical units for the drawing records.
 #include "platform/PlatformLimits.h"
-#include "platform/gdi/metafile/MetaBytes.h"
+#include "platform/gdi/metafile/MetaRegionData.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
-#include "platform/gdi/metafile/wmf/WmfFunctions.h"
+#include "platform/gdi/metafile/wmf/WmfFieldValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@ namespace Meta {
 
 namespace {
 
-constexpr size_t kRegionFixedBytes = 22;  // up to and with BoundingRectangle
+constexpr size_t kRegionParamBytes = 22;  // up to and with BoundingRectangle
 constexpr size_t kScanFixedBytes = 8;     // Count, Top, Bottom, Count2
 
 enum class ScanRead { Whole, PastRecord, PastCeiling };
@@ -29,7 +29,7 @@ enum class ScanRead { Whole, PastRecord, PastCeiling };
 ScanRead ReadScans(const WmfRecord& w, std::vector<RECTL>& rectangles)
 {
     const uint16_t scans = GetWord(w.params + 10);
-    size_t at = kRegionFixedBytes;
+    size_t at = kRegionParamBytes;
     bool pastCeiling = false;
     for (uint16_t s = 0; s < scans; ++s) {
         if (w.paramBytes - at < kScanFixedBytes)
@@ -80,31 +80,6 @@ bool SpendRegionRects(WmfConversion& c, size_t rectangles)
     return true;
 }
 
-// RegionData: the 32-byte header (size, RDH_RECTANGLES, count, bytes of
-// the rectangles, their bounds), then the rectangles.
-void WriteRegionData(RecordWriter& w, const std::vector<RECTL>& rectangles)
-{
-    RECTL bounds{0, 0, 0, 0};
-    for (size_t i = 0; i < rectangles.size(); ++i) {
-        const RECTL& r = rectangles[i];
-        bounds = i == 0 ? r
-                        : RECTL{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
-                                std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
-    }
-    w.Dword(kRegionHeaderBytes);
-    w.Dword(RDH_RECTANGLES);
-    w.Dword(static_cast<uint32_t>(rectangles.size()));
-    w.Dword(static_cast<uint32_t>(rectangles.size() * 16));
-    w.Rectl(bounds);
-    for (const RECTL& r : rectangles)
-        w.Rectl(r);
-}
-
-uint32_t RegionDataBytes(const std::vector<RECTL>& rectangles)
-{
-    return static_cast<uint32_t>(kRegionHeaderBytes + rectangles.size() * 16);
-}
-
 LONG DevicePixel(double value)
 {
     return static_cast<LONG>(std::lround(std::clamp(value, -kMaxPlayCoordinate, kMaxPlayCoordinate)));
@@ -124,7 +99,7 @@ bool AppendClip(EmfRecording& r, const std::vector<RECTL>* deviceRectangles)
     if (!deviceRectangles)
         return AppendValues(r, EMR_EXTSELECTCLIPRGN, {0u, static_cast<uint32_t>(RGN_COPY)});
     RecordBody b;
-    b.w.Dword(RegionDataBytes(*deviceRectangles));
+    b.w.Dword(RegionDataBytes(deviceRectangles->size()));
     b.w.Dword(RGN_COPY);
     WriteRegionData(b.w, *deviceRectangles);
     return AppendRecord(r, EMR_EXTSELECTCLIPRGN, b.bytes);
@@ -181,7 +156,7 @@ Outcome DrawRegion(WmfConversion& c, const WmfRecord& w)
         corners.insert(corners.end(), {POINT{box.left, box.top}, POINT{box.right, box.bottom}});
     RecordBody b;
     b.w.Rectl(JoinBounds(r, corners));
-    b.w.Dword(RegionDataBytes(region->rectangles));
+    b.w.Dword(RegionDataBytes(region->rectangles.size()));
     if (brushed)
         b.w.Dword(brush);
     if (w.function == META_FRAMEREGION)
@@ -210,13 +185,13 @@ Outcome SelectClipRectangles(WmfConversion& c, const std::vector<RECTL>& rectang
 WmfFamily WmfRegionConversions()
 {
     return {
-        {META_CREATEREGION, kRegionFixedBytes, CreateRegion},
-        {META_SELECTCLIPREGION, 2, SelectClipRegion},
-        {META_OFFSETCLIPRGN, 4, OffsetClip},
-        {META_FILLREGION, 4, DrawRegion},
-        {META_FRAMEREGION, 8, DrawRegion},
-        {META_INVERTREGION, 2, DrawRegion},
-        {META_PAINTREGION, 2, DrawRegion},
+        {META_CREATEREGION, kWmfRecordHead + kRegionParamBytes, CreateRegion},
+        {META_SELECTCLIPREGION, kWmfRecordHead + 2, SelectClipRegion},
+        {META_OFFSETCLIPRGN, kWmfRecordHead + 4, OffsetClip},
+        {META_FILLREGION, kWmfRecordHead + 4, DrawRegion},
+        {META_FRAMEREGION, kWmfRecordHead + 8, DrawRegion},
+        {META_INVERTREGION, kWmfRecordHead + 2, DrawRegion},
+        {META_PAINTREGION, kWmfRecordHead + 2, DrawRegion},
     };
 }
 

@@ -8,7 +8,6 @@
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
-#include "platform/gdi/metafile/wmf/WmfFunctions.h"
 
 namespace ZAV {
 namespace Meta {
@@ -159,29 +158,29 @@ Outcome Justification(WmfConversion& c, const WmfRecord& w)
 WmfFamily WmfStateConversions()
 {
     return {
-        {META_SAVEDC, 0, SaveState},
-        {META_RESTOREDC, 2, RestoreState},
-        {META_SETMAPMODE, 2, MapMode},
-        {META_SETSTRETCHBLTMODE, 2, StretchMode},
-        {META_SETWINDOWORG, 4, SetPair},
-        {META_SETWINDOWEXT, 4, SetPair},
-        {META_SETVIEWPORTORG, 4, SetPair},
-        {META_SETVIEWPORTEXT, 4, SetPair},
-        {META_OFFSETWINDOWORG, 4, OffsetOrigin},
-        {META_OFFSETVIEWPORTORG, 4, OffsetOrigin},
-        {META_SCALEWINDOWEXT, 8, ScaleExtent},
-        {META_SCALEVIEWPORTEXT, 8, ScaleExtent},
-        {META_INTERSECTCLIPRECT, 8, ClipRect},
-        {META_EXCLUDECLIPRECT, 8, ClipRect},
-        {META_SETBKCOLOR, 4, Attribute},
-        {META_SETTEXTCOLOR, 4, Attribute},
-        {META_SETBKMODE, 2, Attribute},
-        {META_SETPOLYFILLMODE, 2, Attribute},
-        {META_SETROP2, 2, Attribute},
-        {META_SETTEXTALIGN, 2, Attribute},
-        {META_SETLAYOUT, 4, Flags},
-        {META_SETMAPPERFLAGS, 4, Flags},
-        {META_SETTEXTJUSTIFICATION, 4, Justification},
+        {META_SAVEDC, kWmfRecordHead, SaveState},
+        {META_RESTOREDC, kWmfRecordHead + 2, RestoreState},
+        {META_SETMAPMODE, kWmfRecordHead + 2, MapMode},
+        {META_SETSTRETCHBLTMODE, kWmfRecordHead + 2, StretchMode},
+        {META_SETWINDOWORG, kWmfRecordHead + 4, SetPair},
+        {META_SETWINDOWEXT, kWmfRecordHead + 4, SetPair},
+        {META_SETVIEWPORTORG, kWmfRecordHead + 4, SetPair},
+        {META_SETVIEWPORTEXT, kWmfRecordHead + 4, SetPair},
+        {META_OFFSETWINDOWORG, kWmfRecordHead + 4, OffsetOrigin},
+        {META_OFFSETVIEWPORTORG, kWmfRecordHead + 4, OffsetOrigin},
+        {META_SCALEWINDOWEXT, kWmfRecordHead + 8, ScaleExtent},
+        {META_SCALEVIEWPORTEXT, kWmfRecordHead + 8, ScaleExtent},
+        {META_INTERSECTCLIPRECT, kWmfRecordHead + 8, ClipRect},
+        {META_EXCLUDECLIPRECT, kWmfRecordHead + 8, ClipRect},
+        {META_SETBKCOLOR, kWmfRecordHead + 4, Attribute},
+        {META_SETTEXTCOLOR, kWmfRecordHead + 4, Attribute},
+        {META_SETBKMODE, kWmfRecordHead + 2, Attribute},
+        {META_SETPOLYFILLMODE, kWmfRecordHead + 2, Attribute},
+        {META_SETROP2, kWmfRecordHead + 2, Attribute},
+        {META_SETTEXTALIGN, kWmfRecordHead + 2, Attribute},
+        {META_SETLAYOUT, kWmfRecordHead + 4, Flags},
+        {META_SETMAPPERFLAGS, kWmfRecordHead + 4, Flags},
+        {META_SETTEXTJUSTIFICATION, kWmfRecordHead + 4, Justification},
     };
 }
 

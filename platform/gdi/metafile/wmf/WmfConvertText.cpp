@@ -5,7 +5,7 @@
 // rectangle, the advances, and the vertical advances of ETO_PDY.
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/wmf/WmfConvert.h"
-#include "platform/gdi/metafile/wmf/WmfFunctions.h"
+#include "platform/gdi/metafile/wmf/WmfFieldValues.h"
 
 namespace ZAV {
 namespace Meta {
@@ -40,7 +40,7 @@ struct Text {
 Outcome AppendText(EmfRecording& r, const Text& t)
 {
     std::vector<POINT> extent{t.at};
-    if (t.options & kEtoOpaque)
+    if (t.options & ETO_OPAQUE)
         extent.insert(extent.end(), {POINT{t.box.left, t.box.top}, POINT{t.box.right, t.box.bottom}});
     const RECTL bounds = JoinBounds(r, extent);
     const uint32_t count = static_cast<uint32_t>(t.chars.size());
@@ -106,7 +106,7 @@ Outcome ConvertExtTextOut(WmfConversion& c, const WmfRecord& w)
     const uint32_t length = GetWord(w.params + 4);
     t.options = GetWord(w.params + 6);
     size_t offset = 8;
-    if (t.options & (kEtoOpaque | kEtoClipped)) {
+    if (t.options & (ETO_OPAQUE | ETO_CLIPPED)) {
         if (w.paramBytes < 16)
             return Outcome::Broken;
         t.box =
@@ -119,13 +119,13 @@ Outcome ConvertExtTextOut(WmfConversion& c, const WmfRecord& w)
     t.chars = ReadString(w.params + offset, length, glyphs);
     // The advances follow the padded string; a writer may leave them out.
     const size_t dxAt = offset + (size_t(length) + 1) / 2 * 2;
-    const size_t perChar = (t.options & kEtoPdy) ? 2 : 1;
+    const size_t perChar = (t.options & ETO_PDY) ? 2 : 1;
     const size_t dxCount = t.chars.size() * perChar;
     if (dxCount > 0 && dxAt <= w.paramBytes && (w.paramBytes - dxAt) / 2 >= dxCount)
         for (size_t i = 0; i < dxCount; ++i)
             t.advances.push_back(GetShort(w.params + dxAt + 2 * i));
     else
-        t.options &= ~uint32_t(kEtoPdy);  // no advances: none to pair
+        t.options &= ~uint32_t(ETO_PDY);  // no advances: none to pair
     return AppendText(*c.recording, t);
 }
 
@@ -134,8 +134,8 @@ Outcome ConvertExtTextOut(WmfConversion& c, const WmfRecord& w)
 WmfFamily WmfTextConversions()
 {
     return {
-        {META_TEXTOUT, 2, ConvertTextOut},
-        {META_EXTTEXTOUT, 8, ConvertExtTextOut},
+        {META_TEXTOUT, kWmfRecordHead + 2, ConvertTextOut},
+        {META_EXTTEXTOUT, kWmfRecordHead + 8, ConvertExtTextOut},
     };
 }
 

@@ -35,14 +35,15 @@ WmfWalk WalkWmfRecords(const uint8_t* data, const WmfHeader& header, const std::
 {
     size_t offset = kWmfHeaderBytes;
     const size_t end = header.bytes;
-    for (uint32_t count = 0; end - offset >= kWmfRecordHeadWords * 2; ++count) {
+    for (uint32_t count = 0; end - offset >= kWmfRecordHead; ++count) {
         const uint64_t bytes = uint64_t(GetDword(data + offset)) * 2;
         const uint16_t function = GetWord(data + offset + 4);
-        if (bytes < kWmfRecordHeadWords * 2 || bytes > end - offset || count >= kMaxMetafileRecords)
+        if (bytes < kWmfRecordHead || bytes > end - offset || count >= kMaxMetafileRecords)
             return WmfWalk::Broken;
         if (function == META_EOF)
             return WmfWalk::Done;
-        const WmfRecord record{function, data + offset + 6, static_cast<size_t>(bytes) - 6};
+        const WmfRecord record{function, data + offset + kWmfRecordHead, static_cast<size_t>(bytes) - kWmfRecordHead,
+                               static_cast<size_t>(bytes)};
         if (!visit(record))
             return WmfWalk::Stopped;
         offset += static_cast<size_t>(bytes);

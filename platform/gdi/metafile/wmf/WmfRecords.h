@@ -23,6 +23,7 @@ struct WmfRecord {
     uint16_t function = 0;
     const uint8_t* params = nullptr;  // after RecordSize and RecordFunction
     size_t paramBytes = 0;
+    size_t size = 0;  // bytes, RecordSize and RecordFunction included
 };
 
 // False unless the data starts with a META_HEADER of type 1 or 2, a 9-word

@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace ZAVTest;
+using namespace ZAV::Meta;
 
 namespace {
 
@@ -23,124 +24,149 @@ TEST(EmfDrawingPlay, EachRecordFamilyDrawsWhereItsGeometrySays)
     } cases[] = {
         // Lines: a line lights its first pixel, not its last.
         {"EMR_POLYLINE16",
-         White().Values(87, {0, 0, 0, 0, 2, P16(2, 5), P16(12, 5)}).Finish(),
+         White().Values(EMR_POLYLINE16, {0, 0, 0, 0, 2, P16(2, 5), P16(12, 5)}).Finish(),
          {{2, 5, kWhite}, {11, 5, kWhite}, {12, 5, kBlack}, {6, 6, kBlack}}},
         {"EMR_POLYLINE",
-         White().Values(4, {0, 0, 0, 0, 2, 2, 5, 12, 5}).Finish(),
+         White().Values(EMR_POLYLINE, {0, 0, 0, 0, 2, 2, 5, 12, 5}).Finish(),
          {{2, 5, kWhite}, {11, 5, kWhite}, {12, 5, kBlack}}},
         {"EMR_MOVETOEX and EMR_LINETO",
-         White().Values(27, {3, 1}).Values(54, {3, 9}).Finish(),
+         White().Values(EMR_MOVETOEX, {3, 1}).Values(EMR_LINETO, {3, 9}).Finish(),
          {{3, 1, kWhite}, {3, 8, kWhite}, {3, 9, kBlack}}},
         {"EMR_POLYLINETO16 from the current position",
-         White().Values(27, {1, 1}).Values(89, {0, 0, 0, 0, 1, P16(1, 10)}).Finish(),
+         White().Values(EMR_MOVETOEX, {1, 1}).Values(EMR_POLYLINETO16, {0, 0, 0, 0, 1, P16(1, 10)}).Finish(),
          {{1, 5, kWhite}}},
         {"EMR_POLYBEZIER16 through its end points",
-         White().Values(85, {0, 0, 0, 0, 4, P16(2, 15), P16(2, 2), P16(17, 2), P16(17, 15)}).Finish(),
+         White().Values(EMR_POLYBEZIER16, {0, 0, 0, 0, 4, P16(2, 15), P16(2, 2), P16(17, 2), P16(17, 15)}).Finish(),
          {{2, 14, kWhite}, {10, 5, kWhite}, {10, 10, kBlack}}},
         {"EMR_POLYBEZIERTO",
-         White().Values(27, {2, 15}).Values(5, {0, 0, 0, 0, 3, 2, 2, 17, 2, 17, 15}).Finish(),
+         White().Values(EMR_MOVETOEX, {2, 15}).Values(EMR_POLYBEZIERTO, {0, 0, 0, 0, 3, 2, 2, 17, 2, 17, 15}).Finish(),
          {{10, 5, kWhite}}},
         // Polygons and both fill modes: nested squares wound the same way.
         {"EMR_POLYGON16",
-         Filled().Values(86, {0, 0, 0, 0, 4, P16(2, 2), P16(10, 2), P16(10, 10), P16(2, 10)}).Finish(),
+         Filled().Values(EMR_POLYGON16, {0, 0, 0, 0, 4, P16(2, 2), P16(10, 2), P16(10, 10), P16(2, 10)}).Finish(),
          {{2, 2, kWhite}, {9, 9, kWhite}, {10, 10, kBlack}}},
         {"EMR_POLYGON",
-         Filled().Values(3, {0, 0, 0, 0, 3, 0, 0, 20, 0, 0, 20}).Finish(),
+         Filled().Values(EMR_POLYGON, {0, 0, 0, 0, 3, 0, 0, 20, 0, 0, 20}).Finish(),
          {{2, 2, kWhite}, {18, 18, kBlack}}},
         {"EMR_POLYPOLYGON16 ALTERNATE",
          Filled()
-             .Values(91, {0, 0, 0, 0, 2, 8, 4, 4, P16(0, 0), P16(18, 0), P16(18, 18), P16(0, 18), P16(6, 6), P16(12, 6),
-                          P16(12, 12), P16(6, 12)})
+             .Values(EMR_POLYPOLYGON16, {0, 0, 0, 0, 2, 8, 4, 4, P16(0, 0), P16(18, 0), P16(18, 18), P16(0, 18),
+                                         P16(6, 6), P16(12, 6), P16(12, 12), P16(6, 12)})
              .Finish(),
          {{2, 2, kWhite}, {9, 9, kBlack}}},
         {"EMR_POLYPOLYGON WINDING",
          Filled()
-             .Values(19, {2})
-             .Values(8, {0, 0, 0, 0, 2, 8, 4, 4, 0, 0, 18, 0, 18, 18, 0, 18, 6, 6, 12, 6, 12, 12, 6, 12})
+             .Values(EMR_SETPOLYFILLMODE, {2})
+             .Values(EMR_POLYPOLYGON, {0, 0, 0, 0, 2, 8, 4, 4, 0, 0, 18, 0, 18, 18, 0, 18, 6, 6, 12, 6, 12, 12, 6, 12})
              .Finish(),
          {{2, 2, kWhite}, {9, 9, kWhite}}},
         // Box shapes.
         {"EMR_RECTANGLE",
-         White().Values(43, {2, 2, 12, 8}).Finish(),
+         White().Values(EMR_RECTANGLE, {2, 2, 12, 8}).Finish(),
          {{2, 2, kWhite}, {11, 7, kWhite}, {12, 8, kBlack}}},
         {"EMR_ELLIPSE",
-         Filled().Values(42, {0, 0, 20, 20}).Finish(),
+         Filled().Values(EMR_ELLIPSE, {0, 0, 20, 20}).Finish(),
          {{10, 10, kWhite}, {1, 1, kBlack}, {10, 1, kWhite}}},
         {"EMR_ROUNDRECT",
-         Filled().Values(44, {0, 0, 20, 20, 10, 10}).Finish(),
+         Filled().Values(EMR_ROUNDRECT, {0, 0, 20, 20, 10, 10}).Finish(),
          {{10, 10, kWhite}, {0, 0, kBlack}, {10, 0, kWhite}}},
         {"EMR_PIE: the quarter counter-clockwise from east to north",
-         Filled().Values(47, {0, 0, 20, 20, 20, 10, 10, 0}).Finish(),
+         Filled().Values(EMR_PIE, {0, 0, 20, 20, 20, 10, 10, 0}).Finish(),
          {{14, 5, kWhite}, {5, 5, kBlack}, {14, 14, kBlack}}},
-        {"EMR_CHORD", Filled().Values(46, {0, 0, 20, 20, 20, 10, 0, 10}).Finish(), {{10, 5, kWhite}, {10, 15, kBlack}}},
+        {"EMR_CHORD",
+         Filled().Values(EMR_CHORD, {0, 0, 20, 20, 20, 10, 0, 10}).Finish(),
+         {{10, 5, kWhite}, {10, 15, kBlack}}},
         {"EMR_ARC",
-         White().Values(45, {0, 0, 20, 20, 20, 10, 0, 10}).Finish(),
+         White().Values(EMR_ARC, {0, 0, 20, 20, 20, 10, 0, 10}).Finish(),
          {{10, 0, kWhite}, {10, 5, kBlack}, {10, 19, kBlack}}},
         {"EMR_SETPIXELV",
-         EmfBuilder(kProbeFrame, kProbeFrame).Values(15, {4, 7, 0x0000FF}).Finish(),
+         EmfBuilder(kProbeFrame, kProbeFrame).Values(EMR_SETPIXELV, {4, 7, 0x0000FF}).Finish(),
          {{4, 7, kRed}, {5, 7, kBlack}}},
         // Objects: a deleted object stays selected; pens have widths.
         {"EMR_CREATEBRUSHINDIRECT, EMR_DELETEOBJECT",
-         Filled().Values(39, {1, 0, 0x0000FF, 0}).Values(37, {1}).Values(40, {1}).Values(43, {0, 0, 5, 5}).Finish(),
+         Filled()
+             .Values(EMR_CREATEBRUSHINDIRECT, {1, 0, 0x0000FF, 0})
+             .Values(EMR_SELECTOBJECT, {1})
+             .Values(EMR_DELETEOBJECT, {1})
+             .Values(EMR_RECTANGLE, {0, 0, 5, 5})
+             .Finish(),
          {{2, 2, kRed}}},
         {"EMR_CREATEBRUSHINDIRECT hatched",
-         Filled().Values(18, {1}).Values(39, {1, 2, 0x0000FF, 0}).Values(37, {1}).Values(43, {0, 0, 8, 8}).Finish(),
+         Filled()
+             .Values(EMR_SETBKMODE, {1})
+             .Values(EMR_CREATEBRUSHINDIRECT, {1, 2, 0x0000FF, 0})
+             .Values(EMR_SELECTOBJECT, {1})
+             .Values(EMR_RECTANGLE, {0, 0, 8, 8})
+             .Finish(),
          {{0, 4, kRed}, {0, 3, kBlack}}},
         {"EMR_CREATEPEN 5 wide",
-         White().Values(38, {1, 0, 5, 0, 0x0000FF}).Values(37, {1}).Values(27, {2, 10}).Values(54, {18, 10}).Finish(),
+         White()
+             .Values(EMR_CREATEPEN, {1, 0, 5, 0, 0x0000FF})
+             .Values(EMR_SELECTOBJECT, {1})
+             .Values(EMR_MOVETOEX, {2, 10})
+             .Values(EMR_LINETO, {18, 10})
+             .Finish(),
          {{10, 8, kRed}, {10, 12, kRed}, {10, 13, kBlack}, {10, 7, kBlack}}},
         {"EMR_EXTCREATEPEN 5 wide, flat caps",
          White()
-             .Values(95, {1, 0, 0, 0, 0, 0x00010200, 5, 0, 0x0000FF, 0, 0})
-             .Values(37, {1})
-             .Values(27, {4, 10})
-             .Values(54, {16, 10})
+             .Values(EMR_EXTCREATEPEN, {1, 0, 0, 0, 0, 0x00010200, 5, 0, 0x0000FF, 0, 0})
+             .Values(EMR_SELECTOBJECT, {1})
+             .Values(EMR_MOVETOEX, {4, 10})
+             .Values(EMR_LINETO, {16, 10})
              .Finish(),
          {{4, 10, kRed}, {3, 10, kBlack}, {15, 12, kRed}, {18, 10, kBlack}}},
         {"stock NULL_PEN draws nothing",
-         EmfBuilder(kProbeFrame, kProbeFrame).Values(37, {kNullPen}).Values(54, {10, 10}).Finish(),
+         EmfBuilder(kProbeFrame, kProbeFrame)
+             .Values(EMR_SELECTOBJECT, {kNullPen})
+             .Values(EMR_LINETO, {10, 10})
+             .Finish(),
          {{0, 0, kBlack}, {5, 5, kBlack}}},
         // World transforms: 2 x scale and a move of 4.
         {"EMR_SETWORLDTRANSFORM",
-         Filled().Values(35, {0x40000000, 0, 0, 0x40000000, 0x40800000, 0x40800000}).Values(43, {0, 0, 3, 3}).Finish(),
+         Filled()
+             .Values(EMR_SETWORLDTRANSFORM, {0x40000000, 0, 0, 0x40000000, 0x40800000, 0x40800000})
+             .Values(EMR_RECTANGLE, {0, 0, 3, 3})
+             .Finish(),
          {{4, 4, kWhite}, {9, 9, kWhite}, {10, 10, kBlack}, {3, 3, kBlack}}},
         {"EMR_MODIFYWORLDTRANSFORM identity",
          Filled()
-             .Values(35, {0x40000000, 0, 0, 0x40000000, 0x40800000, 0x40800000})
-             .Values(36, {0x3F800000, 0, 0, 0x3F800000, 0, 0, 1})
-             .Values(43, {0, 0, 3, 3})
+             .Values(EMR_SETWORLDTRANSFORM, {0x40000000, 0, 0, 0x40000000, 0x40800000, 0x40800000})
+             .Values(EMR_MODIFYWORLDTRANSFORM, {0x3F800000, 0, 0, 0x3F800000, 0, 0, 1})
+             .Values(EMR_RECTANGLE, {0, 0, 3, 3})
              .Finish(),
          {{0, 0, kWhite}, {4, 4, kBlack}}},
         // Paths.
         {"EMR_BEGINPATH ... EMR_FILLPATH",
          Filled()
-             .Values(59, {})
-             .Values(86, {0, 0, 0, 0, 3, P16(0, 0), P16(16, 0), P16(0, 16)})
-             .Values(60, {})
-             .Values(62, {0, 0, 20, 20})
+             .Values(EMR_BEGINPATH, {})
+             .Values(EMR_POLYGON16, {0, 0, 0, 0, 3, P16(0, 0), P16(16, 0), P16(0, 16)})
+             .Values(EMR_ENDPATH, {})
+             .Values(EMR_FILLPATH, {0, 0, 20, 20})
              .Finish(),
          {{2, 2, kWhite}, {15, 15, kBlack}}},
         {"EMR_STROKEPATH",
          White()
-             .Values(59, {})
-             .Values(27, {1, 4})
-             .Values(54, {10, 4})
-             .Values(60, {})
-             .Values(64, {0, 0, 20, 20})
+             .Values(EMR_BEGINPATH, {})
+             .Values(EMR_MOVETOEX, {1, 4})
+             .Values(EMR_LINETO, {10, 4})
+             .Values(EMR_ENDPATH, {})
+             .Values(EMR_STROKEPATH, {0, 0, 20, 20})
              .Finish(),
          {{5, 4, kWhite}, {5, 5, kBlack}}},
         {"EMR_SELECTCLIPPATH",
          Filled()
-             .Values(59, {})
-             .Values(43, {0, 0, 10, 10})
-             .Values(60, {})
-             .Values(67, {RGN_COPY})
-             .Values(43, {0, 0, 20, 20})
+             .Values(EMR_BEGINPATH, {})
+             .Values(EMR_RECTANGLE, {0, 0, 10, 10})
+             .Values(EMR_ENDPATH, {})
+             .Values(EMR_SELECTCLIPPATH, {RGN_COPY})
+             .Values(EMR_RECTANGLE, {0, 0, 20, 20})
              .Finish(),
          {{5, 5, kWhite}, {15, 15, kBlack}}},
         // Regions: two rectangles.
         {"EMR_PAINTRGN",
-         Filled().Values(74, {0, 0, 20, 20, 64, 32, 1, 2, 32, 0, 0, 20, 20, 0, 0, 4, 4, 10, 10, 14, 14}).Finish(),
+         Filled()
+             .Values(EMR_PAINTRGN, {0, 0, 20, 20, 64, 32, 1, 2, 32, 0, 0, 20, 20, 0, 0, 4, 4, 10, 10, 14, 14})
+             .Finish(),
          {{2, 2, kWhite}, {12, 12, kWhite}, {7, 7, kBlack}}},
     };
     for (const auto& c : cases) {
@@ -166,10 +192,10 @@ TEST(EmfDrawingPlay, TextDrawsInTheTextAndBackgroundColours)
     text[76] = 'I', text[78] = 'I';
     const MetaBytes bytes = EmfBuilder(kProbeFrame, kProbeFrame)
                                 .Raw(font)
-                                .Values(37, {1})
-                                .Values(24, {0xFFFFFF})
-                                .Values(25, {0x0000FF})
-                                .Values(18, {2})
+                                .Values(EMR_SELECTOBJECT, {1})
+                                .Values(EMR_SETTEXTCOLOR, {0xFFFFFF})
+                                .Values(EMR_SETBKCOLOR, {0x0000FF})
+                                .Values(EMR_SETBKMODE, {2})
                                 .Raw(text)
                                 .Finish();
     ZAV::TestDeviceSettings settings;
@@ -202,28 +228,34 @@ TEST(EmfDrawingPlay, DamagedRecordsOfEveryFamilyFailThePlayAtTheirOffset)
         MetaBytes bytes;
         DWORD record;
     } cases[] = {
-        {"count past the record", EmfBuilder(kProbeFrame, kProbeFrame).Values(87, {0, 0, 0, 0, 100, 0}).Finish(), 87},
+        {"count past the record",
+         EmfBuilder(kProbeFrame, kProbeFrame).Values(EMR_POLYLINE16, {0, 0, 0, 0, 100, 0}).Finish(), 87},
         {"32-bit count past the record",
-         EmfBuilder(kProbeFrame, kProbeFrame).Values(4, {0, 0, 0, 0, -1, 0, 0}).Finish(), 4},
+         EmfBuilder(kProbeFrame, kProbeFrame).Values(EMR_POLYLINE, {0, 0, 0, 0, -1, 0, 0}).Finish(), 4},
         {"polygon counts not summing to the total",
-         EmfBuilder(kProbeFrame, kProbeFrame).Values(91, {0, 0, 0, 0, 1, 5, 4, 0, 0, 0, 0}).Finish(), 91},
+         EmfBuilder(kProbeFrame, kProbeFrame).Values(EMR_POLYPOLYGON16, {0, 0, 0, 0, 1, 5, 4, 0, 0, 0, 0}).Finish(),
+         91},
         {"polygon count array past the record",
-         EmfBuilder(kProbeFrame, kProbeFrame).Values(8, {0, 0, 0, 0, 0x40000000, 1}).Finish(), 8},
-        {"box record cut short", EmfBuilder(kProbeFrame, kProbeFrame).Values(47, {0, 0, 10, 10}).Finish(), 47},
+         EmfBuilder(kProbeFrame, kProbeFrame).Values(EMR_POLYPOLYGON, {0, 0, 0, 0, 0x40000000, 1}).Finish(), 8},
+        {"box record cut short", EmfBuilder(kProbeFrame, kProbeFrame).Values(EMR_PIE, {0, 0, 10, 10}).Finish(), 47},
         {"style entries past the record",
-         EmfBuilder(kProbeFrame, kProbeFrame).Values(95, {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1000}).Finish(), 95},
+         EmfBuilder(kProbeFrame, kProbeFrame).Values(EMR_EXTCREATEPEN, {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1000}).Finish(),
+         95},
         {"text past the record",
          EmfBuilder(kProbeFrame, kProbeFrame)
-             .Values(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 50, 76, 0, 0, 0, 0, 0, 0})
+             .Values(EMR_EXTTEXTOUTW, {0, 0, 0, 0, 1, 0, 0, 0, 0, 50, 76, 0, 0, 0, 0, 0, 0})
              .Finish(),
          84},
         {"advances past the record",
          EmfBuilder(kProbeFrame, kProbeFrame)
-             .Values(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 76, 0, 0, 0, 0, 0, 400, 65})
+             .Values(EMR_EXTTEXTOUTW, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 76, 0, 0, 0, 0, 0, 400, 65})
              .Finish(),
          84},
         {"region count past the record",
-         EmfBuilder(kProbeFrame, kProbeFrame).Values(74, {0, 0, 20, 20, 48, 32, 1, 9, 0, 0, 0, 0, 0}).Finish(), 74},
+         EmfBuilder(kProbeFrame, kProbeFrame)
+             .Values(EMR_PAINTRGN, {0, 0, 20, 20, 48, 32, 1, 9, 0, 0, 0, 0, 0})
+             .Finish(),
+         74},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.family);
@@ -238,11 +270,11 @@ TEST(EmfDrawingPlay, DamagedRecordsOfEveryFamilyFailThePlayAtTheirOffset)
 TEST(EmfDrawingPlay, ALineUnderATransformThatCannotBeInvertedIsPassedOver)
 {
     const PlayOutcome out = PlayAndProbe(White()
-                                             .Values(35, {0, 0, 0, 0, 0, 0})
-                                             .Values(54, {5, 5})
-                                             .Values(35, {0x3F800000, 0, 0, 0x3F800000, 0, 0})
-                                             .Values(27, {0, 2})
-                                             .Values(54, {10, 2})
+                                             .Values(EMR_SETWORLDTRANSFORM, {0, 0, 0, 0, 0, 0})
+                                             .Values(EMR_LINETO, {5, 5})
+                                             .Values(EMR_SETWORLDTRANSFORM, {0x3F800000, 0, 0, 0x3F800000, 0, 0})
+                                             .Values(EMR_MOVETOEX, {0, 2})
+                                             .Values(EMR_LINETO, {10, 2})
                                              .Finish(),
                                          {{5, 2, kWhite}});
     EXPECT_TRUE(out.played);

@@ -24,6 +24,11 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 // 20 x 20 pixels of the screen stand-in.
 constexpr int32_t kFrame = 529;
 
+// Records no part of the layer plays ([MS-EMF] 2.1.1), and a type past them all.
+constexpr uint32_t EMR_GLSRECORD = 102;
+constexpr uint32_t EMR_EXTESCAPE = 106;
+constexpr uint32_t kPastTheTable = 200;
+
 MetaBytes RedDib()
 {
     return MakeDib(24, 1, 1, [](int, int) { return 0xFF0000u; });
@@ -55,9 +60,17 @@ Played Play(const MetaBytes& bytes)
 TEST(EmfPlayer, IsotropicMappingTakesTheSmallerScaleAndSettingsArePassedOver)
 {
     EmfBuilder emf(kFrame, kFrame);
-    emf.Values(70, {0}).Values(18, {1}).Values(19, {1}).Values(20, {13}).Values(22, {0}).Values(24, {0});
-    emf.Values(25, {0}).Values(21, {4});
-    emf.Values(17, {MM_ISOTROPIC}).Values(9, {10, 10}).Values(11, {20, 40}).Values(12, {2, 0});
+    emf.Values(EMR_GDICOMMENT, {0})
+        .Values(EMR_SETBKMODE, {1})
+        .Values(EMR_SETPOLYFILLMODE, {1})
+        .Values(EMR_SETROP2, {13})
+        .Values(EMR_SETTEXTALIGN, {0})
+        .Values(EMR_SETTEXTCOLOR, {0});
+    emf.Values(EMR_SETBKCOLOR, {0}).Values(EMR_SETSTRETCHBLTMODE, {4});
+    emf.Values(EMR_SETMAPMODE, {MM_ISOTROPIC})
+        .Values(EMR_SETWINDOWEXTEX, {10, 10})
+        .Values(EMR_SETVIEWPORTEXTEX, {20, 40})
+        .Values(EMR_SETVIEWPORTORGEX, {2, 0});
     emf.StretchDIBits(0, 0, 5, 5, 0, 0, 1, 1, RedDib(), 0);
     const Played played = Play(emf.Finish());
     ASSERT_TRUE(played.result);
@@ -74,7 +87,7 @@ MetaBytes DeepSave()
 {
     EmfBuilder emf(kFrame, kFrame);
     for (int i = 0; i < 300; ++i)
-        emf.Values(33, {});
+        emf.Values(EMR_SAVEDC, {});
     return emf.Finish();
 }
 
@@ -109,9 +122,9 @@ TEST(EmfPlayer, RecordsThatCannotBePlayedArePassedOverAndTheNextIsPlayed)
         DWORD passedOver;  // the type the play names as passed over; 0 where another branch may play it
     } cases[] = {
         // Records no player of this layer draws.
-        {"a type past the table", RecordOf(200, {1, 2, 3}), 200},
-        {"EMR_GLSRECORD", RecordOf(102, {0}), 102},
-        {"EMR_EXTESCAPE", RecordOf(106, {0, 0}), 106},
+        {"a type past the table", RecordOf(kPastTheTable, {1, 2, 3}), kPastTheTable},
+        {"EMR_GLSRECORD", RecordOf(EMR_GLSRECORD, {0}), EMR_GLSRECORD},
+        {"EMR_EXTESCAPE", RecordOf(EMR_EXTESCAPE, {0, 0}), EMR_EXTESCAPE},
         {"EMF+ records inside a comment", RecordOf(EMR_GDICOMMENT, {8, 0x2B464D45, 0x00000000}), EMR_GDICOMMENT},
         // Values the records cannot be drawn with.
         {"zero window extent", RecordOf(EMR_SETWINDOWEXTEX, {0, 5}), EMR_SETWINDOWEXTEX},
@@ -126,8 +139,9 @@ TEST(EmfPlayer, RecordsThatCannotBePlayedArePassedOverAndTheNextIsPlayed)
         {"deleting an empty index", RecordOf(EMR_DELETEOBJECT, {5}), 0},
         {"polygon of no figures", RecordOf(EMR_POLYPOLYGON, {0, 0, 0, 0, 0, 0}), EMR_POLYPOLYGON},
         // Records other parts of the layer may come to play.
-        {"text of glyph numbers", RecordOf(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 76, 0x10, 0, 0, 0, 0, 0, 65}), 0},
-        {"pattern brush", RecordOf(94, {1, 0, 0, 0, 0, 0}), 0},
+        {"text of glyph numbers",
+         RecordOf(EMR_EXTTEXTOUTW, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 76, 0x10, 0, 0, 0, 0, 0, 65}), 0},
+        {"pattern brush", RecordOf(EMR_CREATEDIBPATTERNBRUSHPT, {1, 0, 0, 0, 0, 0}), 0},
         {"user-styled pen", RecordOf(EMR_CREATEPEN, {1, 7, 1, 0, 0}), 0},
         {"R2_XORPEN line mix", RecordOf(EMR_SETROP2, {7}), 0},
         {"palette colours", stretch(64, 1), 0},

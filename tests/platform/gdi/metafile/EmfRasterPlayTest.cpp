@@ -20,15 +20,13 @@
 #include <vector>
 
 using namespace ZAVTest;
+using namespace ZAV::Meta;
 
 namespace {
 
 constexpr int32_t kFrame = 529;  // 20 x 20 pixels of the screen stand-in
 constexpr int kSide = 20;
 constexpr uint32_t kOne = 0x3F800000;  // 1.0f
-
-constexpr uint32_t EMR_CREATEBRUSHINDIRECT = 39;
-constexpr uint32_t EMR_SELECTOBJECT = 37;
 
 // The colour a record writes as a COLORREF from 0xRRGGBB.
 uint32_t Ref(uint32_t rgb)
@@ -180,9 +178,9 @@ TEST(EmfRasterPlay, LinesAndFillsMixWithTheSurfaceByTheBinaryMix)
         EmfBuilder emf(kFrame, kFrame);
         Background(emf, kDest);
         SelectSolidBrush(emf, kFill);
-        emf.Values(37, {int32_t(0x80000008)});  // NULL_PEN
-        emf.Values(20, {c.mix});                // EMR_SETROP2
-        emf.Values(43, {2, 2, 10, 10});         // EMR_RECTANGLE
+        emf.Values(EMR_SELECTOBJECT, {int32_t(0x80000008)});  // NULL_PEN
+        emf.Values(EMR_SETROP2, {c.mix});
+        emf.Values(EMR_RECTANGLE, {2, 2, 10, 10});
         const Played played(emf.Finish());
         ASSERT_TRUE(played.Ok());
         EXPECT_EQ(EvaluateRasterFormula(c.formula, kFill, 0, kDest), played.At(5, 5));
@@ -205,7 +203,7 @@ TEST(EmfRasterPlay, ShrinkingCombinesDroppedPixelsAsTheStretchModeSays)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         EmfBuilder emf(kFrame, kFrame);
-        emf.Values(21, {c.mode});  // EMR_SETSTRETCHBLTMODE
+        emf.Values(EMR_SETSTRETCHBLTMODE, {c.mode});
         emf.Raw(BlitRecord(77, 0, 0, 1, 1, SRCCOPY, 0, 0, 4, 1, Stripes(), 0));
         const Played played(emf.Finish());
         ASSERT_TRUE(played.Ok());
@@ -245,9 +243,9 @@ TEST(EmfRasterPlay, PatternBrushesTileFromTheBrushOrigin)
         return y == 0 ? (x == 0 ? 0xFF0000u : 0x00FF00u) : (x == 0 ? 0x0000FFu : 0xFFFFFFu);
     });
     EmfBuilder emf(kFrame, kFrame);
-    emf.Raw(PatternBrushRecord(94, cell, 0)).Values(37, {1});
+    emf.Raw(PatternBrushRecord(94, cell, 0)).Values(EMR_SELECTOBJECT, {1});
     emf.Raw(BlitRecord(76, 0, 0, 8, 8, PATCOPY, 0, 0, 0, 0, {}, 0));
-    emf.Values(13, {1, 0});  // EMR_SETBRUSHORGEX: the cells start one pixel right
+    emf.Values(EMR_SETBRUSHORGEX, {1, 0});  // EMR_SETBRUSHORGEX: the cells start one pixel right
     emf.Raw(BlitRecord(76, 0, 10, 8, 8, PATCOPY, 0, 0, 0, 0, {}, 0));
     const Played played(emf.Finish());
     ASSERT_TRUE(played.Ok());
@@ -263,15 +261,16 @@ TEST(EmfRasterPlay, MonoBrushesDrawInTheTextAndBackgroundColoursAndHatchesHonour
 {
     const MetaBytes mono = MakeDib(1, 2, 1, [](int x, int) { return x == 0 ? 0u : 1u; }, {0x000000, 0xFFFFFF});
     EmfBuilder emf(kFrame, kFrame);
-    emf.Values(24, {int32_t(Ref(0xFF0000))}).Values(25, {int32_t(Ref(0x0000FF))});  // text red, background blue
-    emf.Raw(PatternBrushRecord(93, mono, 2)).Values(37, {1});
+    emf.Values(EMR_SETTEXTCOLOR, {int32_t(Ref(0xFF0000))})
+        .Values(EMR_SETBKCOLOR, {int32_t(Ref(0x0000FF))});  // text red, background blue
+    emf.Raw(PatternBrushRecord(93, mono, 2)).Values(EMR_SELECTOBJECT, {1});
     emf.Raw(BlitRecord(76, 0, 0, 4, 1, PATCOPY, 0, 0, 0, 0, {}, 0));
     // A horizontal hatch (its line on row 4 of each 8-pixel cell) in green,
     // transparent: the gaps keep what is there.
-    emf.Values(18, {TRANSPARENT});
+    emf.Values(EMR_SETBKMODE, {TRANSPARENT});
     SelectSolidBrush(emf, 0x00FF00, BS_HATCHED, HS_HORIZONTAL);
-    emf.Values(37, {int32_t(0x80000008)});
-    emf.Values(43, {0, 2, 8, 10});
+    emf.Values(EMR_SELECTOBJECT, {int32_t(0x80000008)});
+    emf.Values(EMR_RECTANGLE, {0, 2, 8, 10});
     const Played played(emf.Finish());
     ASSERT_TRUE(played.Ok());
     played.Expect({{0, 0, 0xFF0000u}, {1, 0, 0x0000FFu}, {3, 4, 0x00FF00u}, {3, 5, 0x000000u}});
@@ -326,7 +325,6 @@ TEST(EmfRasterPlay, ParallelogramBlitsMapTheSourceOntoTheirCorners)
 // corners land on; each pixel inside takes the nearest source pixel.
 TEST(EmfRasterPlay, BitmapsUnderATurningOrShearingTransformFillTheirParallelogram)
 {
-    constexpr uint32_t kSetWorldTransform = 35, kStretchBlt = 77, kTransparentBlt = 116;
     constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
     const int32_t one = FloatBits(1), minusOne = FloatBits(-1), ten = FloatBits(10), two = FloatBits(2);
     const int32_t half = FloatBits(0.5f);
@@ -364,25 +362,25 @@ TEST(EmfRasterPlay, BitmapsUnderATurningOrShearingTransformFillTheirParallelogra
         {"EMR_STRETCHBLT sheared",
          shear,
          false,
-         kStretchBlt,
+         EMR_STRETCHBLT,
          SRCCOPY,
          {{0, 0, kRed}, {3, 0, kBlue}, {4, 0, kWhite}, {0, 1, kWhite}, {1, 1, kRed}, {4, 1, kBlue}, {5, 1, kWhite}}},
         {"EMR_STRETCHBLT of SRCINVERT turned: the surface combined",
          quarterTurn,
          false,
-         kStretchBlt,
+         EMR_STRETCHBLT,
          SRCINVERT,
          {{9, 2, 0x00FFFF}, {9, 5, 0xFFFF00}, {10, 3, kWhite}}},
         {"EMR_TRANSPARENTBLT turned: red left out",
          quarterTurn,
          false,
-         kTransparentBlt,
+         EMR_TRANSPARENTBLT,
          Ref(kRed),
          {{9, 2, kWhite}, {9, 5, kBlue}}},
         {"EMR_STRETCHBLT of MERGECOPY turned: the pattern's operations pass over",
          quarterTurn,
          false,
-         kStretchBlt,
+         EMR_STRETCHBLT,
          MERGECOPY,
          {{9, 2, kWhite}, {9, 5, kWhite}}},
     };
@@ -390,7 +388,7 @@ TEST(EmfRasterPlay, BitmapsUnderATurningOrShearingTransformFillTheirParallelogra
         SCOPED_TRACE(c.name);
         EmfBuilder emf(kFrame, kFrame);
         Background(emf, kWhite);
-        emf.Values(kSetWorldTransform, c.transform);
+        emf.Values(EMR_SETWORLDTRANSFORM, c.transform);
         if (c.dibits)
             emf.StretchDIBits(0, 0, 4, 2, 0, 0, 2, 1, pair, 0, c.rop);
         else
@@ -424,10 +422,10 @@ TEST(EmfRasterPlay, GradientsInterpolateBetweenTheirVertices)
     EmfBuilder emf(kFrame, kFrame);
     // EMR_GRADIENTFILL: two vertices, one rectangle, across; red at x 0,
     // blue at x 10 (colours in 16 bits).
-    emf.Values(118, {0, 0, 10, 2, 2, 1, 0, 0, 0, 0xFF00, 0, 10, 2, 0, 0xFF00, 0, 1});
+    emf.Values(EMR_GRADIENTFILL, {0, 0, 10, 2, 2, 1, 0, 0, 0, 0xFF00, 0, 10, 2, 0, 0xFF00, 0, 1});
     // A triangle, all three corners green.
     const int32_t green = static_cast<int32_t>(0xFF000000u);  // red 0, green 0xFF00
-    emf.Values(118, {0, 4, 12, 16, 3, 1, 2, 0, 4, green, 0, 12, 4, green, 0, 0, 16, green, 0, 0, 1, 2});
+    emf.Values(EMR_GRADIENTFILL, {0, 4, 12, 16, 3, 1, 2, 0, 4, green, 0, 12, 4, green, 0, 0, 16, green, 0, 0, 1, 2});
     const Played played(emf.Finish());
     ASSERT_TRUE(played.Ok());
     played.Expect({{0, 0, 0xF2000Cu}, {9, 1, 0x0C00F2u}, {2, 6, 0x00FF00u}, {11, 14, 0x000000u}});
@@ -442,7 +440,7 @@ void ClipToThreeStrips(EmfBuilder& emf)
                                    4 * int32_t(strips.size()),      0,        0,  15, 20};
     record.insert(record.end(), strips.begin(), strips.end());
     MetaBytes r;
-    Put32(r, 75), Put32(r, uint32_t(8 + 4 * record.size()));
+    Put32(r, EMR_EXTSELECTCLIPRGN), Put32(r, uint32_t(8 + 4 * record.size()));
     for (int32_t v : record)
         Put32(r, uint32_t(v));
     emf.Raw(r);
@@ -465,12 +463,12 @@ TEST(EmfRasterPlay, EveryPixelWriterKeepsToAClipOfSeveralRectangles)
          [&](EmfBuilder& e) { e.Raw(BlitRecord(114, 0, 0, 20, 20, 255u << 16, 0, 0, 3, 3, red, 0)); }},
         {"EMR_GRADIENTFILL of a rectangle",
          [](EmfBuilder& e) {
-             e.Values(118, {0, 0, 20, 20, 2, 1, 0, 0, 0, kRedVertex, 0, 20, 20, kRedVertex, 0, 0, 1});
+             e.Values(EMR_GRADIENTFILL, {0, 0, 20, 20, 2, 1, 0, 0, 0, kRedVertex, 0, 20, 20, kRedVertex, 0, 0, 1});
          }},
         {"EMR_GRADIENTFILL of a triangle",
          [](EmfBuilder& e) {
-             e.Values(118, {0,  0, 40,         40, 3, 1,  2,          0, 0, kRedVertex, 0,
-                            40, 0, kRedVertex, 0,  0, 40, kRedVertex, 0, 0, 1,          2});
+             e.Values(EMR_GRADIENTFILL, {0,  0, 40,         40, 3, 1,  2,          0, 0, kRedVertex, 0,
+                                         40, 0, kRedVertex, 0,  0, 40, kRedVertex, 0, 0, 1,          2});
          }},
         {"EMR_PLGBLT",
          [&](EmfBuilder& e) {
@@ -488,7 +486,7 @@ TEST(EmfRasterPlay, EveryPixelWriterKeepsToAClipOfSeveralRectangles)
         {"EMR_RECTANGLE through the drawing layer",
          [](EmfBuilder& e) {
              e.Values(EMR_SELECTOBJECT, {int32_t(0x80000008)});  // NULL_PEN
-             e.Values(43, {0, 0, 21, 21});
+             e.Values(EMR_RECTANGLE, {0, 0, 21, 21});
          }},
     };
     for (const auto& c : cases) {

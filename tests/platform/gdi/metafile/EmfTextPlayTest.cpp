@@ -12,13 +12,11 @@
 #include <vector>
 
 using namespace ZAVTest;
+using namespace ZAV::Meta;
 
 namespace {
 
 constexpr int kWidth = 64, kHeight = 32;
-constexpr uint32_t kSetBkMode = 18, kSetTextAlign = 22, kSetTextColor = 24, kSetBkColor = 25, kMoveTo = 27;
-constexpr uint32_t kSelectObject = 37, kExtTextOutW = 84, kExtTextOutA = 83, kSmallTextOut = 108;
-constexpr uint32_t kPolyTextOutW = 97;
 constexpr uint32_t TA_BASELINE_ = 24, TA_RIGHT_ = 2, TA_UPDATECP_ = 1;
 constexpr uint32_t ETO_OPAQUE_ = 2, ETO_CLIPPED_ = 4, ETO_GLYPH_INDEX_ = 0x10;
 
@@ -35,7 +33,7 @@ struct FontSpec {
 MetaBytes FontRecord(const FontSpec& f)
 {
     MetaBytes r;
-    Put32(r, 82), Put32(r, 104), Put32(r, 1);
+    Put32(r, EMR_EXTCREATEFONTINDIRECTW), Put32(r, 104), Put32(r, 1);
     Put32(r, uint32_t(f.height)), Put32(r, uint32_t(f.width)), Put32(r, uint32_t(f.escapement));
     Put32(r, uint32_t(f.escapement)), Put32(r, uint32_t(f.weight));
     r.push_back(f.italic), r.push_back(f.underline), r.push_back(f.strikeOut), r.push_back(0);
@@ -69,7 +67,7 @@ MetaBytes TextW(int32_t x, int32_t y, const std::u16string& text, uint32_t optio
                 const std::vector<int32_t>& advances = {})
 {
     MetaBytes r(76, 0);
-    Patch32(r, 0, kExtTextOutW);
+    Patch32(r, 0, EMR_EXTTEXTOUTW);
     PutEmrText(r, 36, x, y, text, options, rect, advances, 76);
     Patch32(r, 4, uint32_t(r.size()));
     return r;
@@ -80,7 +78,10 @@ MetaBytes TextW(int32_t x, int32_t y, const std::u16string& text, uint32_t optio
 MetaBytes Picture(const FontSpec& font, const std::function<void(EmfBuilder&)>& records)
 {
     EmfBuilder emf(kWidth * 100, kHeight * 100, 1000, 1000, 1000, 1000);
-    emf.Raw(FontRecord(font)).Values(kSelectObject, {1}).Values(kSetTextColor, {0xFFFFFF}).Values(kSetBkMode, {1});
+    emf.Raw(FontRecord(font))
+        .Values(EMR_SELECTOBJECT, {1})
+        .Values(EMR_SETTEXTCOLOR, {0xFFFFFF})
+        .Values(EMR_SETBKMODE, {1});
     records(emf);
     return emf.Finish();
 }
@@ -173,7 +174,7 @@ TEST(EmfTextPlay, FontAttributesShapeTheLetters)
 TEST(EmfTextPlay, UnderlineAndStrikeOutRunAcrossTheText)
 {
     // Two spaces: any ink is a line. The baseline at y = 20.
-    const auto spaces = [](EmfBuilder& emf) { emf.Values(kSetTextAlign, {TA_BASELINE_}).Raw(TextW(4, 20, u"  ")); };
+    const auto spaces = [](EmfBuilder& emf) { emf.Values(EMR_SETTEXTALIGN, {TA_BASELINE_}).Raw(TextW(4, 20, u"  ")); };
     FontSpec underline;
     underline.underline = true;
     const Drawn under = Draw(Picture(underline, spaces));
@@ -195,13 +196,13 @@ TEST(EmfTextPlay, AlignmentAdvancesAndOptionsPlaceTheText)
         std::function<void(const Drawn&)> check;
     } cases[] = {
         {"TA_BASELINE: the letters stand on the reference point",
-         [](EmfBuilder& emf) { emf.Values(kSetTextAlign, {TA_BASELINE_}).Raw(TextW(4, 20, u"HH")); },
+         [](EmfBuilder& emf) { emf.Values(EMR_SETTEXTALIGN, {TA_BASELINE_}).Raw(TextW(4, 20, u"HH")); },
          [](const Drawn& d) {
              EXPECT_LE(d.InkOf(kWhite).bottom, 20);
              EXPECT_GE(d.InkOf(kWhite).bottom, 18);
          }},
         {"TA_RIGHT: the text ends at the reference point",
-         [](EmfBuilder& emf) { emf.Values(kSetTextAlign, {TA_RIGHT_}).Raw(TextW(60, 4, u"HH")); },
+         [](EmfBuilder& emf) { emf.Values(EMR_SETTEXTALIGN, {TA_RIGHT_}).Raw(TextW(60, 4, u"HH")); },
          [](const Drawn& d) {
              EXPECT_LE(d.InkOf(kWhite).right, 60);
              EXPECT_GE(d.InkOf(kWhite).right, 55);
@@ -213,7 +214,7 @@ TEST(EmfTextPlay, AlignmentAdvancesAndOptionsPlaceTheText)
          [](const Drawn& d) { EXPECT_GE(d.InkOf(kWhite).Width(), 40); }},
         {"TA_UPDATECP: from the current position, each text after the last",
          [](EmfBuilder& emf) {
-             emf.Values(kSetTextAlign, {TA_UPDATECP_}).Values(kMoveTo, {4, 4});
+             emf.Values(EMR_SETTEXTALIGN, {TA_UPDATECP_}).Values(EMR_MOVETOEX, {4, 4});
              emf.Raw(TextW(50, 4, u"H")).Raw(TextW(50, 4, u"H"));
          },
          [](const Drawn& d) {
@@ -222,7 +223,7 @@ TEST(EmfTextPlay, AlignmentAdvancesAndOptionsPlaceTheText)
          }},
         {"ETO_OPAQUE fills its rectangle in the background colour",
          [](EmfBuilder& emf) {
-             emf.Values(kSetBkColor, {0x0000FF}).Raw(TextW(4, 4, u"H", ETO_OPAQUE_, RECT{0, 0, 40, 30}));
+             emf.Values(EMR_SETBKCOLOR, {0x0000FF}).Raw(TextW(4, 4, u"H", ETO_OPAQUE_, RECT{0, 0, 40, 30}));
          },
          [](const Drawn& d) {
              const Ink red = d.InkOf(kRed);
@@ -241,7 +242,7 @@ TEST(EmfTextPlay, AlignmentAdvancesAndOptionsPlaceTheText)
         {"EMR_EXTTEXTOUTA",
          [](EmfBuilder& emf) {
              MetaBytes r(80, 0);
-             Patch32(r, 0, kExtTextOutA), Patch32(r, 4, 80);
+             Patch32(r, 0, EMR_EXTTEXTOUTA), Patch32(r, 4, 80);
              Patch32(r, 36, 4), Patch32(r, 40, 4), Patch32(r, 44, 2), Patch32(r, 48, 76);
              r[76] = 'H', r[77] = 'H';
              emf.Raw(r);
@@ -249,13 +250,13 @@ TEST(EmfTextPlay, AlignmentAdvancesAndOptionsPlaceTheText)
          [](const Drawn& d) { EXPECT_GT(d.InkOf(kWhite).count, 20); }},
         {"EMR_SMALLTEXTOUT of 8-bit characters without a rectangle",
          [](EmfBuilder& emf) {
-             emf.Values(kSmallTextOut, {4, 4, 2, 0x300, 1, 0, 0, 0x4848});
+             emf.Values(EMR_SMALLTEXTOUT, {4, 4, 2, 0x300, 1, 0, 0, 0x4848});
          },
          [](const Drawn& d) { EXPECT_GT(d.InkOf(kWhite).count, 20); }},
         {"EMR_POLYTEXTOUTW: two strings",
          [](EmfBuilder& emf) {
              MetaBytes r(40 + 80, 0);
-             Patch32(r, 0, kPolyTextOutW), Patch32(r, 36, 2);
+             Patch32(r, 0, EMR_POLYTEXTOUTW), Patch32(r, 36, 2);
              PutEmrText(r, 40, 2, 4, u"H", 0, {}, {}, 120);
              PutEmrText(r, 80, 44, 4, u"H", 0, {}, {}, 124);
              Patch32(r, 4, uint32_t(r.size()));
@@ -309,7 +310,7 @@ TEST(EmfTextPlay, GlyphNumbersDrawInTheNamedFaceOnlyWhenItIsInstalled)
     missing.face = "No Such Face At All";
     const Drawn absent = Draw(Picture(missing, text));
     EXPECT_TRUE(absent.outcome.played);
-    EXPECT_EQ(std::vector<DWORD>{kExtTextOutW}, absent.outcome.passedOver);
+    EXPECT_EQ(std::vector<DWORD>{EMR_EXTTEXTOUTW}, absent.outcome.passedOver);
     EXPECT_EQ(0, absent.InkOf(kWhite).count);
 }
 
@@ -320,7 +321,7 @@ TEST(EmfTextPlay, TextStringsAndAdvancesPastTheRecordAreDamaged)
     MetaBytes pastAdvances = TextW(4, 4, u"HH", 0, {}, {5, 5});
     Patch32(pastAdvances, 72, 4000);
     MetaBytes polyPast(40, 0);
-    Patch32(polyPast, 0, kPolyTextOutW), Patch32(polyPast, 4, 40), Patch32(polyPast, 36, 3);
+    Patch32(polyPast, 0, EMR_POLYTEXTOUTW), Patch32(polyPast, 4, 40), Patch32(polyPast, 36, 3);
     for (const MetaBytes& record : {pastString, pastAdvances, polyPast}) {
         const Drawn d = Draw(Picture(FontSpec{}, [&](EmfBuilder& emf) { emf.Raw(record); }));
         EXPECT_FALSE(d.outcome.played);

@@ -17,6 +17,7 @@
 #include <string>
 
 using namespace ZAVTest;
+using namespace ZAV::Meta;
 
 namespace {
 
@@ -32,10 +33,11 @@ const METAFILEPICT kPicture{MM_ANISOTROPIC, 212, 212, nullptr};
 WmfBuilder Picture()
 {
     WmfBuilder wmf;
-    wmf.Record(0x020C, {8, 8}).Record(0x0102, {1});
+    wmf.Record(META_SETWINDOWEXT, {8, 8}).Record(META_SETBKMODE, {1});
     // ColorUsage, ScanCount 4, StartScan 0, yDib, xDib, Height, Width, yDest, xDest.
-    wmf.Record(0x0D33, {0, 4, 0, 0, 0, 4, 8, 4, 0}, MakeDib(24, 8, 4, [](int, int) { return 0xFF0000u; }));
-    wmf.Record(0x0B41, {0x0020, 0x00CC, 2, 2, 0, 0, 8, 4, 0, 4}, MakeDib(24, 2, 2, [](int, int) { return 0x0000FFu; }));
+    wmf.Record(META_SETDIBTODEV, {0, 4, 0, 0, 0, 4, 8, 4, 0}, MakeDib(24, 8, 4, [](int, int) { return 0xFF0000u; }));
+    wmf.Record(META_DIBSTRETCHBLT, {0x0020, 0x00CC, 2, 2, 0, 0, 8, 4, 0, 4},
+               MakeDib(24, 2, 2, [](int, int) { return 0x0000FFu; }));
     return wmf;
 }
 
@@ -144,13 +146,12 @@ constexpr uint32_t U(int v)
 // two scans: (1, 1)-(3, 2) and (2, 2)-(6, 4).
 WmfBuilder& WithRegion(WmfBuilder& wmf)
 {
-    return wmf.Record(0x020C, {8, 8}).Record(0x06FF, {0, 6, 0, 0, 44, 2, 4, 1, 1, 6, 4, 2,
-                                                      1, 2, 1, 3, 2,  2, 2, 4, 2, 6, 2});
+    return wmf.Record(META_SETWINDOWEXT, {8, 8}).Record(META_CREATEREGION, {0, 6, 0, 0, 44, 2, 4, 1, 1, 6, 4, 2,
+                                                                            1, 2, 1, 3, 2,  2, 2, 4, 2, 6, 2});
 }
 
 TEST(WmfConvert, OldStyleRecordsBecomeTheEnhancedRecordsThatSetOrDrawTheSame)
 {
-    using namespace ZAV::Meta;
     const MetaBytes pattern =
         MakeDib(1, 8, 8, [](int x, int y) { return uint32_t((x + y) % 2); }, {0x000000, 0xFFFFFF});
     const MetaBytes colours = MakeDib(24, 2, 2, [](int, int) { return 0x00FF00u; });
@@ -166,72 +167,88 @@ TEST(WmfConvert, OldStyleRecordsBecomeTheEnhancedRecordsThatSetOrDrawTheSame)
         // The window starts at (0, 0) and the picture's window is 8 x 8 units
         // over 8 x 8 pixels: an offset and a scale act on those.
         {"META_OFFSETWINDOWORG",
-         WmfBuilder().Record(0x020B, {2, 3}).Record(0x020F, {-5, 4}),
+         WmfBuilder().Record(META_SETWINDOWORG, {2, 3}).Record(META_OFFSETWINDOWORG, {-5, 4}),
          EMR_SETWINDOWORGEX,
          1,
          {7, U(-3)}},
-        {"META_OFFSETVIEWPORTORG", WmfBuilder().Record(0x0211, {6, 1}), EMR_SETVIEWPORTORGEX, 0, {1, 6}},
+        {"META_OFFSETVIEWPORTORG",
+         WmfBuilder().Record(META_OFFSETVIEWPORTORG, {6, 1}),
+         EMR_SETVIEWPORTORGEX,
+         0,
+         {1, 6}},
         {"META_SCALEWINDOWEXT",
-         WmfBuilder().Record(0x020C, {8, 8}).Record(0x0410, {2, 1, 1, 3}),
+         WmfBuilder().Record(META_SETWINDOWEXT, {8, 8}).Record(META_SCALEWINDOWEXT, {2, 1, 1, 3}),
          EMR_SETWINDOWEXTEX,
          1,
          {24, 4}},
-        {"META_SCALEVIEWPORTEXT", WmfBuilder().Record(0x0412, {1, 2, 4, 2}), EMR_SETVIEWPORTEXTEX, 1, {4, 16}},
-        {"META_EXCLUDECLIPRECT", WmfBuilder().Record(0x0415, {4, 3, 2, 1}), EMR_EXCLUDECLIPRECT, 0, {1, 2, 3, 4}},
-        {"META_OFFSETCLIPRGN", WmfBuilder().Record(0x0220, {-2, 5}), EMR_OFFSETCLIPRGN, 0, {5, U(-2)}},
+        {"META_SCALEVIEWPORTEXT",
+         WmfBuilder().Record(META_SCALEVIEWPORTEXT, {1, 2, 4, 2}),
+         EMR_SETVIEWPORTEXTEX,
+         1,
+         {4, 16}},
+        {"META_EXCLUDECLIPRECT",
+         WmfBuilder().Record(META_EXCLUDECLIPRECT, {4, 3, 2, 1}),
+         EMR_EXCLUDECLIPRECT,
+         0,
+         {1, 2, 3, 4}},
+        {"META_OFFSETCLIPRGN", WmfBuilder().Record(META_OFFSETCLIPRGN, {-2, 5}), EMR_OFFSETCLIPRGN, 0, {5, U(-2)}},
         {"META_SELECTCLIPREGION of a region",
-         WmfBuilder(region).Record(0x012C, {0}),
+         WmfBuilder(region).Record(META_SELECTCLIPREGION, {0}),
          EMR_EXTSELECTCLIPRGN,
          0,
          {64, U(RGN_COPY), 32, 1, 2, 32, 1, 1, 6, 4, 1, 1, 3, 2, 2, 2, 6, 4}},
         {"META_SELECTCLIPREGION of no region",
-         WmfBuilder().Record(0x012C, {0}),
+         WmfBuilder().Record(META_SELECTCLIPREGION, {0}),
          EMR_EXTSELECTCLIPRGN,
          0,
          {0, U(RGN_COPY)}},
         {"META_SELECTOBJECT of a region",
-         WmfBuilder(region).Record(0x012D, {0}),
+         WmfBuilder(region).Record(META_SELECTOBJECT, {0}),
          EMR_EXTSELECTCLIPRGN,
          0,
          {64, U(RGN_COPY)}},
         {"META_FILLREGION",
-         WmfBuilder(region).Record(0x02FC, {0, 0xFF, 0, 0}).Record(0x0228, {0, 1}),
+         WmfBuilder(region).Record(META_CREATEBRUSHINDIRECT, {0, 0xFF, 0, 0}).Record(META_FILLREGION, {0, 1}),
          EMR_FILLRGN,
          0,
          {0, 0, 0, 0, 64, 2, 32, 1, 2}},
         {"META_FRAMEREGION",
-         WmfBuilder(region).Record(0x02FC, {0, 0xFF, 0, 0}).Record(0x0429, {0, 1, 3, 2}),
+         WmfBuilder(region).Record(META_CREATEBRUSHINDIRECT, {0, 0xFF, 0, 0}).Record(META_FRAMEREGION, {0, 1, 3, 2}),
          EMR_FRAMERGN,
          0,
          {0, 0, 0, 0, 64, 2, 2, 3, 32}},
-        {"META_FLOODFILL", WmfBuilder().Record(0x0419, {0x00FF, 0x0000, 5, 6}), EMR_EXTFLOODFILL, 0, {6, 5, 0xFF, 0}},
+        {"META_FLOODFILL",
+         WmfBuilder().Record(META_FLOODFILL, {0x00FF, 0x0000, 5, 6}),
+         EMR_EXTFLOODFILL,
+         0,
+         {6, 5, 0xFF, 0}},
         {"META_EXTFLOODFILL surface",
-         WmfBuilder().Record(0x0548, {1, 0x00FF, 0x0000, 5, 6}),
+         WmfBuilder().Record(META_EXTFLOODFILL, {1, 0x00FF, 0x0000, 5, 6}),
          EMR_EXTFLOODFILL,
          0,
          {6, 5, 0xFF, 1}},
         {"META_PATBLT",
-         WmfBuilder().Record(0x061D, {0x0021, 0x00F0, 3, 4, 2, 1}),
+         WmfBuilder().Record(META_PATBLT, {0x0021, 0x00F0, 3, 4, 2, 1}),
          EMR_BITBLT,
          0,
          {0, 0, 0, 0, 1, 2, 4, 3, 0x00F00021}},
         {"META_DIBBITBLT without a DIB",
-         WmfBuilder().Record(0x0940, {0x0062, 0x0042, 0, 0, 0, 2, 3, 4, 5}),
+         WmfBuilder().Record(META_DIBBITBLT, {0x0062, 0x0042, 0, 0, 0, 2, 3, 4, 5}),
          EMR_BITBLT,
          0,
          {0, 0, 0, 0, 5, 4, 3, 2, 0x00420062}},
         {"META_STRETCHDIB of another raster operation",
-         WmfBuilder().Record(0x0F43, {0x0046, 0x0066, 0, 2, 2, 0, 0, 2, 2, 0, 0}, colours),
+         WmfBuilder().Record(META_STRETCHDIB, {0x0046, 0x0066, 0, 2, 2, 0, 0, 2, 2, 0, 0}, colours),
          EMR_STRETCHDIBITS,
          0,
          {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00660046, 2, 2}},
         {"META_DIBCREATEPATTERNBRUSH",
-         WmfBuilder().Record(0x0142, {5, 0}, pattern),
+         WmfBuilder().Record(META_DIBCREATEPATTERNBRUSH, {5, 0}, pattern),
          EMR_CREATEDIBPATTERNBRUSHPT,
          0,
          {1, 0, 32, 48, 80, 32}},
         {"META_DIBCREATEPATTERNBRUSH BS_PATTERN",
-         WmfBuilder().Record(0x0142, {3, 1}, pattern),
+         WmfBuilder().Record(META_DIBCREATEPATTERNBRUSH, {3, 1}, pattern),
          EMR_CREATEMONOBRUSH,
          0,
          {1, 0, 32, 48, 80, 32}},
@@ -240,9 +257,9 @@ TEST(WmfConvert, OldStyleRecordsBecomeTheEnhancedRecordsThatSetOrDrawTheSame)
         // top-down DIB with those two colours.
         {"META_BITBLT of a monochrome Bitmap16",
          WmfBuilder()
-             .Record(0x0209, {0x00FF, 0})
-             .Record(0x0201, {0, 0x00FF})
-             .Record(0x0922, {0x0020, 0x00CC, 0, 1, 2, 2, 3, 4, 0, 2, 2, 2, 0x0101, 0x0040, 0x0080}),
+             .Record(META_SETTEXTCOLOR, {0x00FF, 0})
+             .Record(META_SETBKCOLOR, {0, 0x00FF})
+             .Record(META_BITBLT, {0x0020, 0x00CC, 0, 1, 2, 2, 3, 4, 0, 2, 2, 2, 0x0101, 0x0040, 0x0080}),
          EMR_BITBLT,
          0,
          {0,          0,          0, 0, 4,        3, 2,   2,          0x00CC0020, 1,    0,   0x3F800000, 0,
@@ -251,12 +268,12 @@ TEST(WmfConvert, OldStyleRecordsBecomeTheEnhancedRecordsThatSetOrDrawTheSame)
         // The colours saved with the state come back with it.
         {"META_BITBLT after META_RESTOREDC",
          WmfBuilder()
-             .Record(0x0209, {0x00FF, 0})
-             .Record(0x001E, {})
-             .Record(0x0209, {0xFF00, 0})
-             .Record(0x0201, {0, 0x00FF})
-             .Record(0x0127, {-1})
-             .Record(0x0922, {0x0020, 0x00CC, 0, 0, 1, 1, 0, 0, 0, 1, 1, 2, 0x0101, 0}),
+             .Record(META_SETTEXTCOLOR, {0x00FF, 0})
+             .Record(META_SAVEDC, {})
+             .Record(META_SETTEXTCOLOR, {0xFF00, 0})
+             .Record(META_SETBKCOLOR, {0, 0x00FF})
+             .Record(META_RESTOREDC, {-1})
+             .Record(META_BITBLT, {0x0020, 0x00CC, 0, 0, 1, 1, 0, 0, 0, 1, 1, 2, 0x0101, 0}),
          EMR_BITBLT,
          0,
          {0, 0,     0,          0, 0, 0,        1, 1,   0x00CC0020, 0,          0,         0x3F800000,
@@ -265,14 +282,14 @@ TEST(WmfConvert, OldStyleRecordsBecomeTheEnhancedRecordsThatSetOrDrawTheSame)
         // Rows of 16 pixels take one word each ([MS-WMF] 2.2.2.1), whatever
         // WidthBytes (4) says: the second row is 0xFFFF, not the padding after.
         {"META_BITBLT of a Bitmap16 whose WidthBytes pass its rows",
-         WmfBuilder().Record(0x0922, {0x0020, 0x00CC, 0, 0, 2, 16, 0, 0, 0, 16, 2, 4, 0x0101, 0, 0xFFFF, 0, 0}),
+         WmfBuilder().Record(META_BITBLT, {0x0020, 0x00CC, 0, 0, 2, 16, 0, 0, 0, 16, 2, 4, 0x0101, 0, 0xFFFF, 0, 0}),
          EMR_BITBLT,
          0,
          {0,          0,          0, 0, 0,        0, 16,  2,  0x00CC0020, 0, 0,         0x3F800000, 0,
           0,          0x3F800000, 0, 0, 0xFFFFFF, 0, 100, 48, 148,        8, 40,        16,         U(-2),
           0x00010001, 0,          0, 0, 0,        2, 0,   0,  0x00FFFFFF, 0, 0x0000FFFF}},
         {"META_STRETCHBLT of a 24-bit Bitmap16",
-         WmfBuilder().Record(0x0B23,
+         WmfBuilder().Record(META_STRETCHBLT,
                              {0x0046, 0x0066, 1, 2, 0, 0, 4, 6, 1, 2, 0, 2, 1, 6, 0x1801, 0x2211, 0x4433, 0x6655}),
          EMR_STRETCHBLT,
          0,
@@ -286,40 +303,47 @@ TEST(WmfConvert, OldStyleRecordsBecomeTheEnhancedRecordsThatSetOrDrawTheSame)
          0,
          {1, 0, 32, 48, 80, 32, 40, 8, U(-8), 0x00010001, 0, 0, 0, 0, 2, 0, 0, 0xFFFFFF, 0xFF, 0}},
         {"META_CREATEPATTERNBRUSH of 24 bits",
-         WmfBuilder().Record(0x01F9,
+         WmfBuilder().Record(META_CREATEPATTERNBRUSH,
                              {0, 2, 2, 6, 0x1801, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00FF, 0, 0xFF00, 0, 0x0000, 0xFF}),
          EMR_CREATEDIBPATTERNBRUSHPT,
          0,
          {1, 0, 32, 40, 72, 16, 40, 2, U(-2), 0x00180001, 0, 0, 0, 0, 0, 0, 0x000000FF, 0x0000FF00, 0, 0x000000FF}},
-        {"META_SETROP2", WmfBuilder().Record(0x0104, {7}), EMR_SETROP2, 0, {7}},
+        {"META_SETROP2", WmfBuilder().Record(META_SETROP2, {7}), EMR_SETROP2, 0, {7}},
         {"META_EXTTEXTOUT with every option",
-         WmfBuilder().Record(0x0A32, {5, 4, 3, 0x2006, 1, 2, 30, 40, 'A' | (0x80 << 8), 0x93, 10, 1, 11, 2, 12, 3}),
+         WmfBuilder().Record(META_EXTTEXTOUT,
+                             {5, 4, 3, 0x2006, 1, 2, 30, 40, 'A' | (0x80 << 8), 0x93, 10, 1, 11, 2, 12, 3}),
          EMR_EXTTEXTOUTW,
          0,
          {0, 0,  0,  0,  1,          0x3F800000, 0x3F800000, 4, 5,  3, 76, 0x2006, 1,
           2, 30, 40, 84, 0x20AC0041, 0x201C,     10,         1, 11, 2, 12, 3}},
         {"META_TEXTOUT",
-         WmfBuilder().Record(0x0521, {2, 'O' | ('K' << 8), 7, 6}),
+         WmfBuilder().Record(META_TEXTOUT, {2, 'O' | ('K' << 8), 7, 6}),
          EMR_EXTTEXTOUTW,
          0,
          {0, 0, 0, 0, 1, 0x3F800000, 0x3F800000, 6, 7, 2, 76, 0, 0, 0, 0, 0, 0, 'O' | ('K' << 16)}},
         {"META_CREATEPALETTE",
-         WmfBuilder().Record(0x00F7, {0x300, 2, 0x0201, 0x0003, 0x0504, 0x0006}),
+         WmfBuilder().Record(META_CREATEPALETTE, {0x300, 2, 0x0201, 0x0003, 0x0504, 0x0006}),
          EMR_CREATEPALETTE,
          0,
          {1, 0x00020300, 0x00030201, 0x00060504}},
         {"META_SETPALENTRIES",
-         WmfBuilder().Record(0x00F7, {0x300, 1, 0, 0}).Record(0x0234, {0}).Record(0x0037, {1, 1, 0x0201, 0x0003}),
+         WmfBuilder()
+             .Record(META_CREATEPALETTE, {0x300, 1, 0, 0})
+             .Record(META_SELECTPALETTE, {0})
+             .Record(META_SETPALENTRIES, {1, 1, 0x0201, 0x0003}),
          EMR_SETPALETTEENTRIES,
          0,
          {1, 1, 1, 0x00030201}},
         {"META_RESIZEPALETTE",
-         WmfBuilder().Record(0x00F7, {0x300, 1, 0, 0}).Record(0x0234, {0}).Record(0x0139, {16}),
+         WmfBuilder()
+             .Record(META_CREATEPALETTE, {0x300, 1, 0, 0})
+             .Record(META_SELECTPALETTE, {0})
+             .Record(META_RESIZEPALETTE, {16}),
          EMR_RESIZEPALETTE,
          0,
          {1, 16}},
         {"META_SELECTPALETTE",
-         WmfBuilder().Record(0x00F7, {0x300, 1, 0, 0}).Record(0x0234, {0}),
+         WmfBuilder().Record(META_CREATEPALETTE, {0x300, 1, 0, 0}).Record(META_SELECTPALETTE, {0}),
          EMR_SELECTPALETTE,
          0,
          {1}},
@@ -351,34 +375,37 @@ TEST(WmfConvert, RecordsWithoutAnEnhancedFormArePassedOverAndTheRestDrawn)
         WmfBuilder wmf;
     } cases[] = {
         {"an unknown function", WmfBuilder().Record(0x0999, {1, 2, 3})},
-        {"META_ESCAPE", WmfBuilder().Record(0x0626, {15, 4, 1, 2})},
-        {"META_POLYPOLYGON of no polygons", WmfBuilder().Record(0x0538, {0})},
-        {"META_SETRELABS and META_SETTEXTCHAREXTRA", WmfBuilder().Record(0x0105, {1}).Record(0x0108, {2})},
-        {"META_ANIMATEPALETTE", WmfBuilder().Record(0x0436, {0, 1, 0, 0})},
-        {"a zero window extent", WmfBuilder().Record(0x020C, {0, 0})},
-        {"a BI_RLE8 DIB", WmfBuilder().Record(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 2, 2, 0, 0}, rle)},
-        {"a DIB of palette indexes", WmfBuilder().Record(0x0F43, {0x0020, 0x00CC, 1, 1, 1, 0, 0, 1, 1, 0, 0}, palette)},
+        {"META_ESCAPE", WmfBuilder().Record(META_ESCAPE, {15, 4, 1, 2})},
+        {"META_POLYPOLYGON of no polygons", WmfBuilder().Record(META_POLYPOLYGON, {0})},
+        {"META_SETRELABS and META_SETTEXTCHAREXTRA",
+         WmfBuilder().Record(META_SETRELABS, {1}).Record(META_SETTEXTCHAREXTRA, {2})},
+        {"META_ANIMATEPALETTE", WmfBuilder().Record(META_ANIMATEPALETTE, {0, 1, 0, 0})},
+        {"a zero window extent", WmfBuilder().Record(META_SETWINDOWEXT, {0, 0})},
+        {"a BI_RLE8 DIB", WmfBuilder().Record(META_STRETCHDIB, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 2, 2, 0, 0}, rle)},
+        {"a DIB of palette indexes",
+         WmfBuilder().Record(META_STRETCHDIB, {0x0020, 0x00CC, 1, 1, 1, 0, 0, 1, 1, 0, 0}, palette)},
         // A pattern brush of 4 bits (its colours name the device's palette)
         // is passed over but keeps its index: the pen after it is index 1,
         // and selecting the brush selects nothing.
         {"META_CREATEPATTERNBRUSH of 4 bits",
          WmfBuilder()
-             .Record(0x01F9, {0, 1, 1, 2, 0x0401, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
-             .Record(0x02FA, {0, 1, 0, 0, 0})
-             .Record(0x012D, {0})
-             .Record(0x012D, {1})
-             .Record(0x01F0, {0})},
+             .Record(META_CREATEPATTERNBRUSH, {0, 1, 1, 2, 0x0401, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
+             .Record(META_CREATEPENINDIRECT, {0, 1, 0, 0, 0})
+             .Record(META_SELECTOBJECT, {0})
+             .Record(META_SELECTOBJECT, {1})
+             .Record(META_DELETEOBJECT, {0})},
         {"META_BITBLT of a 4-bit Bitmap16",
-         WmfBuilder().Record(0x0922, {0x0020, 0x00CC, 0, 0, 1, 1, 0, 0, 0, 1, 1, 2, 0x0401, 0})},
+         WmfBuilder().Record(META_BITBLT, {0x0020, 0x00CC, 0, 0, 1, 1, 0, 0, 0, 1, 1, 2, 0x0401, 0})},
         {"META_STRETCHBLT of a Bitmap16 of two planes",
-         WmfBuilder().Record(0x0B23, {0x0020, 0x00CC, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 2, 0x0102, 0})},
+         WmfBuilder().Record(META_STRETCHBLT, {0x0020, 0x00CC, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 2, 0x0102, 0})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WmfBuilder wmf = c.wmf;
         // After the passed-over records, the picture's DIB records still draw.
-        wmf.Record(0x020C, {8, 8}).Record(0x0102, {1});
-        wmf.Record(0x0D33, {0, 4, 0, 0, 0, 4, 8, 4, 0}, MakeDib(24, 8, 4, [](int, int) { return 0xFF0000u; }));
+        wmf.Record(META_SETWINDOWEXT, {8, 8}).Record(META_SETBKMODE, {1});
+        wmf.Record(META_SETDIBTODEV, {0, 4, 0, 0, 0, 4, 8, 4, 0},
+                   MakeDib(24, 8, 4, [](int, int) { return 0xFF0000u; }));
         const MetaBytes bytes = wmf.Finish();
         HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &kPicture);
         ASSERT_NE(nullptr, metafile);
@@ -418,29 +445,33 @@ TEST(WmfConvert, RecordsWhoseCallFailsAreLostAloneAndTheRestDrawn)
         const char* name;
         WmfBuilder wmf;
     } cases[] = {
-        {"META_SELECTOBJECT of an empty index", WmfBuilder().Record(0x012D, {0})},
-        {"META_DELETEOBJECT of an empty index", WmfBuilder().Record(0x01F0, {2})},
-        {"META_SELECTPALETTE of an empty index", WmfBuilder().Record(0x0234, {3})},
-        {"META_FILLREGION of an empty index", WmfBuilder().Record(0x0228, {4, 0})},
-        {"META_RESTOREDC without META_SAVEDC", WmfBuilder().Record(0x0127, {-1})},
-        {"META_RESTOREDC of level 0", WmfBuilder().Record(0x001E, {}).Record(0x0127, {0})},
+        {"META_SELECTOBJECT of an empty index", WmfBuilder().Record(META_SELECTOBJECT, {0})},
+        {"META_DELETEOBJECT of an empty index", WmfBuilder().Record(META_DELETEOBJECT, {2})},
+        {"META_SELECTPALETTE of an empty index", WmfBuilder().Record(META_SELECTPALETTE, {3})},
+        {"META_FILLREGION of an empty index", WmfBuilder().Record(META_FILLREGION, {4, 0})},
+        {"META_RESTOREDC without META_SAVEDC", WmfBuilder().Record(META_RESTOREDC, {-1})},
+        {"META_RESTOREDC of level 0", WmfBuilder().Record(META_SAVEDC, {}).Record(META_RESTOREDC, {0})},
         {"META_STRETCHDIB of a DIB cut short",
-         WmfBuilder().Record(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 1, 1, 0, 0}, shortDib)},
+         WmfBuilder().Record(META_STRETCHDIB, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 1, 1, 0, 0}, shortDib)},
         // The brush of a DIB cut short takes its index: the pen after it is index 1.
-        {"META_DIBCREATEPATTERNBRUSH of a DIB cut short",
-         WmfBuilder().Record(0x0142, {5, 0}, shortDib).Record(0x02FA, {0, 1, 0, 0, 0}).Record(0x012D, {1})},
+        {"META_DIBCREATEPATTERNBRUSH of a DIB cut short", WmfBuilder()
+                                                              .Record(META_DIBCREATEPATTERNBRUSH, {5, 0}, shortDib)
+                                                              .Record(META_CREATEPENINDIRECT, {0, 1, 0, 0, 0})
+                                                              .Record(META_SELECTOBJECT, {1})},
         {"META_BITBLT Bitmap16 rows past the record",
-         WmfBuilder().Record(0x0922, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2, 4, 2, 0x0101, 0, 0})},
+         WmfBuilder().Record(META_BITBLT, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2, 4, 2, 0x0101, 0, 0})},
         {"META_STRETCHBLT Bitmap16 wider than its rows",
-         WmfBuilder().Record(0x0B23, {0x0020, 0x00CC, 1, 1, 0, 0, 1, 1, 0, 0, 0, 40, 1, 2, 0x0101, 0})},
+         WmfBuilder().Record(META_STRETCHBLT, {0x0020, 0x00CC, 1, 1, 0, 0, 1, 1, 0, 0, 0, 40, 1, 2, 0x0101, 0})},
         {"META_CREATEPATTERNBRUSH pattern past the record",
-         WmfBuilder().Record(0x01F9, {0, 8, 8, 2, 0x0101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00FF, 0, 0x00FF, 0})},
+         WmfBuilder().Record(META_CREATEPATTERNBRUSH,
+                             {0, 8, 8, 2, 0x0101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00FF, 0, 0x00FF, 0})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WmfBuilder wmf = c.wmf;
-        wmf.Record(0x020C, {8, 8}).Record(0x0102, {1});
-        wmf.Record(0x0D33, {0, 4, 0, 0, 0, 4, 8, 4, 0}, MakeDib(24, 8, 4, [](int, int) { return 0xFF0000u; }));
+        wmf.Record(META_SETWINDOWEXT, {8, 8}).Record(META_SETBKMODE, {1});
+        wmf.Record(META_SETDIBTODEV, {0, 4, 0, 0, 0, 4, 8, 4, 0},
+                   MakeDib(24, 8, 4, [](int, int) { return 0xFF0000u; }));
         EXPECT_EQ(kRed, ConvertedPixel(wmf.Finish(), 3, 7));
     }
     // As office programs write them: a red rectangle (10, 10)-(90, 90) of a
@@ -483,9 +514,9 @@ struct CarriedEmf {
                 alter(i, fields);
             fields.insert(fields.end(), emf.begin() + static_cast<long>(at),
                           emf.begin() + static_cast<long>(at + size));
-            wmf.Record(0x0626, {}, fields);
+            wmf.Record(META_ESCAPE, {}, fields);
             if (recordBetweenEscapes && i == 0)
-                wmf.Record(0x0201, {0, 0});
+                wmf.Record(META_SETBKCOLOR, {0, 0});
         }
         MetaBytes bytes = records.Finish();
         MetaBytes out = wmf.Finish();
@@ -505,9 +536,9 @@ struct CarriedEmf {
 MetaBytes BlueEmf()
 {
     EmfBuilder emf(212, 212);
-    emf.Values(39, {1, 0, 0x00FF0000, 0});  // EMR_CREATEBRUSHINDIRECT
-    emf.Values(37, {1});                    // EMR_SELECTOBJECT
-    emf.Values(43, {0, 0, 8, 8});           // EMR_RECTANGLE
+    emf.Values(EMR_CREATEBRUSHINDIRECT, {1, 0, 0x00FF0000, 0});
+    emf.Values(EMR_SELECTOBJECT, {1});
+    emf.Values(EMR_RECTANGLE, {0, 0, 8, 8});
     MetaBytes bytes = emf.Finish();
     bytes[56] = 2;  // nHandles: the brush and the reserved 0
     return bytes;
@@ -517,8 +548,10 @@ MetaBytes BlueEmf()
 WmfBuilder RedRecords()
 {
     WmfBuilder wmf;
-    wmf.Record(0x020C, {8, 8}).Record(0x02FC, {0, 0x00FF, 0, 0}).Record(0x012D, {0});
-    return wmf.Record(0x041B, {9, 9, -1, -1});
+    wmf.Record(META_SETWINDOWEXT, {8, 8})
+        .Record(META_CREATEBRUSHINDIRECT, {0, 0x00FF, 0, 0})
+        .Record(META_SELECTOBJECT, {0});
+    return wmf.Record(META_RECTANGLE, {9, 9, -1, -1});
 }
 
 // A metafile that carries its enhanced original, unchanged since it was
@@ -565,14 +598,13 @@ TEST(WmfConvert, MetafilesCarryingTheirEnhancedOriginalGiveItBack)
 // at its top left drawn first.
 WmfBuilder PolygonFirst()
 {
-    return WmfBuilder().Record(0x020C, {8, 8}).Record(0x0324, {2, 0, 0, 1, 1});
+    return WmfBuilder().Record(META_SETWINDOWEXT, {8, 8}).Record(META_POLYGON, {2, 0, 0, 1, 1});
 }
 
 // Each converted drawing record's Bounds are the device pixels its own
 // points reach, not those of everything drawn before it.
 TEST(WmfConvert, DrawingRecordsCarryTheirOwnBounds)
 {
-    using namespace ZAV::Meta;
     WmfBuilder region = PolygonFirst();
     WithRegion(region);
     const struct {
@@ -581,16 +613,16 @@ TEST(WmfConvert, DrawingRecordsCarryTheirOwnBounds)
         uint32_t type;
         std::vector<uint32_t> bounds;
     } cases[] = {
-        {"META_POLYLINE", PolygonFirst().Record(0x0325, {2, 5, 4, 7, 6}), EMR_POLYLINE16, {5, 4, 7, 6}},
+        {"META_POLYLINE", PolygonFirst().Record(META_POLYLINE, {2, 5, 4, 7, 6}), EMR_POLYLINE16, {5, 4, 7, 6}},
         // RasterOperation, Height, Width, YLeft, XLeft.
-        {"META_PATBLT", PolygonFirst().Record(0x061D, {0x0021, 0x00F0, 1, 2, 6, 5}), EMR_BITBLT, {5, 6, 7, 7}},
+        {"META_PATBLT", PolygonFirst().Record(META_PATBLT, {0x0021, 0x00F0, 1, 2, 6, 5}), EMR_BITBLT, {5, 6, 7, 7}},
         // At (2, 3), opaquing (4, 5)-(6, 7).
         {"META_EXTTEXTOUT",
-         PolygonFirst().Record(0x0A32, {3, 2, 1, 2, 4, 5, 6, 7, 'A'}),
+         PolygonFirst().Record(META_EXTTEXTOUT, {3, 2, 1, 2, 4, 5, 6, 7, 'A'}),
          EMR_EXTTEXTOUTW,
          {2, 3, 6, 7}},
         {"META_FILLREGION",
-         WmfBuilder(region).Record(0x02FC, {0, 0xFF, 0, 0}).Record(0x0228, {0, 1}),
+         WmfBuilder(region).Record(META_CREATEBRUSHINDIRECT, {0, 0xFF, 0, 0}).Record(META_FILLREGION, {0, 1}),
          EMR_FILLRGN,
          {1, 1, 6, 4}},
     };
@@ -616,7 +648,7 @@ WmfBuilder& WithScans(WmfBuilder& wmf, int scans, int pairs)
             Put16(region, 0), Put16(region, 1);
         Put16(region, 2 * pairs);
     }
-    return wmf.Record(0x06FF, {}, region);
+    return wmf.Record(META_CREATEREGION, {}, region);
 }
 
 // A region is made only within the graphics layer's ceiling of rectangles,
@@ -624,10 +656,9 @@ WmfBuilder& WithScans(WmfBuilder& wmf, int scans, int pairs)
 // selection of a region writes it whole again.
 TEST(WmfConvert, RegionsAreBoundedWhenMadeAndWhenWritten)
 {
-    using namespace ZAV::Meta;
     constexpr int kPairs = 32767;  // the most one scan holds
     WmfBuilder tooLarge;
-    WithScans(tooLarge, static_cast<int>(ZAV::kMaxRegionRects / kPairs) + 1, kPairs).Record(0x012C, {0});
+    WithScans(tooLarge, static_cast<int>(ZAV::kMaxRegionRects / kPairs) + 1, kPairs).Record(META_SELECTCLIPREGION, {0});
     const std::vector<EnhRecord> records = Converted(tooLarge.Finish());
     const EnhRecord* select = Find(records, EMR_EXTSELECTCLIPRGN);
     ASSERT_NE(nullptr, select);
@@ -638,7 +669,7 @@ TEST(WmfConvert, RegionsAreBoundedWhenMadeAndWhenWritten)
     WmfBuilder pastBudget;
     WithScans(pastBudget, 1, kPairs);
     for (uint64_t written = 0; written <= kMaxConvertedRegionRects; written += kPairs)
-        pastBudget.Record(0x012C, {0});
+        pastBudget.Record(META_SELECTCLIPREGION, {0});
     const MetaBytes bytes = pastBudget.Finish();
     SetLastError(0);
     EXPECT_EQ(nullptr, SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &kPicture));
@@ -656,24 +687,26 @@ TEST(WmfConvert, DamagedDataIsRefused)
     headerSize[2] = 8;
     MetaBytes sizePastData = Picture().Finish();
     sizePastData[8] = 1;
-    MetaBytes twoWords = WmfBuilder().Record(0x001E, {}).Finish();
+    MetaBytes twoWords = WmfBuilder().Record(META_SAVEDC, {}).Finish();
     Patch32(twoWords, 18, 2);  // below the three words of every record
     const struct {
         const char* name;
         MetaBytes bytes;
     } cases[] = {
-        {"META_POLYGON of more points than the record holds", WmfBuilder().Record(0x0324, {100, 1, 1}).Finish()},
-        {"META_POLYPOLYGON counts past the record", WmfBuilder().Record(0x0538, {3, 2, 2}).Finish()},
-        {"META_TEXTOUT longer than the record", WmfBuilder().Record(0x0521, {40, 0x4241, 0, 0}).Finish()},
-        {"META_EXTTEXTOUT longer than the record", WmfBuilder().Record(0x0A32, {0, 0, 9, 0, 0x4241}).Finish()},
-        {"META_CREATEFONTINDIRECT cut short", WmfBuilder().Record(0x02FB, {-12, 0, 0}).Finish()},
+        {"META_POLYGON of more points than the record holds", WmfBuilder().Record(META_POLYGON, {100, 1, 1}).Finish()},
+        {"META_POLYPOLYGON counts past the record", WmfBuilder().Record(META_POLYPOLYGON, {3, 2, 2}).Finish()},
+        {"META_TEXTOUT longer than the record", WmfBuilder().Record(META_TEXTOUT, {40, 0x4241, 0, 0}).Finish()},
+        {"META_EXTTEXTOUT longer than the record", WmfBuilder().Record(META_EXTTEXTOUT, {0, 0, 9, 0, 0x4241}).Finish()},
+        {"META_CREATEFONTINDIRECT cut short", WmfBuilder().Record(META_CREATEFONTINDIRECT, {-12, 0, 0}).Finish()},
         {"META_CREATEREGION scans past the record",
-         WmfBuilder().Record(0x06FF, {0, 6, 0, 0, 44, 3, 4, 0, 0, 1, 1, 2, 0, 1, 0, 1, 2}).Finish()},
-        {"META_CREATEPALETTE entries past the record", WmfBuilder().Record(0x00F7, {0x300, 3, 0, 0}).Finish()},
-        {"META_EXCLUDECLIPRECT cut short", WmfBuilder().Record(0x0415, {1, 2, 3}).Finish()},
+         WmfBuilder().Record(META_CREATEREGION, {0, 6, 0, 0, 44, 3, 4, 0, 0, 1, 1, 2, 0, 1, 0, 1, 2}).Finish()},
+        {"META_CREATEPALETTE entries past the record",
+         WmfBuilder().Record(META_CREATEPALETTE, {0x300, 3, 0, 0}).Finish()},
+        {"META_EXCLUDECLIPRECT cut short", WmfBuilder().Record(META_EXCLUDECLIPRECT, {1, 2, 3}).Finish()},
         {"META_BITBLT Bitmap16 header cut short",
-         WmfBuilder().Record(0x0922, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2}).Finish()},
-        {"META_CREATEPATTERNBRUSH cut short", WmfBuilder().Record(0x01F9, {0, 8, 8, 2, 0x0101, 0, 0}).Finish()},
+         WmfBuilder().Record(META_BITBLT, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2}).Finish()},
+        {"META_CREATEPATTERNBRUSH cut short",
+         WmfBuilder().Record(META_CREATEPATTERNBRUSH, {0, 8, 8, 2, 0x0101, 0, 0}).Finish()},
         {"record of two words", twoWords},
         {"no META_EOF", noEof},
         {"record past the data", pastData},
