@@ -170,12 +170,16 @@ inline ProcessFigures RunProcess(const std::string& command)
 }
 
 // The median wall time of rounds runs and the highest peak memory among them.
-inline ProcessFigures MedianRun(const std::string& command, int rounds)
+// A fresh output is removed before each run, as a program given a taken name
+// would number its file instead of writing it.
+inline ProcessFigures MedianRun(const std::string& command, int rounds, const std::string& freshOutput = "")
 {
     std::vector<double> times;
     ProcessFigures result;
     result.ok = true;
     for (int i = 0; i < rounds; ++i) {
+        if (!freshOutput.empty())
+            std::remove(freshOutput.c_str());
         const ProcessFigures run = RunProcess(command);
         result.ok = result.ok && run.ok;
         times.push_back(run.seconds);

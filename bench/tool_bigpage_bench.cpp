@@ -72,25 +72,6 @@ bool MakePages(const std::string& folder)
     return std::system(("/usr/bin/python3 " + script + " " + folder).c_str()) == 0;
 }
 
-// The median of rounds runs, each writing a new output (an existing name
-// would make the program number its file).
-ZAVBench::ProcessFigures FreshRuns(const std::string& command, const std::string& output, int rounds)
-{
-    ZAVBench::ProcessFigures result;
-    std::vector<double> times;
-    result.ok = true;
-    for (int i = 0; i < rounds; ++i) {
-        std::remove(output.c_str());
-        const ZAVBench::ProcessFigures run = ZAVBench::RunProcess(command);
-        result.ok = result.ok && run.ok;
-        times.push_back(run.seconds);
-        result.peakMegabytes = std::max(result.peakMegabytes, run.peakMegabytes);
-    }
-    std::sort(times.begin(), times.end());
-    result.seconds = times[times.size() / 2];
-    return result;
-}
-
 // One page size; false when the program failed or passed its memory limit.
 bool RunPage(const std::string& program, const std::string& folder, const std::string& work, const char* name,
              const char* what, double limit, int rounds)
@@ -99,9 +80,9 @@ bool RunPage(const std::string& program, const std::string& folder, const std::s
     const std::string pdf = work + "/" + name + ".pdf";
     const std::string jp2 = work + "/" + name + ".jp2";
     const ZAVBench::ProcessFigures ours =
-        FreshRuns(program + " -i -w " + picture + " -f " + pdf + " -q 10 -y 1", pdf, rounds);
+        ZAVBench::MedianRun(program + " -i -w " + picture + " -f " + pdf + " -q 10 -y 1", rounds, pdf);
     const ZAVBench::ProcessFigures peer =
-        FreshRuns("opj_compress -i " + picture + " -o " + jp2 + " -r 10", jp2, rounds);
+        ZAVBench::MedianRun("opj_compress -i " + picture + " -o " + jp2 + " -r 10", rounds, jp2);
     std::printf("%s, median of %d runs\n", what, rounds);
     if (!ours.ok) {
         std::printf("  ours failed\n");

@@ -56,25 +56,6 @@ double FileMebibytes(const std::string& path)
     return stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) / kMebibyte : -1;
 }
 
-// The median time and the highest peak memory of rounds runs, each writing
-// a new output (an existing name would make the program number its file).
-ZAVBench::ProcessFigures MedianFreshRun(const std::string& command, const std::string& output, int rounds)
-{
-    std::vector<double> times;
-    ZAVBench::ProcessFigures result;
-    result.ok = true;
-    for (int i = 0; i < rounds; ++i) {
-        std::remove(output.c_str());
-        const ZAVBench::ProcessFigures run = ZAVBench::RunProcess(command);
-        result.ok = result.ok && run.ok;
-        times.push_back(run.seconds);
-        result.peakMegabytes = std::max(result.peakMegabytes, run.peakMegabytes);
-    }
-    std::sort(times.begin(), times.end());
-    result.seconds = times[times.size() / 2];
-    return result;
-}
-
 int RunCase(const std::string& program, const std::string& base, const char* name, const char* what, int count,
             bool bilevel, int rounds)
 {
@@ -86,8 +67,8 @@ int RunCase(const std::string& program, const std::string& base, const char* nam
     const std::string ours = folder + "_ours.pdf";
     const std::string theirs = folder + "_img2pdf.pdf";
     const std::string log = folder + "_log.txt";
-    const ZAVBench::ProcessFigures mine = MedianFreshRun(
-        program + " -i -w " + folder + " -m '*.png' -f " + ours + " -o " + log + " -q 10 -y 1", ours, rounds);
+    const ZAVBench::ProcessFigures mine = ZAVBench::MedianRun(
+        program + " -i -w " + folder + " -m '*.png' -f " + ours + " -o " + log + " -q 10 -y 1", rounds, ours);
     std::printf("%d %s pictures, median of %d runs\n", count, what, rounds);
     if (!mine.ok) {
         std::printf("  ours failed\n");
@@ -97,7 +78,7 @@ int RunCase(const std::string& program, const std::string& base, const char* nam
     std::printf("  ours    %8.3f s  peak %7.1f MiB  PDF %7.1f MiB  peak - PDF = %6.1f MiB\n", mine.seconds,
                 mine.peakMegabytes, size, mine.peakMegabytes - size);
     const ZAVBench::ProcessFigures peer =
-        MedianFreshRun("img2pdf -o " + theirs + " " + folder + "/*.png", theirs, rounds);
+        ZAVBench::MedianRun("img2pdf -o " + theirs + " " + folder + "/*.png", rounds, theirs);
     if (!peer.ok) {
         std::printf("  img2pdf not available\n");
     } else {

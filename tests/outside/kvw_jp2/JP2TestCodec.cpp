@@ -197,16 +197,6 @@ std::vector<uint8_t> Interleaved(const Decoded& decoded)
     return pixels;
 }
 
-double Psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-{
-    if (a.size() != b.size() || a.empty())
-        return 0;
-    double sum = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
-    return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * a.size() / sum);
-}
-
 std::vector<uint8_t> SmoothPicture(uint32_t width, uint32_t height, uint32_t components)
 {
     std::vector<uint8_t> pixels(size_t(width) * height * components);

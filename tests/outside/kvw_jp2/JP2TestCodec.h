@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "outside/kvw_jp2/kvw_jp2.h"
+#include "support/SamplePsnr.h"
 
 namespace JP2Test {
 
@@ -58,8 +59,7 @@ std::vector<uint8_t> OpjPixels(const std::string& path, uint32_t components, con
 // Our decoder's 8-bit samples, interleaved.
 std::vector<uint8_t> Interleaved(const Decoded& decoded);
 
-// Peak signal-to-noise ratio of 8-bit samples in dB; 99 when equal, 0 when the lengths differ.
-double Psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+using ZAVTest::Psnr;
 
 // A photograph-like picture: soft gradients, a disc, a little texture and sensor noise.
 std::vector<uint8_t> SmoothPicture(uint32_t width, uint32_t height, uint32_t components);

@@ -14,6 +14,7 @@
 #include "platform/GlobalMem.h"
 #include "platform/Loader.h"
 #include "support/GlobalBlocks.h"
+#include "support/SamplePsnr.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -136,16 +137,6 @@ std::vector<uint8_t> Photo(uint32_t width, uint32_t height, uint32_t components)
                     static_cast<uint8_t>(std::min(255.0, std::max(0.0, value)));
             }
     return pixels;
-}
-
-double Psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-{
-    if (a.size() != b.size() || a.empty())
-        return 0;
-    double sum = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
-    return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * a.size() / sum);
 }
 
 std::vector<uint8_t> Ramp(size_t count, uint32_t step)
@@ -392,7 +383,7 @@ TEST_F(Jpeg2000Plugin, LargePicturesKeepTheirQualityRateAndLayers)
         EXPECT_LE(file.size(), target * 102 / 100);
         sizes[components == 3][c.rate == 40] = file.size();
         const std::vector<uint8_t> theirs = OpjDecompress(file, components);
-        EXPECT_GE(Psnr(theirs, pixels), c.rate == 10 ? 30.0 : 28.0);
+        EXPECT_GE(ZAVTest::Psnr(theirs, pixels), c.rate == 10 ? 30.0 : 28.0);
         const Loaded loaded = Load(file);
         ASSERT_EQ(loaded.result, 1) << loaded.error;
         EXPECT_TRUE(loaded.pixels == theirs);
