@@ -29,13 +29,20 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 const METAFILEPICT kPicture{MM_ANISOTROPIC, 212, 212, nullptr};
 
 // Window 8 x 8: a band of the bottom four rows of an 8-row DIB set to the
-// device (red), and a 2 x 2 blue DIB stretched over the right half.
+// device (red).
+WmfBuilder& RedLowerHalf(WmfBuilder& wmf)
+{
+    wmf.Record(META_SETWINDOWEXT, {8, 8}).Record(META_SETBKMODE, {1});
+    // ColorUsage, ScanCount 4, StartScan 0, yDib, xDib, Height, Width, yDest, xDest.
+    return wmf.Record(META_SETDIBTODEV, {0, 4, 0, 0, 0, 4, 8, 4, 0},
+                      MakeDib(24, 8, 4, [](int, int) { return 0xFF0000u; }));
+}
+
+// The red lower half, and a 2 x 2 blue DIB stretched over the right half.
 WmfBuilder Picture()
 {
     WmfBuilder wmf;
-    wmf.Record(META_SETWINDOWEXT, {8, 8}).Record(META_SETBKMODE, {1});
-    // ColorUsage, ScanCount 4, StartScan 0, yDib, xDib, Height, Width, yDest, xDest.
-    wmf.Record(META_SETDIBTODEV, {0, 4, 0, 0, 0, 4, 8, 4, 0}, MakeDib(24, 8, 4, [](int, int) { return 0xFF0000u; }));
+    RedLowerHalf(wmf);
     wmf.Record(META_DIBSTRETCHBLT, {0x0020, 0x00CC, 2, 2, 0, 0, 8, 4, 0, 4},
                MakeDib(24, 2, 2, [](int, int) { return 0x0000FFu; }));
     return wmf;
@@ -401,12 +408,9 @@ TEST(WmfConvert, RecordsWithoutAnEnhancedFormArePassedOverAndTheRestDrawn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WmfBuilder wmf = c.wmf;
         // After the passed-over records, the picture's DIB records still draw.
-        wmf.Record(META_SETWINDOWEXT, {8, 8}).Record(META_SETBKMODE, {1});
-        wmf.Record(META_SETDIBTODEV, {0, 4, 0, 0, 0, 4, 8, 4, 0},
-                   MakeDib(24, 8, 4, [](int, int) { return 0xFF0000u; }));
-        const MetaBytes bytes = wmf.Finish();
+        WmfBuilder wmf = c.wmf;
+        const MetaBytes bytes = RedLowerHalf(wmf).Finish();
         HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &kPicture);
         ASSERT_NE(nullptr, metafile);
         HDC dc = Target();
@@ -469,10 +473,7 @@ TEST(WmfConvert, RecordsWhoseCallFailsAreLostAloneAndTheRestDrawn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WmfBuilder wmf = c.wmf;
-        wmf.Record(META_SETWINDOWEXT, {8, 8}).Record(META_SETBKMODE, {1});
-        wmf.Record(META_SETDIBTODEV, {0, 4, 0, 0, 0, 4, 8, 4, 0},
-                   MakeDib(24, 8, 4, [](int, int) { return 0xFF0000u; }));
-        EXPECT_EQ(kRed, ConvertedPixel(wmf.Finish(), 3, 7));
+        EXPECT_EQ(kRed, ConvertedPixel(RedLowerHalf(wmf).Finish(), 3, 7));
     }
     // As office programs write them: a red rectangle (10, 10)-(90, 90) of a
     // 100 x 100 window after the record whose call fails; the 17 x 17 DIB
