@@ -26,6 +26,9 @@ constexpr LONG kMaxFontHeight = 32767;
 // Font selections whose stand-in faces are kept: each holds a sorted list
 // of the installed fonts, and a metafile may name any number of faces.
 constexpr size_t kMaxKeptFallbackSelections = 64;
+// Font selections whose matched face is remembered, for the same reason;
+// a forgotten one is matched again, to the same kept face.
+constexpr size_t kMaxKeptFaceSelections = 64;
 
 // Pixels of one cell of a pattern brush: a tile of the fill, far smaller
 // than this in any picture; the cell is kept as one colour a pixel.

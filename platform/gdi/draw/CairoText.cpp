@@ -2,6 +2,7 @@
 
 #include "platform/gdi/draw/CairoPaint.h"
 #include "platform/gdi/draw/FallbackFaces.h"
+#include "platform/gdi/draw/KeptFaces.h"
 
 #include <cairo-ft.h>
 
@@ -56,30 +57,33 @@ double AverageWidth(cairo_t* cr)
 
 // The selected font on the context: a negative height is the character
 // height (the em), a positive one the cell height (ascent plus descent); a
-// width stretches or squeezes the letters to that average width.
-void SelectFont(cairo_t* cr, const LOGFONTA& f)
+// width stretches or squeezes the letters to that average width. False
+// when no installed font can draw it.
+bool SelectFont(cairo_t* cr, const LOGFONTA& f)
 {
-    const char* face = f.lfFaceName[0] ? f.lfFaceName : "sans-serif";
-    cairo_select_font_face(cr, face, f.lfItalic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                           f.lfWeight >= FW_SEMIBOLD ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    double size = f.lfHeight < 0 ? -double(f.lfHeight) : double(f.lfHeight);
+    double size = f.lfHeight < 0 ? -double(f.lfHeight) : 1;
+    cairo_set_font_size(cr, size);  // the size the face is matched at
+    cairo_font_face_t* face = SelectedFaceOf(f, cr);
+    if (!face)
+        return false;
+    cairo_set_font_face(cr, face);
     if (f.lfHeight >= 0) {
-        cairo_set_font_size(cr, 1);
         cairo_font_extents_t e;
         cairo_font_extents(cr, &e);
-        const double cell = f.lfHeight == 0 ? kDefaultCellHeight : size;
+        const double cell = f.lfHeight == 0 ? kDefaultCellHeight : double(f.lfHeight);
         size = e.ascent + e.descent > 0 ? cell / (e.ascent + e.descent) : cell;
     }
     cairo_set_font_size(cr, size);
     if (f.lfWidth == 0)
-        return;
+        return true;
     const double average = AverageWidth(cr);
     if (average <= 0)
-        return;
+        return true;
     const double stretch = std::min(kWidestStretch, std::max(1 / kWidestStretch, std::fabs(f.lfWidth) / average));
     cairo_matrix_t m;
     cairo_matrix_init_scale(&m, size * stretch, size);
     cairo_set_font_matrix(cr, &m);
+    return true;
 }
 
 bool SameName(const char* a, const char* b)
@@ -261,8 +265,9 @@ std::string ToUtf8(const std::u32string& text)
 namespace {
 
 // From the logical page to the text's own space: the origin at the text's
-// reference point, upright, turned by the escapement, in the font.
-void EnterTextSpace(cairo_t* cr, const cairo_matrix_t& page, double x, double y, const LOGFONTA& f)
+// reference point, upright, turned by the escapement, in the font. False
+// when no installed font can draw the font.
+bool EnterTextSpace(cairo_t* cr, const cairo_matrix_t& page, double x, double y, const LOGFONTA& f)
 {
     cairo_set_matrix(cr, &page);
     cairo_translate(cr, x, y);
@@ -270,7 +275,7 @@ void EnterTextSpace(cairo_t* cr, const cairo_matrix_t& page, double x, double y,
         cairo_scale(cr, 1, -1);  // text stays upright on a page whose y axis points up
     // Negated as a double: a font record's escapement may be INT32_MIN.
     cairo_rotate(cr, -double(f.lfEscapement) * M_PI / 1800);
-    SelectFont(cr, f);
+    return SelectFont(cr, f);
 }
 
 }  // namespace
@@ -288,9 +293,9 @@ bool PaintText(const Canvas& on, int x, int y, UINT options, const RECT* rect, c
     const cairo_matrix_t page = DeviceMatrix(dc);
     const bool update = (dc.textAlign & TA_UPDATECP) != 0;
     const double originX = update ? dc.current.x : x, originY = update ? dc.current.y : y;
-    EnterTextSpace(cr, page, originX, originY, logFont);
+    const bool selected = EnterTextSpace(cr, page, originX, originY, logFont);
     const bool glyphNumbers = (options & ETO_GLYPH_INDEX) != 0;
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || (glyphNumbers && !NamedFaceInstalled(cr, logFont))) {
+    if (!selected || cairo_status(cr) != CAIRO_STATUS_SUCCESS || (glyphNumbers && !NamedFaceInstalled(cr, logFont))) {
         cairo_destroy(cr);
         cairo_surface_destroy(recording);
         return false;

@@ -1,8 +1,7 @@
 #include "platform/gdi/draw/FallbackFaces.h"
 
 #include "platform/PlatformLimits.h"
-
-#include <cairo-ft.h>
+#include "platform/gdi/draw/KeptFaces.h"
 
 #include <cctype>
 #include <cstring>
@@ -46,9 +45,6 @@ FallbackFaces::FallbackFaces(const LOGFONTA& font) : m_font(font)
 
 FallbackFaces::~FallbackFaces()
 {
-    for (cairo_font_face_t* face : m_faces)
-        if (face)
-            cairo_font_face_destroy(face);
     if (m_sorted)
         FcFontSetDestroy(m_sorted);
     if (m_pattern)
@@ -83,10 +79,10 @@ cairo_font_face_t* FallbackFaces::FaceFor(char32_t c)
             FcPattern* prepared = FcFontRenderPrepare(nullptr, m_pattern, m_sorted->fonts[i]);
             if (!prepared)
                 return nullptr;
-            face = cairo_ft_font_face_create_for_pattern(prepared);
-            FcPatternDestroy(prepared);  // the face holds its own reference
+            face = KeptFaceOf(prepared);
+            FcPatternDestroy(prepared);
         }
-        return cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS ? face : nullptr;
+        return face;
     }
     return nullptr;
 }

@@ -26,7 +26,8 @@ public:
     FallbackFaces& operator=(const FallbackFaces&) = delete;
 
     // A face that holds the character, or null when no installed face
-    // does. The face stays owned here. Safe from any thread.
+    // does. The face is kept for the life of the process. Safe from any
+    // thread.
     cairo_font_face_t* FaceFor(char32_t c);
 
 private:
@@ -38,7 +39,7 @@ private:
     FcPattern* m_pattern = nullptr;
     FcFontSet* m_sorted = nullptr;
     bool m_looked = false;
-    // The cairo face of each sorted font, made when first needed.
+    // The kept cairo face of each sorted font, found when first needed.
     std::vector<cairo_font_face_t*> m_faces;
 };
 
