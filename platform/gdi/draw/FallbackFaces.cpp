@@ -3,11 +3,8 @@
 #include "platform/PlatformLimits.h"
 #include "platform/gdi/draw/KeptFaces.h"
 
-#include <cctype>
-#include <cstring>
 #include <map>
 #include <string>
-#include <tuple>
 
 namespace ZAV {
 namespace Gdi {
@@ -89,13 +86,9 @@ cairo_font_face_t* FallbackFaces::FaceFor(char32_t c)
 
 std::shared_ptr<FallbackFaces> FallbackFacesOf(const LOGFONTA& font)
 {
-    using Selection = std::tuple<std::string, bool, bool>;
     static std::mutex lock;
-    static std::map<Selection, std::shared_ptr<FallbackFaces>> kept;
-    std::string name(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
-    for (char& ch : name)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    const Selection selection{name, font.lfWeight >= FW_SEMIBOLD, font.lfItalic != 0};
+    static std::map<FaceSelection, std::shared_ptr<FallbackFaces>> kept;
+    const FaceSelection selection = FaceSelectionOf(font);
     const std::lock_guard<std::mutex> hold(lock);
     const auto found = kept.find(selection);
     if (found != kept.end())

@@ -91,15 +91,19 @@ cairo_font_face_t* KeptFaceOf(FcPattern* prepared)
     return made;
 }
 
-cairo_font_face_t* SelectedFaceOf(const LOGFONTA& font, cairo_t* cr)
+FaceSelection FaceSelectionOf(const LOGFONTA& font)
 {
-    using Selection = std::tuple<std::string, bool, bool>;
-    static std::mutex lock;
-    static std::map<Selection, cairo_font_face_t*>& matched = *new std::map<Selection, cairo_font_face_t*>;
     std::string name(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
     for (char& ch : name)
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    const Selection selection{name, font.lfWeight >= FW_SEMIBOLD, font.lfItalic != 0};
+    return FaceSelection{name, font.lfWeight >= FW_SEMIBOLD, font.lfItalic != 0};
+}
+
+cairo_font_face_t* SelectedFaceOf(const LOGFONTA& font, cairo_t* cr)
+{
+    static std::mutex lock;
+    static std::map<FaceSelection, cairo_font_face_t*>& matched = *new std::map<FaceSelection, cairo_font_face_t*>;
+    const FaceSelection selection = FaceSelectionOf(font);
     {
         const std::lock_guard<std::mutex> hold(lock);
         const auto found = matched.find(selection);

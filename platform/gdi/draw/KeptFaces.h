@@ -19,8 +19,16 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <string>
+#include <tuple>
+
 namespace ZAV {
 namespace Gdi {
+
+// What picks a face out of a font: its face name without regard to case,
+// bold from semi-bold up, and italic.
+using FaceSelection = std::tuple<std::string, bool, bool>;
+FaceSelection FaceSelectionOf(const LOGFONTA& font);
 
 // The face of a font that fontconfig prepared for rendering (a pattern
 // naming its file), kept; null when the pattern names no file or cairo

@@ -178,13 +178,7 @@ std::vector<uint8_t> OpjRaw(const std::string& path, const std::string& options)
 
 std::vector<uint8_t> OpjPixels(const std::string& path, uint32_t components, const std::string& options)
 {
-    const std::vector<uint8_t> planar = OpjRaw(path, options);
-    std::vector<uint8_t> pixels(planar.size());
-    const size_t count = planar.size() / components;
-    for (size_t i = 0; i < count; ++i)
-        for (uint32_t c = 0; c < components; ++c)
-            pixels[i * components + c] = planar[c * count + i];
-    return pixels;
+    return ZAVTest::InterleavedPlanes(OpjRaw(path, options), components);
 }
 
 std::vector<uint8_t> Interleaved(const Decoded& decoded)

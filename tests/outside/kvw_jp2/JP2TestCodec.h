@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "outside/kvw_jp2/kvw_jp2.h"
-#include "support/SamplePsnr.h"
+#include "support/Samples8.h"
 
 namespace JP2Test {
 

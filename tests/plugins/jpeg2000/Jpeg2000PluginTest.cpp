@@ -14,7 +14,7 @@
 #include "platform/GlobalMem.h"
 #include "platform/Loader.h"
 #include "support/GlobalBlocks.h"
-#include "support/SamplePsnr.h"
+#include "support/Samples8.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -99,13 +99,7 @@ protected:
         ZAVTest::WriteBytes(m_dir.File("ours.jp2"), file);
         const auto run = ZAVTest::Run("opj_decompress -i " + m_dir.File("ours.jp2") + " -o " + m_dir.File("ours.raw"));
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        const std::vector<uint8_t> planar = ZAVTest::ReadBytes(m_dir.File("ours.raw"));
-        std::vector<uint8_t> pixels(planar.size());
-        const size_t count = planar.size() / components;
-        for (size_t i = 0; i < count; ++i)
-            for (uint32_t c = 0; c < components; ++c)
-                pixels[i * components + c] = planar[c * count + i];
-        return pixels;
+        return ZAVTest::InterleavedPlanes(ZAVTest::ReadBytes(m_dir.File("ours.raw")), components);
     }
 
     std::vector<uint8_t> OpjCompress(const std::vector<uint8_t>& raw, const std::string& format,
