@@ -29,6 +29,12 @@ constexpr size_t kMaxKeptFallbackSelections = 64;
 // Font selections whose matched face is remembered, for the same reason;
 // a forgotten one is matched again, to the same kept face.
 constexpr size_t kMaxKeptFaceSelections = 64;
+// Device pixels to the em above which letters are filled as outlines:
+// cairo keeps the image of every glyph it shows in a cache of the process,
+// and images of letters thousands of pixels tall would let that cache grow
+// to gigabytes over the pictures of one run. Below it (a headline at 600
+// dpi stays below) letters are drawn from glyph images as usual.
+constexpr double kMaxGlyphImageEmPixels = 512;
 
 // Pixels of one cell of a pattern brush: a tile of the fill, far smaller
 // than this in any picture; the cell is kept as one colour a pixel.

@@ -1,5 +1,6 @@
 #include "platform/gdi/draw/CairoText.h"
 
+#include "platform/PlatformLimits.h"
 #include "platform/gdi/draw/CairoPaint.h"
 #include "platform/gdi/draw/FallbackFaces.h"
 #include "platform/gdi/draw/KeptFaces.h"
@@ -198,6 +199,30 @@ double PlaceGlyphs(cairo_t* cr, const std::u32string& text, bool glyphNumbers, c
     return width;
 }
 
+// The size of the em in device pixels under the context's font matrix and
+// transform.
+double DeviceEmPixels(cairo_t* cr)
+{
+    cairo_matrix_t font, user;
+    cairo_get_font_matrix(cr, &font);
+    cairo_get_matrix(cr, &user);
+    cairo_matrix_multiply(&font, &font, &user);
+    return std::sqrt(std::fabs(font.xx * font.yy - font.xy * font.yx));
+}
+
+// Shows the glyphs in the context's face: as glyph images, or as filled
+// outlines when the letters are too large for cairo's image cache.
+void ShowInFace(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs)
+{
+    if (DeviceEmPixels(cr) <= kMaxGlyphImageEmPixels) {
+        cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+        return;
+    }
+    cairo_new_path(cr);
+    cairo_glyph_path(cr, glyphs.data(), int(glyphs.size()));
+    cairo_fill(cr);
+}
+
 // The glyphs moved by (dx, dy), a face at a time.
 void ShowGlyphs(cairo_t* cr, PlacedGlyphs& placed, double dx, double dy)
 {
@@ -215,7 +240,7 @@ void ShowGlyphs(cairo_t* cr, PlacedGlyphs& placed, double dx, double dy)
         std::optional<FaceSwitch> other;
         if (face)
             other.emplace(cr, face);
-        cairo_show_glyphs(cr, ofFace.data(), int(ofFace.size()));
+        ShowInFace(cr, ofFace);
     }
 }
 

@@ -135,3 +135,41 @@ TEST(TextFaces, LettersMillionsOfPixelsTallFromNamesOfOneFontDoNotAbort)
 }
 
 }  // namespace
+
+namespace {
+
+// Ink of one "H" of the em given (pixels) on a white surface large enough
+// to hold it.
+size_t InkOfLargeLetter(LONG em)
+{
+    ZAV::TestDeviceSettings settings;
+    settings.width = settings.height = 800;
+    HDC dc = ZAV::CreateTestDC(settings);
+    const LOGFONTA font = FontOf("DejaVu Sans", -em, 0, false, false);
+    HFONT made = CreateFontIndirectA(&font);
+    HGDIOBJ old = SelectObject(dc, made);
+    const RECT all{0, 0, settings.width, settings.height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const WCHAR letter[] = {'H'};
+    ExtTextOutW(dc, 20, 20, 0, nullptr, letter, 1, nullptr);  // the cell's top at y = 20
+    int width = 0, height = 0;
+    const size_t inked = Inked(ZAVTest::SurfacePixels(dc, width, height));
+    SelectObject(dc, old);
+    DeleteObject(made);
+    DeleteDC(dc);
+    return inked;
+}
+
+}  // namespace
+
+// Past the em that glyph images are made for, letters are filled as their
+// outlines: the same letter, its ink growing with the square of the size.
+TEST(TextFaces, LettersPastTheGlyphImageSizeAreFilledAsOutlines)
+{
+    const LONG below = LONG(ZAV::kMaxGlyphImageEmPixels) - 12, above = LONG(ZAV::kMaxGlyphImageEmPixels) + 12;
+    const double imaged = double(InkOfLargeLetter(below));
+    const double outlined = double(InkOfLargeLetter(above));
+    ASSERT_GT(imaged, 10000.0);
+    const double expected = double(above) * above / (double(below) * below);
+    EXPECT_NEAR(outlined / imaged, expected, 0.05);
+}
