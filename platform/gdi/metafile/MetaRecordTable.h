@@ -3,12 +3,14 @@
 // MetaRecordLayout.h counts it, the head included) and the handler that
 // takes it. Families of records hand their entries to the table; the first
 // family to claim a type keeps it, and a second claim is listed as the
-// mistake it is.
+// mistake it is. Types are small numbers (EMR_ types up to 122, META_
+// functions up to 0x0F43), so the table is indexed by type: every record of
+// a play is looked up.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <unordered_map>
 #include <vector>
 
 namespace ZAV {
@@ -40,8 +42,8 @@ public:
     // The entry of a type; null when no family handles it.
     const Entry* Find(Type type) const
     {
-        const auto found = m_entries.find(type);
-        return found == m_entries.end() ? nullptr : &found->second;
+        const size_t at = static_cast<size_t>(type);
+        return at < m_entries.size() && m_entries[at].handler ? &m_entries[at] : nullptr;
     }
 
     // The types a second entry claimed.
@@ -52,11 +54,16 @@ private:
     {
         if (!entry.handler)
             return;
-        if (!m_entries.emplace(entry.type, entry).second)
+        const size_t at = static_cast<size_t>(entry.type);
+        if (at >= m_entries.size())
+            m_entries.resize(at + 1);
+        if (m_entries[at].handler)
             m_claimedTwice.push_back(entry.type);
+        else
+            m_entries[at] = entry;
     }
 
-    std::unordered_map<Type, Entry> m_entries;
+    std::vector<Entry> m_entries;  // by type; a null handler where none is
     std::vector<Type> m_claimedTwice;
 };
 
