@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -91,6 +92,11 @@ CPDFStoredSpan CPDFStreamStore::AppendFile(const char* path)
     const int source = open(path, O_RDONLY | O_CLOEXEC);
     if (source < 0)
         ThrowSystemFailure("Can't read temporary stream file!", errno);
+    struct stat info {};
+    if (fstat(source, &info) == 0 && info.st_size > INT_MAX) {
+        close(source);
+        ThrowTextException("Stream too large!");
+    }
     CPDFStoredSpan span;
     span.offset = m_end;
     if (lseek(m_fd, m_end, SEEK_SET) < 0) {

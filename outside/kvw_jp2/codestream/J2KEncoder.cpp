@@ -127,8 +127,7 @@ opj_image_t* MakeImage(const EncoderSettings& settings)
     opj_image_t* image = opj_image_tile_create(settings.components, parameters.data(), space);
     if (!image)
         return nullptr;
-    image->x0 = image->y0 = 0;
-    image->x1 = settings.width;
+    image->x1 = settings.width;  // x0 and y0 stay 0 as the image is made
     image->y1 = settings.height;
     return image;
 }
@@ -190,9 +189,12 @@ JP2_Error PlanTiles(const EncoderSettings& settings, TileGrid& grid)
         return cJP2_Error_Invalid_Argument;
     grid.across = TilesOver(settings.width, grid.tileWidth);
     grid.down = TilesOver(settings.height, grid.tileHeight);
-    const uint64_t tileSamples = uint64_t(std::min(grid.tileWidth, settings.width)) *
-                                 std::min(grid.tileHeight, settings.height) * settings.components;
-    if (uint64_t(grid.across) * grid.down > kMaxTiles || tileSamples * 4 > kMaxSampleBufferBytes)
+    // Below 2^62 for any 32-bit sides; the ceiling is divided, not the
+    // samples multiplied, so no product can wrap.
+    const uint64_t tilePixels =
+        uint64_t(std::min(grid.tileWidth, settings.width)) * std::min(grid.tileHeight, settings.height);
+    const uint64_t mostPixels = kMaxSampleBufferBytes / 4 / std::max<uint64_t>(settings.components, 1);
+    if (uint64_t(grid.across) * grid.down > kMaxTiles || tilePixels > mostPixels)
         return cJP2_Error_Too_Large;
     return cJP2_Error_OK;
 }
