@@ -34,7 +34,7 @@ constexpr uint64_t kMappingReleaseStep = 8u << 20;
 
 void ReleaseMappingBehind(CDataSourceState& s)
 {
-    const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    static const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
     const uint64_t end = s.position / page * page;
     if (end < s.mappingReleased + kMappingReleaseStep)
         return;
@@ -67,7 +67,7 @@ size_t ReadMemory(CDataSourceState& s, void* buffer, size_t count)
 size_t ReadMapping(CDataSourceState& s, void* buffer, size_t count)
 {
     const size_t n = ReadMemory(s, buffer, count);
-    if (s.position > s.mappingReleased)
+    if (s.position >= s.mappingReleased + kMappingReleaseStep)
         ReleaseMappingBehind(s);
     return n;
 }

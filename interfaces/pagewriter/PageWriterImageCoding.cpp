@@ -52,24 +52,14 @@ private:
     bool m_valid = false;
 };
 
-// The document's stream store, or null when no temporary file can be made
-// (the bytes are then held in memory, as a small picture's would be).
-boost::shared_ptr<CPDFStreamStore> StoreOf(CPDFDocument* document)
-{
-    try {
-        return document->GetStreamStore();
-    } catch (const CTextException&) {
-        return boost::shared_ptr<CPDFStreamStore>();
-    }
-}
-
 // The coded bytes go from the coder's file straight into the document's
 // stream store, so a page of a large picture holds none of them in memory
 // until the document is written; a picture that codes only into memory
 // gives its bytes as before.
 void TakeCodedBytes(CPDFDocument* document, CPageImage& image, ePageImageFilter filter, CCodedImage& coded)
 {
-    const boost::shared_ptr<CPDFStreamStore> store = StoreOf(document);
+    // Without a store the bytes are held in memory, as a small picture's are.
+    const boost::shared_ptr<CPDFStreamStore> store = document->GetStreamStore();
     if (store) {
         CTemporaryCodingFile file;
         if (file.Valid() && image.EncodeToFile(filter, file.Path())) {

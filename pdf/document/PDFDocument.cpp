@@ -115,8 +115,13 @@ CPDFDocument::CPDFDocument()
 
 const boost::shared_ptr<CPDFStreamStore>& CPDFDocument::GetStreamStore()
 {
-    if (!m_streamStore)
-        m_streamStore.reset(new CPDFStreamStore);
+    if (!m_streamStore && !m_streamStoreFailed) {
+        try {
+            m_streamStore.reset(new CPDFStreamStore);
+        } catch (const CTextException&) {
+            m_streamStoreFailed = true;
+        }
+    }
     return m_streamStore;
 }
 

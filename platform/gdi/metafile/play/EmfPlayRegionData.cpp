@@ -26,16 +26,5 @@ bool DeviceRegion(const PlayContext& c, const std::vector<RECT>& rects, Gdi::Rec
     return Gdi::RectSet::FromRects(placed.data(), placed.size(), out);
 }
 
-HRGN MakeRegion(const std::vector<RECT>& rects)
-{
-    Gdi::RectSet shape;
-    if (!Gdi::RectSet::FromRects(rects.data(), rects.size(), shape))
-        return nullptr;
-    HRGN handle = CreateRectRgn(0, 0, 0, 0);
-    if (Gdi::Region* region = Gdi::FindRegion(handle))
-        region->shape = std::move(shape);
-    return handle;
-}
-
 }  // namespace Meta
 }  // namespace ZAV

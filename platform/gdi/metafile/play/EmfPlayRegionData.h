@@ -18,9 +18,5 @@ bool ReadRegionData(const EmfRecord& record, uint32_t at, uint32_t dataBytes, st
 // device; false when they land out of range or the region is too complex.
 bool DeviceRegion(const PlayContext& context, const std::vector<RECT>& rects, Gdi::RectSet& out);
 
-// A region handle of the rectangles (logical units for the region records);
-// null when the region is too complex.
-HRGN MakeRegion(const std::vector<RECT>& rects);
-
 }  // namespace Meta
 }  // namespace ZAV

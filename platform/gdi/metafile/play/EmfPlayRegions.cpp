@@ -20,28 +20,6 @@ constexpr uint32_t kFillBytes = kBoundsEnd + 8;        // RgnDataSize, ihBrush
 constexpr uint32_t kFrameBytes = kBoundsEnd + 16;      // RgnDataSize, ihBrush, Width, Height
 constexpr uint32_t kFloodBytes = kEnhRecordHead + 16;  // Start, Color, FloodFillMode
 
-// The record's region as a handle, freed by its holder.
-class RecordRegion {
-public:
-    RecordRegion(const EmfRecord& r, uint32_t at)
-    {
-        std::vector<RECT> rects;
-        m_sound = ReadRegionData(r, at, GetDword(r.data + kBoundsEnd), rects);
-        if (m_sound)
-            m_handle = MakeRegion(rects);
-    }
-    ~RecordRegion() { DeleteObject(m_handle); }
-    RecordRegion(const RecordRegion&) = delete;
-    RecordRegion& operator=(const RecordRegion&) = delete;
-
-    bool Sound() const { return m_sound; }
-    HRGN Handle() const { return m_handle; }
-
-private:
-    bool m_sound = false;
-    HRGN m_handle = nullptr;
-};
-
 // A brush of the object table or a stock one; null for another object.
 HBRUSH BrushAt(const PlayContext& c, uint32_t index)
 {
@@ -56,11 +34,13 @@ HBRUSH BrushAt(const PlayContext& c, uint32_t index)
 template <class Paint>
 PlayResult PaintRegion(const EmfRecord& r, uint32_t at, Paint paint)
 {
-    RecordRegion region(r, at);
-    if (!region.Sound())
+    std::vector<RECT> rects;
+    if (!ReadRegionData(r, at, GetDword(r.data + kBoundsEnd), rects))
         return PlayResult::Damaged;
-    const Gdi::Region* made = Gdi::FindRegion(region.Handle());
-    return made && paint(made->shape) ? PlayResult::Played : PlayResult::PassedOver;
+    Gdi::RectSet shape;
+    if (!Gdi::RectSet::FromRects(rects.data(), rects.size(), shape))
+        return PlayResult::PassedOver;
+    return paint(shape) ? PlayResult::Played : PlayResult::PassedOver;
 }
 
 // EMR_FILLRGN: Bounds, RgnDataSize, ihBrush, RgnData.
