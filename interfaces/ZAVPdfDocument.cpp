@@ -22,9 +22,6 @@ using namespace ZAVPDF;
 
 namespace {
 
-// Read and write for all, as the umask allows.
-constexpr mode_t kNewFileMode = 0666;
-
 [[noreturn]] void ThrowNotFound(const std::string& fileName)
 {
     String text;

@@ -14,9 +14,6 @@ namespace ZAV {
 
 namespace {
 
-// Read and write for all, as the umask allows.
-constexpr mode_t kNewFileMode = 0666;
-
 // Cuts a failed append off; when even that fails, the append's failure is
 // what is reported.
 bool CutBack(int fd, off_t length)

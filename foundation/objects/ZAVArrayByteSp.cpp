@@ -9,9 +9,6 @@ namespace ZAV {
 
 namespace {
 
-// Read and write for all, as the umask allows.
-constexpr mode_t kNewFileMode = 0666;
-
 }  // namespace
 
 bool SaveBytesToFile(const CArraySimple<unsigned char, 1>& bytes, const std::string& path)

@@ -24,8 +24,6 @@ namespace ZAV {
 namespace {
 
 constexpr int kFormatGif = 15;
-// Read and write for all, as the umask allows.
-constexpr mode_t kNewFileMode = 0666;
 // The formats a built-in encoder writes.
 constexpr int kSavableFormats[] = {3, 17, 4, 5, 18, 11, 6, 7, 1, 10, 12, 13, 14, 15, 16, 93, 94};
 // The formats whose encoder writes many pictures into one file.

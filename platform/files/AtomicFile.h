@@ -8,6 +8,10 @@
 #include <string>
 #include <sys/types.h>
 
+// Permissions of a new file before the umask, as the C library's fopen
+// gives them.
+constexpr mode_t kNewFileMode = 0666;
+
 // Writes every byte to the descriptor, again after an interruption: 0, or
 // the errno of the write that failed.
 int WriteWhole(int fd, const void* bytes, size_t size);

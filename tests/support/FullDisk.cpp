@@ -31,7 +31,6 @@ CFullDisk::~CFullDisk()
 
 void CFullDisk::Fill()
 {
-    m_filled = true;
     if (!m_mounted)
         return;
     std::FILE* filler = std::fopen(File("filler").c_str(), "wb");

@@ -43,7 +43,6 @@ public:
 private:
     std::string m_folder;
     bool m_mounted = false;
-    bool m_filled = false;
 };
 
 // While it lives, writes of this process fail as on the filled disk (the

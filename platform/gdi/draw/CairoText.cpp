@@ -199,22 +199,11 @@ double PlaceGlyphs(cairo_t* cr, const std::u32string& text, bool glyphNumbers, c
     return width;
 }
 
-// The size of the em in device pixels under the context's font matrix and
-// transform.
-double DeviceEmPixels(cairo_t* cr)
-{
-    cairo_matrix_t font, user;
-    cairo_get_font_matrix(cr, &font);
-    cairo_get_matrix(cr, &user);
-    cairo_matrix_multiply(&font, &font, &user);
-    return std::sqrt(std::fabs(font.xx * font.yy - font.xy * font.yx));
-}
-
 // Shows the glyphs in the context's face: as glyph images, or as filled
 // outlines when the letters are too large for cairo's image cache.
 void ShowInFace(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs)
 {
-    if (DeviceEmPixels(cr) <= kMaxGlyphImageEmPixels) {
+    if (DevicePixelSize(cr) <= kMaxGlyphImageEmPixels) {
         cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
         return;
     }

@@ -15,13 +15,9 @@ namespace {
 // bold from semi-bold up, italic or upright.
 FcPattern* PatternOf(const LOGFONTA& font)
 {
-    FcPattern* pattern = FcPatternCreate();
+    FcPattern* pattern = FamilyPattern(font);
     if (!pattern)
         return nullptr;
-    const char* family = font.lfFaceName[0] ? font.lfFaceName : "sans-serif";
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pattern, FC_WEIGHT, font.lfWeight >= FW_SEMIBOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
-    FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     return pattern;

@@ -16,11 +16,9 @@
 namespace ZAV {
 namespace Gdi {
 
-namespace {
-
 // The pixel size cairo gives fontconfig when it resolves a face named by
 // family: the vertical scale of the font matrix on the device.
-double PixelSize(cairo_t* cr)
+double DevicePixelSize(cairo_t* cr)
 {
     cairo_matrix_t font, ctm, scale;
     cairo_get_font_matrix(cr, &font);
@@ -30,6 +28,20 @@ double PixelSize(cairo_t* cr)
     const double det = scale.xx * scale.yy - scale.xy * scale.yx;
     return major > 0 && std::isfinite(det) ? std::fabs(det) / major : 0;
 }
+
+FcPattern* FamilyPattern(const LOGFONTA& font)
+{
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return nullptr;
+    const char* family = font.lfFaceName[0] ? font.lfFaceName : "sans-serif";
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WEIGHT, font.lfWeight >= FW_SEMIBOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
+    return pattern;
+}
+
+namespace {
 
 // The font options a scaled font on the context is made with: the
 // surface's, overridden by the context's own.
@@ -48,14 +60,10 @@ cairo_font_options_t* DrawingOptions(cairo_t* cr)
 // the steps cairo takes for a face named by family.
 FcPattern* MatchedFont(const LOGFONTA& font, cairo_t* cr)
 {
-    FcPattern* pattern = FcPatternCreate();
+    FcPattern* pattern = FamilyPattern(font);
     if (!pattern)
         return nullptr;
-    const char* family = font.lfFaceName[0] ? font.lfFaceName : "sans-serif";
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddInteger(pattern, FC_WEIGHT, font.lfWeight >= FW_SEMIBOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, PixelSize(cr));
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, DevicePixelSize(cr));
     cairo_font_options_t* options = DrawingOptions(cr);
     cairo_ft_font_options_substitute(options, pattern);
     cairo_font_options_destroy(options);

@@ -30,6 +30,15 @@ namespace Gdi {
 using FaceSelection = std::tuple<std::string, bool, bool>;
 FaceSelection FaceSelectionOf(const LOGFONTA& font);
 
+// The pixel size cairo gives fontconfig when it resolves a face: the
+// vertical scale of the context's font matrix on the device.
+double DevicePixelSize(cairo_t* cr);
+
+// A new pattern of the font's family (sans-serif when it names none), bold
+// from semi-bold up, italic or upright; not yet substituted. The caller
+// destroys it.
+FcPattern* FamilyPattern(const LOGFONTA& font);
+
 // The face of a font that fontconfig prepared for rendering (a pattern
 // naming its file), kept; null when the pattern names no file or cairo
 // cannot make the face. The pattern stays the caller's.
