@@ -279,9 +279,8 @@ std::string ToUtf8(const std::u32string& text)
 namespace {
 
 // From the logical page to the text's own space: the origin at the text's
-// reference point, upright, turned by the escapement, in the font. False
-// when no installed font can draw the font.
-bool EnterTextSpace(cairo_t* cr, const cairo_matrix_t& page, double x, double y, const LOGFONTA& f)
+// reference point, upright, turned by the escapement.
+void EnterTextTransform(cairo_t* cr, const cairo_matrix_t& page, double x, double y, const LOGFONTA& f)
 {
     cairo_set_matrix(cr, &page);
     cairo_translate(cr, x, y);
@@ -289,6 +288,13 @@ bool EnterTextSpace(cairo_t* cr, const cairo_matrix_t& page, double x, double y,
         cairo_scale(cr, 1, -1);  // text stays upright on a page whose y axis points up
     // Negated as a double: a font record's escapement may be INT32_MIN.
     cairo_rotate(cr, -double(f.lfEscapement) * M_PI / 1800);
+}
+
+// The text's own space and the font selected in it; false when no installed
+// font can draw the font.
+bool EnterTextSpace(cairo_t* cr, const cairo_matrix_t& page, double x, double y, const LOGFONTA& f)
+{
+    EnterTextTransform(cr, page, x, y, f);
     return SelectFont(cr, f);
 }
 
@@ -316,7 +322,7 @@ bool PaintText(const Canvas& on, int x, int y, UINT options, const RECT* rect, c
     }
     cairo_set_matrix(cr, &page);
     OpaqueAndClip(cr, dc, options, rect);
-    EnterTextSpace(cr, page, originX, originY, logFont);
+    EnterTextTransform(cr, page, originX, originY, logFont);  // the font stays selected
     const std::shared_ptr<FallbackFaces> fallbacks = FallbackFacesOf(logFont);
     PlacedGlyphs placed;
     const double width = PlaceGlyphs(cr, text, glyphNumbers, advances, (options & ETO_PDY) != 0, *fallbacks, placed);
