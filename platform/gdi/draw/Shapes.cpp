@@ -105,16 +105,12 @@ POINT ArcEnd(const RECT& r, POINT end)
 
 bool ArcShape(const Canvas& on, const RECT& r, POINT start, POINT end, ArcKind kind)
 {
-    const bool open = kind == ArcKind::Open || kind == ArcKind::To;
-    const POINT from = on.draw.current;
-    const bool inPath = on.surface.pathBuilder != nullptr;
     const bool clockwise = on.draw.arcDirection == AD_CLOCKWISE;
-    return PaintShape(on, open ? kStrokePart : kFillPart | kStrokePart, [&](cairo_t* cr, bool outline) {
-        const Box box = OutlineBox(on, cr, r, outline);
-        if (kind == ArcKind::To && (!inPath || !cairo_has_current_point(cr)))
-            cairo_move_to(cr, from.x, from.y);  // the arc is joined to the current position
-        AddArc(cr, box, RadialAngle(box, start.x, start.y), RadialAngle(box, end.x, end.y), kind, clockwise);
-    });
+    return PaintShape(
+        on, kind == ArcKind::Open ? kStrokePart : kFillPart | kStrokePart, [&](cairo_t* cr, bool outline) {
+            const Box box = OutlineBox(on, cr, r, outline);
+            AddArc(cr, box, RadialAngle(box, start.x, start.y), RadialAngle(box, end.x, end.y), kind, clockwise);
+        });
 }
 
 // Puts an accepted mode into a DC's field; the old mode, or 0 when the
@@ -369,9 +365,13 @@ bool Arc(const Canvas& on, const RECT& box, POINT start, POINT end)
 
 bool ArcTo(const Canvas& on, const RECT& box, POINT start, POINT end, POINT& current)
 {
-    const bool drawn = ArcShape(on, box, start, end, ArcKind::To);
-    current = ArcEnd(box, end);
-    return drawn;
+    // The arc is joined to the current position, which moves to its end.
+    const bool clockwise = on.draw.arcDirection == AD_CLOCKWISE;
+    return StrokeFromCurrent(on, ArcEnd(box, end), current, [&](cairo_t* cr) {
+        const Box outline = OutlineBox(on, cr, box, true);
+        AddArc(cr, outline, RadialAngle(outline, start.x, start.y), RadialAngle(outline, end.x, end.y), ArcKind::To,
+               clockwise);
+    });
 }
 
 bool Chord(const Canvas& on, const RECT& box, POINT start, POINT end)
