@@ -92,7 +92,7 @@ void CopyRowsOut(const Bitmap& bitmap, UINT start, UINT lines, const DibView& vi
 namespace ZAV {
 namespace Gdi {
 
-std::unique_ptr<Bitmap> MakeDeviceBitmap(LONG width, LONG height, WORD bitsPixel)
+std::unique_ptr<Bitmap> MakeDeviceBitmap(LONG width, LONG height, WORD bitsPixel, COLORREF* lent)
 {
     if (!SizeAllowed(width, height))
         return nullptr;
@@ -100,7 +100,10 @@ std::unique_ptr<Bitmap> MakeDeviceBitmap(LONG width, LONG height, WORD bitsPixel
     bitmap->width = width;
     bitmap->height = height;
     bitmap->bitsPixel = bitsPixel;
-    if (!bitmap->pixels.Allocate(static_cast<size_t>(width) * height))
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (lent)
+        bitmap->pixels.Lend(lent, count);
+    else if (!bitmap->pixels.Allocate(count))
         return nullptr;
     return bitmap;
 }
@@ -168,14 +171,9 @@ HBITMAP CreateCompatibleBitmap(HDC handle, int width, int height)
 HBITMAP ZAV::CreateCompatibleBitmapOnPixels(HDC handle, int width, int height, COLORREF* pixels)
 {
     DC* dc = FindDC(handle);
-    if (ZAV::GdiKnobs().bitmapCreation || !dc || !pixels || !SizeAllowed(width, height))
+    if (ZAV::GdiKnobs().bitmapCreation || !dc || !pixels)
         return nullptr;
-    auto bitmap = std::make_unique<Bitmap>();
-    bitmap->width = width;
-    bitmap->height = height;
-    bitmap->bitsPixel = CompatibleDepth(*dc);
-    bitmap->pixels.Lend(pixels, static_cast<size_t>(width) * static_cast<size_t>(height));
-    return RegisterBitmap(std::move(bitmap));
+    return RegisterBitmap(MakeDeviceBitmap(width, height, CompatibleDepth(*dc), pixels));
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits)

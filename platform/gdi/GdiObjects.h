@@ -273,8 +273,9 @@ POINT ToDevice(const DrawAttributes& draw, LONG x, LONG y);
 // The palette selected into a DC (the stock default when none).
 const std::vector<PALETTEENTRY>& SelectedPaletteEntries(const DrawAttributes& draw);
 
-// A device bitmap of the size, zero (black) filled, not registered.
-std::unique_ptr<Bitmap> MakeDeviceBitmap(LONG width, LONG height, WORD bitsPixel);
+// A device bitmap of the size, not registered: zero (black) filled, or
+// drawing on the caller's lent pixels (width x height of them) when given.
+std::unique_ptr<Bitmap> MakeDeviceBitmap(LONG width, LONG height, WORD bitsPixel, COLORREF* lent = nullptr);
 
 }  // namespace Gdi
 }  // namespace ZAV

@@ -331,11 +331,10 @@ PlayResult MoveToRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& 
 template <bool ShortForm>
 PlayResult PolyDrawRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
 {
-    const bool shortForm = ShortForm;
     const uint32_t count = GetDword(r.data + kBoundsEnd);
-    const uint64_t typesAt = kBoundsEnd + 4 + uint64_t(count) * (shortForm ? 4 : 8);
+    const uint64_t typesAt = kBoundsEnd + 4 + uint64_t(count) * (ShortForm ? 4 : 8);
     std::vector<POINT> points;
-    if (!ReadPoints(r, kBoundsEnd + 4, count, shortForm, points) || count > r.size - typesAt)
+    if (!ReadPoints(r, kBoundsEnd + 4, count, ShortForm, points) || count > r.size - typesAt)
         return PlayResult::Damaged;
     if (count == 0)
         return PlayResult::PassedOver;
