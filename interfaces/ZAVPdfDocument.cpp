@@ -10,7 +10,6 @@
 #include "pdf/document/PDFUpdateableDocument.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/DescriptorStreamBuffer.h"
-#include "platform/LastError.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -31,10 +30,9 @@ namespace {
 
 [[noreturn]] void ThrowWriteError(const std::string& fileName, int err)
 {
-    SetLastErrorFromErrno(err);
     String text;
     text.Format("Can't write file '%s'!", fileName.c_str());
-    ThrowLastError(text.GetText());
+    ThrowErrno(text.GetText(), err);
 }
 
 // The document straight into the file: a document of pictures is mostly

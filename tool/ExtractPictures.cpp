@@ -18,7 +18,6 @@
 #include "tool/LibraryObjects.h"
 #include "tool/OutputNames.h"
 #include "platform/files/AtomicFile.h"
-#include "platform/LastError.h"
 
 namespace ZAV {
 
@@ -46,9 +45,8 @@ void SaveRawPicture(IZAVArrayByteSp* bytes, const String& fileName, int number, 
     const auto* data = static_cast<const CArraySimple<unsigned char, 1>*>(object->GetImplementation());
     const size_t size = data->GetSize() > 0 ? static_cast<size_t>(data->GetSize()) : 0;
     if (const int failure = ReplaceFileAtomically(fileName.ToStdString(), data->GetData(), size, kPictureFileMode)) {
-        SetLastErrorFromErrno(failure);
         line.Format("Error writing file '%s'!", fileName.GetText());
-        ThrowLastError(line.GetText());
+        ThrowErrno(line.GetText(), failure);
     }
     log.LogWrite("Ok.", true);
 }

@@ -3,7 +3,6 @@
 #include "foundation/containers/NameVariantPairs.h"
 #include "foundation/text/TextException.h"
 #include "platform/GlobalMem.h"
-#include "platform/LastError.h"
 
 #include <cstring>
 
@@ -40,10 +39,7 @@ void OpenForWriting(CDataSource& target, const FilterTarget& to)
 // The text, followed by the system's reason when the file lost bytes.
 [[noreturn]] void ThrowWithWriteFailure(const char* text, const CDataSource& target)
 {
-    if (target.GetWriteFailure() == 0)
-        ThrowTextException(text);
-    SetLastErrorFromErrno(target.GetWriteFailure());
-    ThrowLastError(text);
+    ThrowErrno(text, target.GetWriteFailure());
 }
 
 // A library failure keeps its own text; any other failure the fallback,

@@ -3,7 +3,6 @@
 #include "foundation/files/FileHandle.h"
 #include "foundation/files/FileUtils.h"
 #include "foundation/text/TextException.h"
-#include "platform/LastError.h"
 #include "platform/Shell.h"
 
 #include <cerrno>
@@ -69,8 +68,7 @@ void CLogFile::LogWrite(const char* text, bool newline)
         CloseFile();
         String message;
         message.Format("Cannot write file '%s'!", m_name.GetText());
-        SetLastErrorFromErrno(failure);
-        ThrowLastError(message.GetText());
+        ThrowErrno(message.GetText(), failure);
     }
 }
 

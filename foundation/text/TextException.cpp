@@ -81,6 +81,14 @@ char* FormatSystemMessage(uint32_t errorCode, const char* prefix, char* out)
     return out;
 }
 
+void ThrowErrno(const char* text, int err)
+{
+    if (err == 0)
+        ThrowTextException(text);
+    SetLastErrorFromErrno(err);
+    ThrowLastError(text);
+}
+
 void ThrowLastError(const char* text)
 {
     const DWORD code = GetLastError();

@@ -36,3 +36,7 @@ char* FormatSystemMessage(uint32_t errorCode, const char* prefix, char* out);
 // Throws the text alone when the last error is 0, else the text, one blank
 // and the system's text for the last error.
 [[noreturn]] void ThrowLastError(const char* text);
+
+// Throws the text, one blank and the system's text for err (an errno, as a
+// failed file call leaves it); the text alone when err is 0.
+[[noreturn]] void ThrowErrno(const char* text, int err);

@@ -16,7 +16,6 @@
 #include "image/io/SinkRun.h"
 #include "image/object/ZAVImg.h"
 #include "platform/files/AtomicFile.h"
-#include "platform/LastError.h"
 #include "platform/win/Timers.h"
 
 namespace ZAV {
@@ -101,10 +100,7 @@ private:
 // cannot be written).
 [[noreturn]] void ThrowFileFailure(const std::string& text, int err)
 {
-    if (err == 0)
-        ThrowText(text);
-    SetLastErrorFromErrno(err);
-    ThrowLastError(text.c_str());
+    ThrowErrno(text.c_str(), err);
 }
 
 // Encodes into the file and closes it; any lost byte fails the save.

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "foundation/text/TextException.h"
-#include "platform/LastError.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/Files.h"
 
@@ -25,8 +24,7 @@ constexpr size_t kCopyPiece = 1 << 20;
 
 [[noreturn]] void ThrowSystemFailure(const char* text, int err)
 {
-    SetLastErrorFromErrno(err != 0 ? err : EIO);
-    ThrowLastError(text);
+    ThrowErrno(text, err != 0 ? err : EIO);
 }
 
 // Reads count bytes at offset, again after an interruption; 0 or the errno
