@@ -114,7 +114,8 @@ PagePicturesOutcome ExtractPagePictures(IZAVPdfPageSp* page, const std::string& 
 
 namespace {
 
-// A page that fails is logged and the next one follows; when pages or
+// A page that fails is logged and the next one follows (a full disk ends
+// the command at once); when pages or
 // pictures failed and not one picture was written (an output folder that
 // is missing or cannot be written, pictures that cannot be decoded), the
 // command fails with the first failure's text. Pages without pictures are
@@ -133,6 +134,10 @@ void ExtractAllPages(IZAVPdfDocumentSp* document, const std::string& outputName,
                 firstFailure = PageFailure(i + 1, outcome.pictureFailure.c_str());
         } catch (const CTextException& e) {
             const String line = PageFailure(i + 1, e.GetText());
+            // A full disk fails every later page too: the command ends here,
+            // with the pictures written so far kept.
+            if (e.IsSystemWriteFailure())
+                ThrowTextExceptionLike(e, line.GetText());
             log.LogWrite(line.GetText(), true);
             if (firstFailure.GetLength() == 0)
                 firstFailure = line;
@@ -154,7 +159,7 @@ void ExtractOnePage(IZAVPdfDocumentSp* document, int page, const std::string& ou
         if (outcome.written == 0 && !outcome.pictureFailure.empty())
             ThrowTextException(outcome.pictureFailure.c_str());
     } catch (const CTextException& e) {
-        ThrowTextException(PageFailure(page, e.GetText()).GetText());
+        ThrowTextExceptionLike(e, PageFailure(page, e.GetText()).GetText());
     }
 }
 
