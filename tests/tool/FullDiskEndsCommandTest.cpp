@@ -144,13 +144,15 @@ TEST(FullDisk, SyntaxCheckKeepsTheWholePagesBeforeTheFirstOneLost)
     EXPECT_EQ("error: " + lines.back() + "\n", result.err);
 }
 
+// Grey pictures: their coding writes nowhere but to the output, also where
+// the full disk falls back to a file-size limit for every file.
 TEST(FullDisk, PicturesIntoAFullFolderLeaveNothingThere)
 {
     ProgramRunner runner;
     const std::string pictures = runner.File("pics");
     const ZAVTest::RunResult made = ZAVTest::Run(
         "mkdir -p " + ShellQuote(pictures) + " && /usr/bin/python3 -c \"import sys; from PIL import Image\n" +
-        "for i in range(3): Image.effect_noise((200, 150), 60 + i).convert('RGB').save(sys.argv[1] + '/p%d.png' % "
+        "for i in range(3): Image.effect_noise((200, 150), 60 + i).save(sys.argv[1] + '/p%d.png' % "
         "i)\" " +
         ShellQuote(pictures) + " 2>&1");
     ASSERT_EQ(made.exitCode, 0) << made.output;
