@@ -114,12 +114,11 @@ PagePicturesOutcome ExtractPagePictures(IZAVPdfPageSp* page, const std::string& 
 
 namespace {
 
-// A page that fails is logged and the next one follows (a full disk ends
-// the command at once); when pages or
+// A page that fails is logged and the next one follows; when pages or
 // pictures failed and not one picture was written (an output folder that
 // is missing or cannot be written, pictures that cannot be decoded), the
 // command fails with the first failure's text. Pages without pictures are
-// no failure.
+// no failure. A full disk ends the command at once.
 void ExtractAllPages(IZAVPdfDocumentSp* document, const std::string& outputName, const String& baseName, CLogFile& log)
 {
     const int count = document->GetPageCount();
