@@ -25,7 +25,7 @@ char WinAnsiCode(uint32_t point)
     if (point < kFirstHighCode || (point >= kFirstLatinUpper && point <= kLastLatin))
         return static_cast<char>(point);
     for (uint32_t code = 0; code < std::size(kWinAnsiHigh); ++code)
-        if (kWinAnsiHigh[code] != 0 && kWinAnsiHigh[code] == point)
+        if (kWinAnsiHigh[code] == point)
             return static_cast<char>(kFirstHighCode + code);
     return kUnencodedCharacter;
 }
