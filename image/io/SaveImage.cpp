@@ -41,8 +41,8 @@ bool Holds(const int* begin, const int* end, int format)
     ThrowTextException(text.c_str());
 }
 
-// A new file beside the target, put in place by Commit and left nowhere
-// otherwise (unnamed until then where the file system allows). It gets the
+// A new file beside the target, put in place by Commit; otherwise it leaves
+// no file (unnamed until then where the file system allows). It gets the
 // mode of any new file (0666 less the umask), not mkstemp's 0600, because
 // it becomes the saved file itself.
 class CTemporaryBeside {

@@ -14,6 +14,14 @@ constexpr int kTemporaryNameAttempts = 100;
 
 std::atomic<bool> g_unnamedFilesRefused{false};
 
+// A name beside the path that no other writer of this process or another
+// one is using: the process id and a counter.
+std::string NextNameBeside(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
 // The folder part of a path ("." for a bare name), where a new file for it
 // is made.
 std::string FolderOf(const std::string& path)
@@ -61,9 +69,8 @@ int LinkDescriptor(int fd, const std::string& name)
 // is between the two.
 int LinkReplacing(int fd, const std::string& name)
 {
-    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        const std::string fresh = name + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        const std::string fresh = NextNameBeside(name);
         const int failure = LinkDescriptor(fd, fresh);
         if (failure == EEXIST)
             continue;
@@ -193,9 +200,8 @@ int WriteWhole(int fd, const void* bytes, size_t size)
 
 int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& tempName)
 {
-    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        tempName = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        tempName = NextNameBeside(path);
         // Read and write: a writer may read back what it wrote.
         const int fd = open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
