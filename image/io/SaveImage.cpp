@@ -64,13 +64,10 @@ public:
         const int fd = fcntl(m_file.Descriptor(), F_DUPFD_CLOEXEC, 0);
         return fd >= 0 && target.OpenDescriptorForWriting(fd, Path());
     }
-    // 0, or the errno of keeping the bytes or of putting the file in place.
-    int Commit()
-    {
-        if (const int failure = m_file.Finish())
-            return failure;
-        return m_file.PlaceReplacing(m_target);
-    }
+    // 0, or the errno of putting the file in place. The writer has closed
+    // its own descriptor, where a lost write shows; a picture is not synced
+    // to the disk, so that writing many small ones stays quick.
+    int Commit() { return m_file.PlaceReplacing(m_target); }
 
 private:
     std::string m_target;

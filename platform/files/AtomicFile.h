@@ -75,11 +75,12 @@ public:
     // Every byte written is on disk (fsync), and a named file is closed (a
     // network file system reports a lost write there): 0, or the errno.
     int Finish();
-    // Puts the finished file under the name, replacing what it held: 0, or
-    // the errno (the name keeps what it held, the file stays unplaced).
+    // Puts the file under the name, replacing what it held: 0, or the errno
+    // (the name keeps what it held, the file stays unplaced). Finish first
+    // unless the writer checked its writes itself.
     int PlaceReplacing(const std::string& name);
-    // Puts the finished file under the name unless something holds it:
-    // 0, or the errno (EEXIST for a taken name; another may be tried).
+    // Puts the file under the name unless something holds it: 0, or the
+    // errno (EEXIST for a taken name; another may be tried).
     int PlaceNew(const std::string& name);
 
 private:
