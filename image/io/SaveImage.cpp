@@ -142,7 +142,8 @@ void CZAVImg::EncodeBuiltIn(CDataSource& target, int format, int64_t& bytesWritt
     try {
         SaveByFormat(target, format, bytesWritten);
     } catch (const CTextException& e) {
-        ThrowText(std::string(e.GetText()) + "; " + GetCodecErrorText());
+        // A full disk under the encoder stays a full disk with the codec's words.
+        ThrowTextExceptionLike(e, (std::string(e.GetText()) + "; " + GetCodecErrorText()).c_str());
     } catch (...) {
         ThrowText(std::string(otherFailure) + "; " + GetCodecErrorText());
     }
