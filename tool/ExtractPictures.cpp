@@ -118,7 +118,7 @@ namespace {
 // pictures failed and not one picture was written (an output folder that
 // is missing or cannot be written, pictures that cannot be decoded), the
 // command fails with the first failure's text. Pages without pictures are
-// no failure.
+// no failure. A full disk ends the command at once.
 void ExtractAllPages(IZAVPdfDocumentSp* document, const std::string& outputName, const String& baseName, CLogFile& log)
 {
     const int count = document->GetPageCount();
@@ -133,6 +133,10 @@ void ExtractAllPages(IZAVPdfDocumentSp* document, const std::string& outputName,
                 firstFailure = PageFailure(i + 1, outcome.pictureFailure.c_str());
         } catch (const CTextException& e) {
             const String line = PageFailure(i + 1, e.GetText());
+            // A full disk fails every later page too: the command ends here,
+            // with the pictures written so far kept.
+            if (e.IsSystemWriteFailure())
+                ThrowTextExceptionLike(e, line.GetText());
             log.LogWrite(line.GetText(), true);
             if (firstFailure.GetLength() == 0)
                 firstFailure = line;
@@ -154,7 +158,7 @@ void ExtractOnePage(IZAVPdfDocumentSp* document, int page, const std::string& ou
         if (outcome.written == 0 && !outcome.pictureFailure.empty())
             ThrowTextException(outcome.pictureFailure.c_str());
     } catch (const CTextException& e) {
-        ThrowTextException(PageFailure(page, e.GetText()).GetText());
+        ThrowTextExceptionLike(e, PageFailure(page, e.GetText()).GetText());
     }
 }
 

@@ -30,10 +30,30 @@ constexpr int kMaxJpeg2000Quality = 200;
 constexpr int kMinJpeg2000Layers = 1;
 constexpr int kMaxJpeg2000Layers = 10;
 
+// The failure as one line: a text that reached us with line breaks in it
+// (a coder's own message) gets one blank for each run of them inside it.
+std::string OneLine(const std::string& text)
+{
+    std::string line;
+    bool pendingBlank = false;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            pendingBlank = !line.empty();
+            continue;
+        }
+        if (pendingBlank && c != ' ' && line.back() != ' ')
+            line += ' ';
+        pendingBlank = false;
+        line += c;
+    }
+    return line;
+}
+
 // Reports a failed command: standard error always, the log when it can be
 // written (a log that cannot be opened is itself often the failure).
-int ReportFailure(ZAV::CLogFile& log, const std::string& text)
+int ReportFailure(ZAV::CLogFile& log, const std::string& failure)
 {
+    const std::string text = OneLine(failure);
     std::cerr << "error: " << text << std::endl;
     try {
         log.LogWrite(text.c_str(), true);

@@ -39,6 +39,19 @@ std::string CPageTextFile::NoteFailure(const char* format, int err)
     return failure;
 }
 
+void CPageTextFile::Fail(const char* format, int err)
+{
+    String text;
+    text.Format(format, m_name.c_str());
+    try {
+        ThrowErrno(text.GetText(), err);
+    } catch (const CTextException& failure) {
+        if (m_firstFailure.empty())
+            m_firstFailure = failure.GetText();
+        throw;
+    }
+}
+
 void CPageTextFile::Open()
 {
     // Made here, or there before: only a file this command made is removed
@@ -53,7 +66,7 @@ void CPageTextFile::Open()
         m_fd = -1;
     }
     if (m_fd < 0)
-        ThrowTextException(NoteFailure("Cannot open file '%s'!", errno).c_str());
+        Fail("Cannot open file '%s'!", errno);
     m_length = info.st_size;
 }
 
@@ -64,7 +77,7 @@ void CPageTextFile::Append(const std::string& text)
     if (const int failure = WriteWhole(m_fd, text.data(), text.size())) {
         // Half a page would read as the page's whole content.
         CutBack(m_fd, m_length);
-        ThrowTextException(NoteFailure("Can't write file '%s'!", failure).c_str());
+        Fail("Can't write file '%s'!", failure);
     }
     m_length += static_cast<off_t>(text.size());
 }

@@ -19,7 +19,7 @@ public:
     CPageTextFile& operator=(const CPageTextFile&) = delete;
 
     // Throws "Cannot open file '%s'!" or "Can't write file '%s'!" with the
-    // system's reason.
+    // system's reason (a system write failure for a full disk, an I/O error).
     void Append(const std::string& text);
     // Closes the file; false (with the failure noted) when the close failed.
     bool Close();
@@ -31,6 +31,8 @@ private:
     void Open();
     // The failure's text with the system's reason, kept when it is the first.
     std::string NoteFailure(const char* format, int err);
+    // The same, thrown as ThrowErrno throws it.
+    [[noreturn]] void Fail(const char* format, int err);
 
     std::string m_name;
     int m_fd = -1;

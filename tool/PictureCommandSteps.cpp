@@ -53,6 +53,10 @@ int ForEachPicture(const std::vector<String>& files, CLogFile& log,
         } catch (const CTextException& failure) {
             String line;
             line.Format("Can't process imagefile '%s'! %s", files[i].GetText(), failure.GetText());
+            // A full disk is no fault of the picture: every later picture
+            // would meet it too.
+            if (failure.IsSystemWriteFailure())
+                ThrowTextExceptionLike(failure, line.GetText());
             log.LogWrite(line.GetText(), true);
         }
     }

@@ -31,8 +31,9 @@ CPictureCommand StartPictureCommand(const std::string& pdfName, const std::strin
                                     const CPictureInputs& pictures, CLogFile& log);
 
 // Runs the step for every file with its index; a step that fails is logged
-// as "Can't process imagefile '%s'! %s" and the next file follows. Returns
-// the number of steps that returned true.
+// as "Can't process imagefile '%s'! %s" and the next file follows, unless
+// the system failed to write (a full disk), which ends the command with
+// that text. Returns the number of steps that returned true.
 int ForEachPicture(const std::vector<String>& files, CLogFile& log,
                    const std::function<bool(const String& file, int index)>& step);
 

@@ -1,6 +1,7 @@
 #include "tool/PictureSideFiles.h"
 
 #include "foundation/files/FileUtils.h"
+#include "interfaces/pagewriter/PageTextEncoding.h"
 
 #include <vector>
 
@@ -23,6 +24,28 @@ String SideFileName(const char* format, const String& picturePath)
 }
 
 const char kTextNameFormat[] = "%s%s.txt";
+const char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
+// A text file that is well-formed UTF-8 with characters past ASCII (what
+// editors write today, with or without a byte-order mark) is read as UTF-8
+// and its characters given to the page as its encoding has them. Any other
+// file is taken byte for byte, as the Windows code page the page's
+// encoding follows.
+void DecodeUtf8Lines(std::vector<std::string>& lines)
+{
+    bool beyondAscii = false;
+    for (const std::string& line : lines) {
+        if (!IsWellFormedUtf8(line))
+            return;
+        beyondAscii = beyondAscii || HasNonAscii(line);
+    }
+    if (!beyondAscii)
+        return;
+    if (!lines.empty() && lines.front().rfind(kUtf8ByteOrderMark, 0) == 0)
+        lines.front().erase(0, sizeof kUtf8ByteOrderMark - 1);
+    for (std::string& line : lines)
+        line = Utf8ToPageText(line);
+}
 
 }  // namespace
 
@@ -77,6 +100,7 @@ CArrayString ReadIndexableText(const String& picturePath, CLogFile& log)
     std::vector<std::string> texts;
     for (const String& text : lines)
         texts.push_back(text.ToStdString());
+    DecodeUtf8Lines(texts);
     return CArrayString(texts);
 }
 

@@ -21,8 +21,9 @@ std::vector<String> SideFileNames(const String& picturePath);
 // into maskImage; without one the mask object is left as it is.
 void FindMaskFile(const String& picturePath, IZAVImageEditSp* maskImage, CLogFile& log);
 
-// The lines of the picture's text file, empty lines kept; none when there is
-// no such file. "Cannot open file '%s'!" when it cannot be read.
+// The lines of the picture's text file, empty lines kept, in the encoding of
+// the page's text (a UTF-8 file's characters turned into it); none when there
+// is no such file. "Cannot open file '%s'!" when it cannot be read.
 CArrayString ReadIndexableText(const String& picturePath, CLogFile& log);
 
 // Adds the lines as a text block in Courier on the page the document's page

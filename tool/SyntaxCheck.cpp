@@ -75,6 +75,8 @@ void LoadAllObjects(CPDFDocument& pdf, CLogFile& log)
             CPDFRef reference(&pdf, object.first, object.second);
             reference.GetReferencedObject();
         } catch (const CTextException& e) {
+            if (e.IsSystemWriteFailure())
+                throw;
             String text;
             text.Format("\tError loading object %d %d! %s", object.first, object.second, e.GetText());
             log.LogWriteString(text, true);
@@ -133,6 +135,9 @@ void ListObjectGroup(const std::vector<CPDFObjectBase*>& objects, CLogFile& log)
         try {
             total += WriteObjectLine(object, log);
         } catch (const CTextException& e) {
+            // A log that cannot be written (a full disk) ends the command.
+            if (e.IsSystemWriteFailure())
+                throw;
             // The object's line is open: its failure ends it.
             String text;
             text.Format(" Error listing object! %s", e.GetText());
@@ -234,6 +239,8 @@ std::string SavePageTexts(IZAVPdfDocumentSp* document, const std::string& docume
         try {
             page = document->GetPage(p);
         } catch (const CTextException& e) {
+            if (e.IsSystemWriteFailure())
+                throw;
             text.Format("Error reading page %d: %s", p, e.GetText());
             log.LogWriteString(text, true);
             continue;
@@ -252,6 +259,11 @@ std::string SavePageTexts(IZAVPdfDocumentSp* document, const std::string& docume
             text.Format("Content of page %d saved to '%s'!", p, textFileName.c_str());
             log.LogWriteString(text, true);
         } catch (const CTextException& e) {
+            // A page text the disk has no room for: the pages after it would
+            // follow a gap, and they would meet the full disk as well. The
+            // file keeps the whole pages before it.
+            if (e.IsSystemWriteFailure())
+                throw;
             log.LogWrite(e.GetText(), true);
         }
     }
@@ -276,12 +288,16 @@ void SyntaxCheck(const std::string& documentName, CLogFile& log)
     try {
         ListDocumentObjects(documentName, document.Get(), log);
     } catch (const CTextException& e) {
+        if (e.IsSystemWriteFailure())
+            throw;
         log.LogWriteString(Formatted("Error listing contained objects! %s", e.GetText()), true);
     }
     std::string textFileFailure;
     try {
         textFileFailure = SavePageTexts(document.Get(), documentName, log);
     } catch (const CTextException& e) {
+        if (e.IsSystemWriteFailure())
+            throw;
         log.LogWriteString(Formatted("Error listing content data! %s", e.GetText()), true);
         // A document that could not be read at all fails the command; a
         // damaged object inside a readable one is only a line of the log.

@@ -3,6 +3,7 @@
 #include "platform/LastError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -19,7 +20,8 @@ char* CopyText(const char* text)
 
 }  // namespace
 
-CTextException::CTextException(int32_t code, const char* text) : m_code(code), m_text(CopyText(text))
+CTextException::CTextException(int32_t code, const char* text, TextFailureKind kind)
+    : m_code(code), m_text(CopyText(text)), m_kind(kind)
 {
 }
 
@@ -27,7 +29,8 @@ CTextException::CTextException(const char* text) : CTextException(0, text)
 {
 }
 
-CTextException::CTextException(const CTextException& other) : m_code(other.GetCode()), m_text(CopyText(other.GetText()))
+CTextException::CTextException(const CTextException& other)
+    : m_code(other.GetCode()), m_text(CopyText(other.GetText())), m_kind(other.m_kind)
 {
 }
 
@@ -38,6 +41,7 @@ CTextException& CTextException::operator=(const CTextException& other)
         delete[] m_text;
         m_text = copy;
         m_code = other.GetCode();
+        m_kind = other.m_kind;
     }
     return *this;
 }
@@ -60,6 +64,16 @@ const char* CTextException::GetText() const
 void ThrowTextException(const char* text)
 {
     throw CTextException(0, text);
+}
+
+void ThrowTextExceptionLike(const CTextException& cause, const char* text)
+{
+    throw CTextException(cause.GetCode(), text, cause.GetKind());
+}
+
+bool IsSystemWriteErrno(int err)
+{
+    return err == ENOSPC || err == EDQUOT || err == EFBIG || err == EIO || err == EROFS;
 }
 
 char* FormatSystemMessage(uint32_t errorCode, const char* prefix, char* out)
@@ -85,8 +99,9 @@ void ThrowErrno(const char* text, int err)
 {
     if (err == 0)
         ThrowTextException(text);
-    SetLastErrorFromErrno(err);
-    ThrowLastError(text);
+    char message[kSystemMessageBufferSize];
+    FormatSystemMessage(SetLastErrorFromErrno(err), text, message);
+    throw CTextException(0, message, IsSystemWriteErrno(err) ? TextFailureKind::SystemWrite : TextFailureKind::Input);
 }
 
 void ThrowLastError(const char* text)

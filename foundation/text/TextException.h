@@ -1,13 +1,24 @@
 // CTextException: the one exception the library throws for its failures,
-// a numeric code (0 unless the thrower sets one) and an English message.
+// a numeric code (0 unless the thrower sets one), an English message and
+// the kind of failure.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+// What failed. A fault of the input (a damaged page, a picture no coder
+// takes) concerns that input alone, and a job that works through many of
+// them skips it. A failure of the system while writing an output (a full
+// disk, a quota, an I/O error) is no fault of the input: every later write
+// meets it too, so it ends the job.
+enum class TextFailureKind : uint8_t {
+    Input,
+    SystemWrite,
+};
+
 class CTextException {
 public:
-    CTextException(int32_t code, const char* text);
+    CTextException(int32_t code, const char* text, TextFailureKind kind = TextFailureKind::Input);
     explicit CTextException(const char* text);
     CTextException(const CTextException& other);
     CTextException& operator=(const CTextException& other);
@@ -16,14 +27,28 @@ public:
     virtual int32_t GetCode() const;
     // Never null.
     virtual const char* GetText() const;
+    TextFailureKind GetKind() const { return m_kind; }
+    bool IsSystemWriteFailure() const { return m_kind == TextFailureKind::SystemWrite; }
 
 private:
     int32_t m_code;
     char* m_text;
+    TextFailureKind m_kind;
 };
 
 // Throws CTextException with code 0 and the text.
 [[noreturn]] void ThrowTextException(const char* text);
+
+// Throws a failure with a new text (one that tells where the cause struck)
+// of the same kind and code as its cause, so that wrapping a text never
+// turns a full disk into a fault of the input.
+[[noreturn]] void ThrowTextExceptionLike(const CTextException& cause, const char* text);
+
+// True for the errno of a write the system could not do whatever was
+// written: no room (ENOSPC), the quota (EDQUOT), a file larger than the
+// file system or the process may make (EFBIG), an I/O error (EIO), a
+// read-only file system (EROFS).
+bool IsSystemWriteErrno(int err);
 
 // Size of the buffer FormatSystemMessage fills, its zero included.
 constexpr size_t kSystemMessageBufferSize = 1025;
@@ -38,5 +63,7 @@ char* FormatSystemMessage(uint32_t errorCode, const char* prefix, char* out);
 [[noreturn]] void ThrowLastError(const char* text);
 
 // Throws the text, one blank and the system's text for err (an errno, as a
-// failed file call leaves it); the text alone when err is 0.
+// failed file call leaves it); the text alone when err is 0. The failure is
+// a system write failure when IsSystemWriteErrno(err). Meant for failed
+// writes of an output.
 [[noreturn]] void ThrowErrno(const char* text, int err);

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "foundation/datasource/DataSource.h"
 #include "foundation/text/TextException.h"
@@ -41,58 +41,38 @@ bool Holds(const int* begin, const int* end, int format)
     ThrowTextException(text.c_str());
 }
 
-// A temporary file beside the target, removed unless Commit renamed it.
-// It is created with the mode of any new file (0666 less the umask), not
-// mkstemp's 0600, because the rename makes it the saved file itself. The
-// descriptor it was made with is handed to the writer, so the file is
-// opened once.
+// A new file beside the target, put in place by Commit; otherwise it leaves
+// no file (unnamed until then where the file system allows). It gets the
+// mode of any new file (0666 less the umask), not mkstemp's 0600, because
+// it becomes the saved file itself.
 class CTemporaryBeside {
 public:
     explicit CTemporaryBeside(const std::string& target) : m_target(target)
     {
-        m_fd = CreateTemporaryBeside(target, kNewFileMode, m_path);
-        if (m_fd < 0)
-            m_path.clear();
-    }
-    ~CTemporaryBeside()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-        if (!m_path.empty())
-            std::remove(m_path.c_str());
+        m_valid = m_file.Create(target, kNewFileMode) == 0;
     }
     CTemporaryBeside(const CTemporaryBeside&) = delete;
     CTemporaryBeside& operator=(const CTemporaryBeside&) = delete;
 
-    const char* Path() const { return m_path.c_str(); }
-    bool Valid() const { return !m_path.empty(); }
-    // The file to a data source, which then owns the descriptor.
+    // The name a writer that opens the file itself (a plug-in) writes to.
+    const char* Path() const { return m_file.OpenName().c_str(); }
+    bool Valid() const { return m_valid; }
+    // The file to a data source, on a descriptor of the source's own: an
+    // unnamed file lives only while one of its descriptors stays open.
     bool OpenFor(CDataSource& target)
     {
-        const int fd = m_fd;
-        m_fd = -1;
-        return target.OpenDescriptorForWriting(fd, m_path.c_str());
+        const int fd = fcntl(m_file.Descriptor(), F_DUPFD_CLOEXEC, 0);
+        return fd >= 0 && target.OpenDescriptorForWriting(fd, Path());
     }
-    // For a writer that opens the file by its name.
-    void CloseDescriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-        m_fd = -1;
-    }
-    // 0, or the errno of the rename.
-    int Commit()
-    {
-        if (std::rename(m_path.c_str(), m_target.c_str()) != 0)
-            return errno;
-        m_path.clear();
-        return 0;
-    }
+    // 0, or the errno of putting the file in place. The writer has closed
+    // its own descriptor, where a lost write shows; a picture is not synced
+    // to the disk, so that writing many small ones stays quick.
+    int Commit() { return m_file.PlaceReplacing(m_target); }
 
 private:
     std::string m_target;
-    std::string m_path;
-    int m_fd = -1;
+    CNewFileBeside m_file;
+    bool m_valid = false;
 };
 
 // A save to a file that failed: the text, followed by the system's reason
@@ -162,7 +142,8 @@ void CZAVImg::EncodeBuiltIn(CDataSource& target, int format, int64_t& bytesWritt
     try {
         SaveByFormat(target, format, bytesWritten);
     } catch (const CTextException& e) {
-        ThrowText(std::string(e.GetText()) + "; " + GetCodecErrorText());
+        // A full disk under the encoder stays a full disk with the codec's words.
+        ThrowTextExceptionLike(e, (std::string(e.GetText()) + "; " + GetCodecErrorText()).c_str());
     } catch (...) {
         ThrowText(std::string(otherFailure) + "; " + GetCodecErrorText());
     }
@@ -192,7 +173,6 @@ void CZAVImg::SaveToFile(const char* path, int format, int64_t* bytesWritten)
         ThrowText(failureText);
     int64_t bytes = 0;
     if (IsPluginMode(provider->GetSaveMode())) {
-        temporary.CloseDescriptor();
         uint32_t pluginBytes = 0;
         if (!m_dlls.SaveImageToFile(this, temporary.Path(), provider->GetSavePlugin(), &pluginBytes))
             ThrowText(std::string("Error saving to file!; ") + m_dlls.m_lastError.GetText());

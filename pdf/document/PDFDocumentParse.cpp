@@ -29,6 +29,7 @@ void CPDFDocument::Parse()
 
 void CPDFDocument::ReadFileInfo()
 {
+    m_info.ClearTexts();
     CPDFObjectPtr info = GetTrailerInfo();
     if (!info)
         return;

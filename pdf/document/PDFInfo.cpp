@@ -1,6 +1,7 @@
 #include "pdf/document/PDFInfo.h"
 
 #include <ctime>
+#include <initializer_list>
 
 #include "foundation/text/TextException.h"
 #include "pdf/objects/PDFDictionary.h"
@@ -36,6 +37,13 @@ std::string CPDFInfo::CheckDate(const std::string& text)
     if (date.size() != 16)
         ThrowTextException("Invalid PDF date string. A date value has the format 'D:yyyymmddHHMMSS'!");
     return date;
+}
+
+void CPDFInfo::ClearTexts()
+{
+    for (std::string* text : {&m_title, &m_creator, &m_producer, &m_savedBy, &m_creationDate, &m_modDate, &m_author,
+                              &m_subject, &m_keywords})
+        text->clear();
 }
 
 void CPDFInfo::TakeFileEntries(const CPDFDictionary& info)

@@ -41,6 +41,11 @@ public:
     // "D:" in front when missing; the result must be "D:yyyymmddHHMMSS".
     static std::string CheckDate(const std::string& text);
 
+    // A document read from a file holds only the entries its file gives:
+    // the texts a new document starts with (creator, dates) are dropped.
+    // The version stays.
+    void ClearTexts();
+
     // Takes each text the dictionary (a file's /Info) holds as a string,
     // directly or through a reference; a text it lacks keeps its value here.
     // Dates are taken as the file writes them.

@@ -12,31 +12,77 @@ namespace {
 // Names tried beside the target before giving up.
 constexpr int kTemporaryNameAttempts = 100;
 
-// The content in a new file beside path, on disk and closed: 0 with
-// tempName set, else the errno of the step that failed (no file left).
-int WriteTemporaryBeside(const std::string& path, const std::function<int(int fd)>& writeContent, mode_t mode,
-                         std::string& tempName)
+std::atomic<bool> g_unnamedFilesRefused{false};
+
+// A name beside the path that no other writer of this process or another
+// one is using: the process id and a counter.
+std::string NextNameBeside(const std::string& path)
 {
-    const int fd = CreateTemporaryBeside(path, mode, tempName);
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+// The folder part of a path ("." for a bare name), where a new file for it
+// is made.
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The name under which a descriptor's file opens again and links into a
+// folder (open(2) O_TMPFILE, linkat(2) AT_SYMLINK_FOLLOW).
+std::string DescriptorName(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// An unnamed file in the folder, or -1 when the file system, the kernel or
+// a missing /proc refuses one: without the descriptor's name there, the
+// file could never be given a name.
+int CreateUnnamed(const std::string& folder, mode_t mode)
+{
+    if (g_unnamedFilesRefused)
+        return -1;
+    const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd < 0)
-        return errno;
-    int failure = 0;
-    try {
-        failure = writeContent(fd);
-    } catch (...) {
+        return -1;
+    struct stat own;
+    struct stat linked;
+    if (fstat(fd, &own) != 0 || stat(DescriptorName(fd).c_str(), &linked) != 0 || own.st_ino != linked.st_ino ||
+        own.st_dev != linked.st_dev) {
         close(fd);
-        unlink(tempName.c_str());
-        throw;
+        return -1;
     }
-    // A write the system took but could not keep (a full disk behind a
-    // cache, a network file system) shows at the sync or the close.
-    if (!failure && fsync(fd) != 0)
-        failure = errno;
-    if (close(fd) != 0 && !failure)
-        failure = errno;
-    if (failure)
-        unlink(tempName.c_str());
-    return failure;
+    return fd;
+}
+
+int LinkDescriptor(int fd, const std::string& name)
+{
+    return linkat(AT_FDCWD, DescriptorName(fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+// Links the descriptor's file under a fresh name beside the target, then
+// renames that over the target: the one moment a kill leaves a file behind
+// is between the two.
+int LinkReplacing(int fd, const std::string& name)
+{
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        const std::string fresh = NextNameBeside(name);
+        const int failure = LinkDescriptor(fd, fresh);
+        if (failure == EEXIST)
+            continue;
+        if (failure != 0)
+            return failure;
+        if (std::rename(fresh.c_str(), name.c_str()) == 0)
+            return 0;
+        const int renameFailure = errno;
+        unlink(fresh.c_str());
+        return renameFailure;
+    }
+    return EEXIST;
 }
 
 bool RenameUnsupported(int err)
@@ -49,31 +95,93 @@ bool LinkUnsupported(int err)
     return err == EPERM || err == ENOTSUP || err == ENOSYS;
 }
 
-// Places the temporary file under the first free name; removes it unless
-// placed. 0 with placedName set, else the errno (EEXIST: all names taken).
-int PlaceUnderFreeName(const std::string& tempName, const std::function<std::string(int index)>& nameAt,
-                       std::string& placedName)
+// The content in a new file beside path, whole and on disk: 0, else the
+// errno of the step that failed (the file then leaves nothing behind).
+int WriteBeside(CNewFileBeside& file, const std::string& path, const std::function<int(int fd)>& writeContent,
+                mode_t mode)
 {
-    int failure = EEXIST;
-    try {
-        for (int index = 0; failure == EEXIST; ++index) {
-            const std::string name = nameAt(index);
-            if (name.empty())
-                break;
-            failure = RenameWithoutReplacing(tempName, name);
-            if (failure == 0)
-                placedName = name;
-        }
-    } catch (...) {
-        unlink(tempName.c_str());
-        throw;
-    }
-    if (failure != 0)
-        unlink(tempName.c_str());
-    return failure;
+    if (const int failure = file.Create(path, mode))
+        return failure;
+    if (const int failure = writeContent(file.Descriptor()))
+        return failure;
+    return file.Finish();
 }
 
 }  // namespace
+
+void SetUnnamedFilesRefused(bool refused)
+{
+    g_unnamedFilesRefused = refused;
+}
+
+CNewFileBeside::~CNewFileBeside()
+{
+    CloseDescriptor();
+    if (!m_placed && !m_name.empty())
+        unlink(m_name.c_str());
+}
+
+void CNewFileBeside::CloseDescriptor()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+}
+
+int CNewFileBeside::Create(const std::string& target, mode_t mode)
+{
+    m_fd = CreateUnnamed(FolderOf(target), mode);
+    if (m_fd >= 0) {
+        m_openName = DescriptorName(m_fd);
+        return 0;
+    }
+    m_fd = CreateTemporaryBeside(target, mode, m_name);
+    if (m_fd < 0) {
+        m_name.clear();
+        return errno;
+    }
+    m_openName = m_name;
+    return 0;
+}
+
+int CNewFileBeside::Finish()
+{
+    // A write the system took but could not keep (a full disk behind a
+    // cache, a network file system) shows at the sync or the close.
+    if (fsync(m_fd) != 0)
+        return errno;
+    if (IsUnnamed())
+        return 0;
+    const int closed = close(m_fd);
+    m_fd = -1;
+    return closed == 0 ? 0 : errno;
+}
+
+int CNewFileBeside::PlaceReplacing(const std::string& name)
+{
+    int failure = 0;
+    if (IsUnnamed()) {
+        // A free name takes the file at once; a taken one is replaced.
+        failure = LinkDescriptor(m_fd, name);
+        if (failure == EEXIST)
+            failure = LinkReplacing(m_fd, name);
+    } else if (std::rename(m_name.c_str(), name.c_str()) != 0) {
+        failure = errno;
+    }
+    m_placed = failure == 0;
+    if (m_placed)
+        CloseDescriptor();
+    return failure;
+}
+
+int CNewFileBeside::PlaceNew(const std::string& name)
+{
+    const int failure = IsUnnamed() ? LinkDescriptor(m_fd, name) : RenameWithoutReplacing(m_name, name);
+    m_placed = failure == 0;
+    if (m_placed)
+        CloseDescriptor();
+    return failure;
+}
 
 int WriteWhole(int fd, const void* bytes, size_t size)
 {
@@ -92,9 +200,8 @@ int WriteWhole(int fd, const void* bytes, size_t size)
 
 int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& tempName)
 {
-    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        tempName = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        tempName = NextNameBeside(path);
         // Read and write: a writer may read back what it wrote.
         const int fd = open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
@@ -138,13 +245,9 @@ int ReplaceFileAtomically(const std::string& path, const void* bytes, size_t siz
 
 int ReplaceFileAtomically(const std::string& path, const std::function<int(int fd)>& writeContent, mode_t mode)
 {
-    std::string tempName;
-    int failure = WriteTemporaryBeside(path, writeContent, mode, tempName);
-    if (!failure && std::rename(tempName.c_str(), path.c_str()) != 0) {
-        failure = errno;
-        unlink(tempName.c_str());
-    }
-    return failure;
+    CNewFileBeside file;
+    const int failure = WriteBeside(file, path, writeContent, mode);
+    return failure ? failure : file.PlaceReplacing(path);
 }
 
 int CreateNewFileAtomically(const std::function<std::string(int index)>& nameAt,
@@ -153,7 +256,19 @@ int CreateNewFileAtomically(const std::function<std::string(int index)>& nameAt,
     const std::string first = nameAt(0);
     if (first.empty())
         return EEXIST;
-    std::string tempName;
-    const int failure = WriteTemporaryBeside(first, writeContent, mode, tempName);
-    return failure ? failure : PlaceUnderFreeName(tempName, nameAt, placedName);
+    CNewFileBeside file;
+    if (const int failure = WriteBeside(file, first, writeContent, mode))
+        return failure;
+    // The first of the names still free at this moment, so that two writers
+    // choosing one name both keep their files.
+    int failure = EEXIST;
+    for (int index = 0; failure == EEXIST; ++index) {
+        const std::string name = index == 0 ? first : nameAt(index);
+        if (name.empty())
+            break;
+        failure = file.PlaceNew(name);
+        if (failure == 0)
+            placedName = name;
+    }
+    return failure;
 }

@@ -1,6 +1,9 @@
 // Replacing a file's whole content so that its name never holds half of it:
-// the bytes go to a new file beside it, which is renamed over the name only
-// once everything is on disk.
+// the bytes go to a new file beside it, which is put under the name only
+// once everything is on disk. Where the file system allows, that new file
+// has no name at all until then (O_TMPFILE), so a job killed while writing
+// leaves nothing behind; elsewhere it is named beside the target
+// (NAME.tmp-PID-N) and removed on every failure the process lives through.
 #pragma once
 
 #include <cstddef>
@@ -46,3 +49,49 @@ int RenameWithoutReplacing(const std::string& from, const std::string& to);
 // exclusively for reading and writing with the mode (less the umask).
 // Returns its descriptor and sets tempName, or -1 with errno set.
 int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& tempName);
+
+// A new file in the folder of a target, for reading and writing, to be put
+// in place under a name once it is whole. Unnamed where the file system
+// allows, else named as CreateTemporaryBeside names it. Until it is placed
+// the destructor closes it and leaves no file.
+class CNewFileBeside {
+public:
+    CNewFileBeside() = default;
+    ~CNewFileBeside();
+    CNewFileBeside(const CNewFileBeside&) = delete;
+    CNewFileBeside& operator=(const CNewFileBeside&) = delete;
+
+    // 0, or the errno of the failed creation. The mode is that of the
+    // placed file (less the umask).
+    int Create(const std::string& target, mode_t mode);
+
+    // Valid from Create until the file is placed or Finish closed it.
+    int Descriptor() const { return m_fd; }
+    // A name the file opens by while it is open, for a writer that takes a
+    // name (its own, or the descriptor's under /proc/self/fd).
+    const std::string& OpenName() const { return m_openName; }
+    bool IsUnnamed() const { return m_name.empty(); }
+
+    // Every byte written is on disk (fsync), and a named file is closed (a
+    // network file system reports a lost write there): 0, or the errno.
+    int Finish();
+    // Puts the file under the name, replacing what it held: 0, or the errno
+    // (the name keeps what it held, the file stays unplaced). Finish first
+    // unless the writer checked its writes itself.
+    int PlaceReplacing(const std::string& name);
+    // Puts the file under the name unless something holds it: 0, or the
+    // errno (EEXIST for a taken name; another may be tried).
+    int PlaceNew(const std::string& name);
+
+private:
+    void CloseDescriptor();
+
+    int m_fd = -1;
+    std::string m_name;  // of a named file not yet placed; "" when unnamed
+    std::string m_openName;
+    bool m_placed = false;
+};
+
+// Test knob: while set, new files are made named, as on a file system that
+// refuses unnamed ones.
+void SetUnnamedFilesRefused(bool refused);

@@ -296,8 +296,9 @@ TEST(PDFFileStructure, TheFilesInformationIsRead)
         {"<< /Title (A title) /Author (Someone) /Subject (S) /Keywords (K) /Creator (Maker) /Producer (P) "
          "/CreationDate (D:20200102030405+01'00') /ModDate (D:20210102030405Z) >>",
          "A title", "Maker", "D:20200102030405+01'00'"},
-        // A text through a reference; what is missing or no string keeps the default.
-        {"<< /Title 5 0 R /Creator 12 /CreationDate /D >>", "Referenced", "ZAVImage Version 5.0", nullptr},
+        // A text through a reference; what is missing or no string stays
+        // empty: a file's document has none of a new document's defaults.
+        {"<< /Title 5 0 R /Creator 12 /CreationDate /D >>", "Referenced", "", nullptr},
     };
     for (const Case& c : cases) {
         FileBuilder file = PDFTest::PagesFile(1);
@@ -318,9 +319,8 @@ TEST(PDFFileStructure, TheFilesInformationIsRead)
             EXPECT_EQ("K", read.GetKeywords());
             EXPECT_EQ("P", read.GetProducer());
         } else {
-            // The defaults of a new document: both dates the time it was made.
-            EXPECT_EQ(16u, read.GetCreationDate().size());
-            EXPECT_EQ(read.GetCreationDate(), read.GetModDate());
+            EXPECT_EQ("", read.GetCreationDate());
+            EXPECT_EQ("", read.GetModDate());
         }
         EXPECT_EQ("1.4", read.GetVersion());
     }
@@ -330,13 +330,18 @@ TEST(PDFFileStructure, TheFilesInformationIsRead)
     OpenedFile opened(bytes);
     EXPECT_EQ("", opened.error);
     EXPECT_EQ("", opened.document->GetInfo().GetTitle());
-    // A /Info that names nothing of the file leaves the defaults.
+    // A /Info that names nothing of the file: no information at all.
     FileBuilder missing = PDFTest::PagesFile(1);
     missing.trailerEntries += " /Info 40 0 R";
     std::string missingBytes = missing.Build();
     OpenedFile none(missingBytes);
     EXPECT_EQ("", none.error);
-    EXPECT_EQ("ZAVImage Version 5.0", none.document->GetInfo().GetCreator());
+    EXPECT_EQ("", none.document->GetInfo().GetCreator());
+    EXPECT_EQ("", none.document->GetInfo().GetModDate());
+    // A new document has its own.
+    const CPDFDocument made;
+    EXPECT_EQ("ZAVImage Version 5.0", made.GetInfo().GetCreator());
+    EXPECT_EQ(16u, made.GetInfo().GetCreationDate().size());
 }
 
 // Files that a test damages: the error each gives, under the sanitizers.

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cerrno>
 #include <filesystem>
+#include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -127,4 +131,94 @@ TEST(AtomicFile, WritersRacingForOneNameAllKeepTheirFiles)
     }
     EXPECT_EQ(files.size(), size_t(kWriters));
     EXPECT_EQ(kWriters, std::distance(std::filesystem::directory_iterator(dir.Path()), {}));
+}
+
+namespace {
+
+// Makes new files named, as a file system without unnamed files does,
+// while it lives.
+class CNamedFilesOnly {
+public:
+    CNamedFilesOnly() { SetUnnamedFilesRefused(true); }
+    ~CNamedFilesOnly() { SetUnnamedFilesRefused(false); }
+};
+
+size_t EntriesOf(const ZAVTest::TempDir& dir)
+{
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir.Path()), {}));
+}
+
+}  // namespace
+
+TEST(AtomicFile, ANewFileHasNoNameUntilItIsPlaced)
+{
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        std::unique_ptr<CNamedFilesOnly> namedOnly(named ? new CNamedFilesOnly : nullptr);
+        ZAVTest::TempDir dir;
+        const std::string target = dir.File("picture.png");
+        ZAVTest::WriteText(target, "old");
+        {
+            CNewFileBeside file;
+            ASSERT_EQ(0, file.Create(target, 0666));
+            EXPECT_EQ(file.IsUnnamed(), !named);
+            // Only the named kind shows beside the target while it is written.
+            EXPECT_EQ(EntriesOf(dir), named ? 2u : 1u);
+            // A writer that takes a name (a plug-in) opens it by OpenName.
+            const int writer = open(file.OpenName().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            ASSERT_GE(writer, 0) << file.OpenName();
+            ASSERT_EQ(0, WriteWhole(writer, "new", 3));
+            close(writer);
+            ASSERT_EQ(0, file.Finish());
+            ASSERT_EQ(0, file.PlaceReplacing(target));
+        }
+        EXPECT_EQ("new", ZAVTest::ReadText(target));
+        EXPECT_EQ(EntriesOf(dir), 1u);
+        {
+            // Never placed: nothing is left.
+            CNewFileBeside file;
+            ASSERT_EQ(0, file.Create(target, 0666));
+            ASSERT_EQ(0, WriteWhole(file.Descriptor(), "lost", 4));
+        }
+        EXPECT_EQ("new", ZAVTest::ReadText(target));
+        EXPECT_EQ(EntriesOf(dir), 1u);
+    }
+}
+
+TEST(AtomicFile, AWriterKilledBeforeThePlacingLeavesNothing)
+{
+    ZAVTest::TempDir dir;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CNewFileBeside file;
+        if (file.Create(dir.File("doc.pdf"), 0666) == 0)
+            WriteWhole(file.Descriptor(), "half a document", 15);
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(EntriesOf(dir), 0u);
+}
+
+// The rules of replacing and of new names hold for named files as well.
+TEST(AtomicFile, NamedFilesKeepTheRulesWhereUnnamedOnesAreRefused)
+{
+    const CNamedFilesOnly namedOnly;
+    ZAVTest::TempDir dir;
+    const std::string name = dir.File("doc.pdf");
+    ZAVTest::WriteText(name, "old content");
+    ASSERT_EQ(0, ReplaceFileAtomically(name, "new", 0666));
+    EXPECT_EQ("new", ZAVTest::ReadText(name));
+    const auto names = NumberedNames(dir, 2);
+    std::string placed;
+    ASSERT_EQ(0, CreateNewFileAtomically(names, Writing("second"), 0666, placed));
+    EXPECT_EQ(placed, dir.File("doc_1.pdf"));
+    EXPECT_EQ(EEXIST, CreateNewFileAtomically(names, Writing("third"), 0666, placed));
+    EXPECT_EQ(ENOSPC, ReplaceFileAtomically(
+                          name, [](int) { return ENOSPC; }, 0666));
+    EXPECT_EQ("new", ZAVTest::ReadText(name));
+    EXPECT_EQ(EntriesOf(dir), 2u);
 }

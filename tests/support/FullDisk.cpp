@@ -3,22 +3,44 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <cstdint>
+#include <string>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace ZAVTest {
 
 namespace {
 
-// Room enough for the few small files a test writes before filling it.
-const char kDiskOptions[] = "size=2m,mode=0777";
+std::string DiskOptions(size_t diskBytes)
+{
+    return "size=" + std::to_string(diskBytes) + ",mode=0777";
+}
+
+// Writes size zero bytes to the file, unbuffered, so that the last partial
+// block is taken too; stops where the disk is full.
+void WriteFiller(const std::string& path, size_t size)
+{
+    std::FILE* filler = std::fopen(path.c_str(), "wb");
+    if (!filler)
+        return;
+    std::setvbuf(filler, nullptr, _IONBF, 0);
+    const char block[512] = {};
+    size_t written = 0;
+    while (written + sizeof block <= size && std::fwrite(block, 1, sizeof block, filler) == sizeof block)
+        written += sizeof block;
+    while (written < size && std::fputc(0, filler) != EOF)
+        ++written;
+    std::fclose(filler);
+}
 
 }  // namespace
 
-CFullDisk::CFullDisk(const std::string& folder) : m_folder(folder)
+CFullDisk::CFullDisk(const std::string& folder, size_t diskBytes) : m_folder(folder), m_options(DiskOptions(diskBytes))
 {
     std::filesystem::create_directories(folder);
-    m_mounted = geteuid() == 0 && mount("tmpfs", folder.c_str(), "tmpfs", 0, kDiskOptions) == 0;
+    m_mounted = geteuid() == 0 && mount("tmpfs", folder.c_str(), "tmpfs", 0, m_options.c_str()) == 0;
 }
 
 CFullDisk::~CFullDisk()
@@ -31,25 +53,28 @@ CFullDisk::~CFullDisk()
 
 void CFullDisk::Fill()
 {
-    if (!m_mounted)
+    if (m_mounted)
+        WriteFiller(File("filler"), SIZE_MAX);
+}
+
+void CFullDisk::LeaveFree(size_t freeBytes)
+{
+    if (!m_mounted) {
+        m_limitBytes = freeBytes;
         return;
-    std::FILE* filler = std::fopen(File("filler").c_str(), "wb");
-    if (!filler)
+    }
+    struct statvfs disk;
+    if (statvfs(m_folder.c_str(), &disk) != 0)
         return;
-    // Unbuffered, so that the last partial block is taken too.
-    std::setvbuf(filler, nullptr, _IONBF, 0);
-    const char block[512] = {};
-    while (std::fwrite(block, 1, sizeof block, filler) == sizeof block) {
-    }
-    while (std::fputc(0, filler) != EOF) {
-    }
-    std::fclose(filler);
+    const size_t available = static_cast<size_t>(disk.f_bavail) * disk.f_frsize;
+    if (available > freeBytes)
+        WriteFiller(File("filler"), available - freeBytes);
 }
 
 void CFullDisk::MakeReadOnly()
 {
     if (m_mounted)
-        mount(nullptr, m_folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, kDiskOptions);
+        mount(nullptr, m_folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, m_options.c_str());
     else
         std::filesystem::permissions(m_folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
 }
@@ -59,7 +84,7 @@ std::string CFullDisk::ShellSetup() const
     if (m_mounted)
         return "";
     // dash counts ulimit -f in 512-byte blocks.
-    return "trap '' XFSZ && ulimit -f " + std::to_string(kLimitBytes / 512) + " && ";
+    return "trap '' XFSZ && ulimit -f " + std::to_string(m_limitBytes / 512) + " && ";
 }
 
 CFullDiskWrites::CFullDiskWrites(const CFullDisk& disk)

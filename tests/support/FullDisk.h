@@ -12,6 +12,8 @@
 
 #include <sys/resource.h>
 
+#include <cstddef>
+
 #include <string>
 
 namespace ZAVTest {
@@ -21,8 +23,9 @@ public:
     // Bytes a file may still take under the file-size limit.
     static constexpr rlim_t kLimitBytes = 4096;
 
-    // Makes the folder and mounts the small disk on it when it can.
-    explicit CFullDisk(const std::string& folder);
+    // Makes the folder and mounts the small disk (of diskBytes) on it when
+    // it can.
+    explicit CFullDisk(const std::string& folder, size_t diskBytes = kDiskBytes);
     ~CFullDisk();
     CFullDisk(const CFullDisk&) = delete;
     CFullDisk& operator=(const CFullDisk&) = delete;
@@ -32,6 +35,9 @@ public:
     bool Mounted() const { return m_mounted; }
     // From now on nothing more fits.
     void Fill();
+    // From now on about freeBytes fit: on the mounted disk its free room,
+    // else the file-size limit of ShellSetup (so one file of that size).
+    void LeaveFree(size_t freeBytes);
     // From now on nothing can be made or written there (read-only remount;
     // without a mount, the folder's write permission taken away).
     void MakeReadOnly();
@@ -41,8 +47,12 @@ public:
     std::string ShellSetup() const;
 
 private:
+    static constexpr size_t kDiskBytes = 2 << 20;
+
     std::string m_folder;
+    std::string m_options;
     bool m_mounted = false;
+    rlim_t m_limitBytes = kLimitBytes;
 };
 
 // While it lives, writes of this process fail as on the filled disk (the

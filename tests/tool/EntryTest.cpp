@@ -124,6 +124,21 @@ TEST(Entry, PictureCommandsReportTheirFailure)
     }
 }
 
+// A failure is one line on standard error and in the log, whatever line
+// breaks its text brought along.
+TEST(Entry, AFailureIsOneLine)
+{
+    ProgramRunner runner;
+    const auto result = runner.Run({"-x", "-f", "missing\nname\r\n.pdf", "-o", "log.txt"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, "error: File 'missing name .pdf' not found!\n");
+    // The failure continues the "Loading PDF" line, which names the file as given.
+    const std::string last = ReadLines(runner.File("log.txt")).back();
+    const std::string text = "File 'missing name .pdf' not found!";
+    ASSERT_GE(last.size(), text.size());
+    EXPECT_EQ(last.substr(last.size() - text.size()), text);
+}
+
 TEST(Entry, TheLogIsShownOnlyAfterACommandThatSucceeded)
 {
     ProgramRunner runner;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -85,4 +86,43 @@ TEST(TextException, SystemMessageNeverOverflowsItsBuffer)
         EXPECT_EQ(std::strlen(e.GetText()), kSystemMessageBufferSize - 1);
     }
     SetLastError(ERROR_SUCCESS);
+}
+
+// A write the system could not do (whatever was written) is told apart from
+// a fault of the input, and keeps that kind through copies and new texts.
+TEST(TextException, FailedWritesOfTheSystemAreAKindOfTheirOwn)
+{
+    const struct {
+        int err;
+        bool system;
+    } cases[] = {
+        {ENOSPC, true},  {EDQUOT, true},  {EFBIG, true},   {EIO, true}, {EROFS, true},
+        {EACCES, false}, {ENOENT, false}, {EINVAL, false}, {0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        CTextException thrown("");
+        try {
+            ThrowErrno("Can't write file 'a.png'!", c.err);
+        } catch (const CTextException& e) {
+            thrown = e;
+        }
+        EXPECT_EQ(thrown.IsSystemWriteFailure(), c.system);
+        EXPECT_EQ(IsSystemWriteErrno(c.err), c.system);
+        // No line break inside the text of any failure.
+        EXPECT_EQ(std::string(thrown.GetText()).find_first_of("\r\n"), std::string::npos) << thrown.GetText();
+
+        const CTextException copy(thrown);
+        EXPECT_EQ(copy.IsSystemWriteFailure(), c.system);
+        try {
+            ThrowTextExceptionLike(thrown, "Can't extract pictures of page 3!");
+        } catch (const CTextException& e) {
+            EXPECT_EQ(e.IsSystemWriteFailure(), c.system);
+            EXPECT_STREQ(e.GetText(), "Can't extract pictures of page 3!");
+        }
+    }
+    EXPECT_STREQ(Caught([] { ThrowErrno("Can't write!", ENOSPC); }).GetText(),
+                 "Can't write! There is not enough space on the disk.");
+    EXPECT_FALSE(Caught([] { ThrowTextException("Damaged page!"); }).IsSystemWriteFailure());
+    EXPECT_EQ(CTextException(22, "coded").GetKind(), TextFailureKind::Input);
 }

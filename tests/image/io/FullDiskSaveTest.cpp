@@ -72,11 +72,19 @@ TEST(FullDiskSave, EveryEncoderFailsAndKeepsTheEarlierFile)
         disk.Fill();
         MakeNoise(image, c.bits);
         std::string failure;
+        bool systemFailure = false;
         {
             CFullDiskWrites full(disk);
-            failure = ThrownText([&] { image.SaveToFile(path.c_str(), c.format, nullptr); });
+            try {
+                image.SaveToFile(path.c_str(), c.format, nullptr);
+            } catch (const CTextException& e) {
+                failure = e.GetText();
+                systemFailure = e.IsSystemWriteFailure();
+            }
         }
         EXPECT_TRUE(EndsWith(failure, kDiskFull)) << failure;
+        // No fault of the picture: a job saving many of them ends here.
+        EXPECT_TRUE(systemFailure) << failure;
         EXPECT_EQ(ReadBytes(path), earlier);
         for (const auto& entry : std::filesystem::directory_iterator(disk.Path()))
             EXPECT_TRUE(entry.path() == path || entry.path().filename() == "filler") << entry.path();
