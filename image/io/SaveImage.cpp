@@ -41,6 +41,23 @@ bool Holds(const int* begin, const int* end, int format)
     ThrowTextException(text.c_str());
 }
 
+// A plug-in's failure text on one line: its codec's texts end in a line
+// break, which would split the host's message.
+std::string OnOneLine(const char* text)
+{
+    std::string line;
+    for (const char* c = text; *c; ++c) {
+        const bool lineEnd = *c == '\n' || *c == '\r';
+        if (!lineEnd)
+            line += *c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
 // A temporary file beside the target, removed unless Commit renamed it.
 // It is created with the mode of any new file (0666 less the umask), not
 // mkstemp's 0600, because the rename makes it the saved file itself. The
@@ -195,7 +212,7 @@ void CZAVImg::SaveToFile(const char* path, int format, int64_t* bytesWritten)
         temporary.CloseDescriptor();
         uint32_t pluginBytes = 0;
         if (!m_dlls.SaveImageToFile(this, temporary.Path(), provider->GetSavePlugin(), &pluginBytes))
-            ThrowText(std::string("Error saving to file!; ") + m_dlls.m_lastError.GetText());
+            ThrowText(std::string("Error saving to file!; ") + OnOneLine(m_dlls.m_lastError.GetText()));
         bytes = pluginBytes;
     } else {
         CSinkRun run(GetNotification());
@@ -221,7 +238,7 @@ void CZAVImg::SaveToMemory(void* block, int64_t size, int format, int64_t* bytes
         const uint32_t offered = static_cast<uint32_t>(std::min<int64_t>(std::max<int64_t>(size, 0), UINT32_MAX));
         uint32_t pluginBytes = 0;
         if (!block || !m_dlls.SaveImageToMem(this, block, offered, provider->GetSavePlugin(), &pluginBytes))
-            ThrowText(std::string("Error saving to memory!; ") + m_dlls.m_lastError.GetText());
+            ThrowText(std::string("Error saving to memory!; ") + OnOneLine(m_dlls.m_lastError.GetText()));
         bytes = pluginBytes;
     } else {
         CSinkRun run(GetNotification());
