@@ -36,7 +36,7 @@ const Kind kKinds[] = {
     {"palette", "palette",
      "im = Image.fromarray(r.integers(0, 256, (H, W), dtype=np.uint8), 'P')\n"
      "im.putpalette(r.integers(0, 256, 768, dtype=np.uint8).tolist())\n"},
-    {"bilevel", "1-bit", "im = Image.fromarray(r.random((H, W)) > 0.05).convert('1')\n"},
+    {"bilevel", "1-bit", "im = Image.fromarray(r.random((H, W)) > 0.2).convert('1')\n"},
 };
 
 bool RunPython(const std::string& path, const std::string& script)

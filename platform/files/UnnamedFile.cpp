@@ -10,17 +10,22 @@ namespace {
 
 constexpr mode_t kOwnerOnly = 0600;
 
-// File systems and kernels without unnamed files answer O_TMPFILE with
-// one of these; any other errno (a missing folder, no room) is the folder's.
+// File systems and kernels without unnamed files answer O_TMPFILE with one
+// of these; any other errno (a missing folder, no room) is the folder's.
 bool UnnamedUnsupported(int err)
 {
     return err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOSYS;
 }
 
+std::string FolderOrCurrent(const std::string& folder)
+{
+    return folder.empty() ? std::string(".") : folder;
+}
+
 int CreateNamedThenUnlink(const std::string& folder)
 {
     std::string pattern = folder;
-    if (pattern.empty() || pattern.back() != '/')
+    if (pattern.back() != '/')
         pattern += '/';
     pattern += "zavXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -33,11 +38,18 @@ int CreateNamedThenUnlink(const std::string& folder)
 
 }  // namespace
 
+int OpenUnnamedFile(const std::string& folder, mode_t mode)
+{
+    const int fd = open(FolderOrCurrent(folder).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd < 0 && UnnamedUnsupported(errno))
+        errno = EOPNOTSUPP;
+    return fd;
+}
+
 int CreateUnnamedFile(const std::string& folder)
 {
-    const std::string where = folder.empty() ? std::string(".") : folder;
-    const int fd = open(where.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, kOwnerOnly);
-    if (fd >= 0 || !UnnamedUnsupported(errno))
+    const int fd = OpenUnnamedFile(folder, kOwnerOnly);
+    if (fd >= 0 || errno != EOPNOTSUPP)
         return fd;
-    return CreateNamedThenUnlink(where);
+    return CreateNamedThenUnlink(FolderOrCurrent(folder));
 }
