@@ -7,9 +7,9 @@
 #
 # Prints, for one 3000 x 2000 picture with TMPDIR on a full 64 KB tmpfs and
 # with TMPDIR naming a missing folder, the exit code and what pdfimages
-# lists; for 30 such pictures with TMPDIR on a full 5 MB tmpfs, the exit
-# code and the page count; and for ten jobs of 12 pictures killed while
-# coding, the files they left in TMPDIR.
+# lists; for 30 such pictures with TMPDIR on a full 5 MB tmpfs and on an
+# empty one that fills part way, the exit code and the page count; and for
+# ten jobs of 12 pictures killed while coding, the files they left in TMPDIR.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build/release/bin/ZAVPdf}")
@@ -76,6 +76,12 @@ echo "30 pictures of 3000 x 2000, TMPDIR on a full 5 MB tmpfs:"
 full_tmpfs "$work/tmp5m" 5m
 run_job "$work/tmp5m" "$work/thirty" "$work/thirty.pdf"
 echo "  left in TMPDIR: $(ls -A "$work/tmp5m" | grep -v '^filler' | wc -l)"
+
+echo "30 pictures of 3000 x 2000, TMPDIR on an empty 5 MB tmpfs (full after a few pictures):"
+mkdir -p "$work/tmp5mEmpty"
+mount -t tmpfs -o size=5m tmpfs "$work/tmp5mEmpty" && mounts+=("$work/tmp5mEmpty")
+run_job "$work/tmp5mEmpty" "$work/thirty" "$work/thirtyEmpty.pdf"
+echo "  left in TMPDIR: $(ls -A "$work/tmp5mEmpty" | wc -l)"
 
 echo "12 pictures, killed with SIGKILL while coding, 10 times:"
 left=0
