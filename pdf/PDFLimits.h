@@ -63,4 +63,7 @@ constexpr size_t kPDFMaxSkimNumberLength = 32;
 // More digits may not fit an object number or generation.
 constexpr size_t kPDFMaxSkimIntegerDigits = 9;
 
+// Most bytes one stream may hold: the object model counts a stream in an int.
+constexpr int64_t kPDFMaxStreamBytes = INT32_MAX;
+
 }  // namespace ZAVPDF

@@ -7,6 +7,7 @@
 // always to standard error as "error: TEXT".
 #include "foundation/files/LogFile.h"
 #include "foundation/text/TextException.h"
+#include "foundation/text/TextUtils.h"
 #include "tool/Commands.h"
 #include "tool/LogInputs.h"
 #include "tool/ShellVerbs.h"
@@ -30,30 +31,11 @@ constexpr int kMaxJpeg2000Quality = 200;
 constexpr int kMinJpeg2000Layers = 1;
 constexpr int kMaxJpeg2000Layers = 10;
 
-// The failure as one line: a text that reached us with line breaks in it
-// (a coder's own message) gets one blank for each run of them inside it.
-std::string OneLine(const std::string& text)
-{
-    std::string line;
-    bool pendingBlank = false;
-    for (const char c : text) {
-        if (c == '\n' || c == '\r') {
-            pendingBlank = !line.empty();
-            continue;
-        }
-        if (pendingBlank && c != ' ' && line.back() != ' ')
-            line += ' ';
-        pendingBlank = false;
-        line += c;
-    }
-    return line;
-}
-
 // Reports a failed command: standard error always, the log when it can be
 // written (a log that cannot be opened is itself often the failure).
 int ReportFailure(ZAV::CLogFile& log, const std::string& failure)
 {
-    const std::string text = OneLine(failure);
+    const std::string text = ZAV::OnOneLine(failure);
     std::cerr << "error: " << text << std::endl;
     try {
         log.LogWrite(text.c_str(), true);

@@ -42,9 +42,6 @@ public:
 
     // ---- encoding: the source image's bytes for one filter, appended ----
     void EncodeToStream(IDataSource* target, int format);
-    // The same bytes into the file at path, which the image's save makes or
-    // replaces; gives their count.
-    int64_t EncodeToFile(const char* path, int format);
     void EncodeJpegToStream(IDataSource* target);
     // PackBits, one row a chunk, closed by the end-of-data byte 128.
     void WriteRunLengthStream(IDataSource* target);

@@ -39,15 +39,6 @@ void CPDFEncoder::EncodeToStream(IDataSource* target, int format)
         WritePdfBytes(*target, saved.bytes.get(), static_cast<size_t>(saved.size));
 }
 
-int64_t CPDFEncoder::EncodeToFile(const char* path, int format)
-{
-    CZAVImg& image = *GetSourceImage();
-    const CInternalSaveScope settings(image);
-    int64_t size = 0;
-    image.SaveToFile(path, format, &size);
-    return size;
-}
-
 void CPDFEncoder::EncodeJpegToStream(IDataSource* target)
 {
     EncodeToStream(target, kFormatJpeg);

@@ -76,4 +76,21 @@ String FormatCurrentTime(const char* format)
     return String(buffer);
 }
 
+std::string OnOneLine(const std::string& text)
+{
+    std::string line;
+    bool pendingBlank = false;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            pendingBlank = !line.empty();
+            continue;
+        }
+        if (pendingBlank && c != ' ' && line.back() != ' ')
+            line += ' ';
+        pendingBlank = false;
+        line += c;
+    }
+    return line;
+}
+
 }  // namespace ZAV

@@ -1,5 +1,5 @@
-// Small text services: 16-bit wide text to narrow, comparison ignoring case
-// and the current time as text.
+// Small text services: 16-bit wide text to narrow, comparison ignoring case,
+// a text made one line and the current time as text.
 #pragma once
 
 #include <string>
@@ -19,6 +19,12 @@ constexpr UINT CP_UTF8 = 65001;
 char* WideToMultiByte(char* buffer, const WCHAR* wide, int bufferSize, UINT codePage);
 
 bool IsEqualNoCase(const std::string& a, const std::string& b);
+
+// The text as one line: each run of line breaks inside it becomes one blank
+// (none where a blank already stands), and breaks at its ends go. A
+// codec's own message may end in a line break, which would split the line
+// of a log or of standard error that quotes it.
+std::string OnOneLine(const std::string& text);
 
 // strftime of the local time now.
 String FormatCurrentTime(const char* format);

@@ -11,6 +11,7 @@
 
 #include "foundation/datasource/DataSource.h"
 #include "foundation/text/TextException.h"
+#include "foundation/text/TextUtils.h"
 #include "formats/codec/CodecErrorText.h"
 #include "formats/codec/PicCodecFactory.h"
 #include "image/io/SinkRun.h"
@@ -175,7 +176,7 @@ void CZAVImg::SaveToFile(const char* path, int format, int64_t* bytesWritten)
     if (IsPluginMode(provider->GetSaveMode())) {
         uint32_t pluginBytes = 0;
         if (!m_dlls.SaveImageToFile(this, temporary.Path(), provider->GetSavePlugin(), &pluginBytes))
-            ThrowText(std::string("Error saving to file!; ") + m_dlls.m_lastError.GetText());
+            ThrowText(std::string("Error saving to file!; ") + OnOneLine(m_dlls.m_lastError.GetText()));
         bytes = pluginBytes;
     } else {
         CSinkRun run(GetNotification());
@@ -201,7 +202,7 @@ void CZAVImg::SaveToMemory(void* block, int64_t size, int format, int64_t* bytes
         const uint32_t offered = static_cast<uint32_t>(std::min<int64_t>(std::max<int64_t>(size, 0), UINT32_MAX));
         uint32_t pluginBytes = 0;
         if (!block || !m_dlls.SaveImageToMem(this, block, offered, provider->GetSavePlugin(), &pluginBytes))
-            ThrowText(std::string("Error saving to memory!; ") + m_dlls.m_lastError.GetText());
+            ThrowText(std::string("Error saving to memory!; ") + OnOneLine(m_dlls.m_lastError.GetText()));
         bytes = pluginBytes;
     } else {
         CSinkRun run(GetNotification());

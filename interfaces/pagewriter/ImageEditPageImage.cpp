@@ -33,7 +33,7 @@ public:
     void SetMinIsBlack() override { m_image->GetColor()->SetMinIsBlack(); }
     void SetMinIsWhite() override { m_image->GetColor()->SetMinIsWhite(); }
     CCodedBytes Encode(ePageImageFilter filter) override;
-    bool EncodeToFile(ePageImageFilter filter, const char* path) override;
+    void EncodeTo(ePageImageFilter filter, IDataSource& target) override;
 
 private:
     IZAVImageEditFileFormatSettingsCpp* Settings() { return m_image->GetFileFormatSettings(); }
@@ -64,25 +64,26 @@ CZAVPtr<IZAVArrayByteSp> CImageEditPageImage::EncodeBy(ePageImageFilter filter)
     ThrowTextException("Unknown PDF image filter!");
 }
 
-// The codings that save the picture through a codec that writes a file
-// itself (JPEG and the two plug-ins); the TIFF-coded ones are strips taken
-// from a TIFF in memory.
-bool CImageEditPageImage::EncodeToFile(ePageImageFilter filter, const char* path)
+void CImageEditPageImage::EncodeTo(ePageImageFilter filter, IDataSource& target)
 {
     IZAVImageEditEncodeCpp* encode = m_image->GetEncode();
     switch (filter) {
+    case ePageImageFilter::RunLength:
+        return encode->EncodeRunLengthTo(&target);
     case ePageImageFilter::Dct:
-        encode->EncodeDctToFile(path);
-        return true;
+        return encode->EncodeDctTo(&target);
     case ePageImageFilter::Jpx:
-        encode->EncodeJpxToFile(path);
-        return true;
+        return encode->EncodeJpxTo(&target);
     case ePageImageFilter::Jbig2:
-        encode->EncodeJbig2ToFile(path);
-        return true;
-    default:
-        return false;
+        return encode->EncodeJbig2To(&target);
+    case ePageImageFilter::Ccitt:
+        return encode->EncodeCcittTo(&target);
+    case ePageImageFilter::Lzw:
+        return encode->EncodeLzwTo(&target);
+    case ePageImageFilter::Flate:
+        return encode->EncodeFlateTo(&target);
     }
+    ThrowTextException("Unknown PDF image filter!");
 }
 
 CCodedBytes CImageEditPageImage::Encode(ePageImageFilter filter)

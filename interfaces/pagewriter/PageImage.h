@@ -9,15 +9,14 @@
 #include <memory>
 
 #include "foundation/containers/ArraySimple.h"
+#include "foundation/datasource/IDataSource.h"
 
 namespace ZAV {
 
 class IZAVImageEditSp;
 class IZAVObjectSp;
 
-// A picture's bytes coded for one filter. They are moved, never copied, on
-// their way into the document's stream object: a document of pictures is
-// mostly these bytes.
+// A picture's bytes coded for one filter.
 typedef CArraySimple<unsigned char, 1> CCodedBytes;
 
 // The PDF filters the writer asks a picture's bytes for.
@@ -61,15 +60,13 @@ public:
     virtual void SetMinIsWhite() = 0;
 
     virtual CCodedBytes Encode(ePageImageFilter filter) = 0;
-    // The same bytes written into the file at path (made, or replaced once
-    // the coding succeeded), so that a large picture's coded bytes are never
-    // held in memory. False, with nothing written, for a filter this
-    // picture codes only into memory; Encode then serves.
-    virtual bool EncodeToFile(ePageImageFilter filter, const char* path)
+    // The same bytes written to the target as they are coded. A picture
+    // that codes only into memory writes them once Encode gave them.
+    virtual void EncodeTo(ePageImageFilter filter, IDataSource& target)
     {
-        (void)filter;
-        (void)path;
-        return false;
+        const CCodedBytes bytes = Encode(filter);
+        if (bytes.GetSize() > 0)
+            target.WriteChecked(bytes.GetData(), static_cast<size_t>(bytes.GetSize()));
     }
 };
 

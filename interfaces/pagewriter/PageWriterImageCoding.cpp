@@ -9,9 +9,6 @@
 #include "pdf/document/PDFDocument.h"
 #include "pdf/objects/PDFDictionary.h"
 #include "pdf/objects/PDFFactories.h"
-#include "platform/files/Files.h"
-
-#include <cstdio>
 
 namespace ZAV {
 
@@ -26,49 +23,14 @@ constexpr int kCcittGroup4K = -1;
 constexpr int kTiffPredictor = 2;
 constexpr int kNoPredictor = 1;
 
-// An empty file in the temporary folder for one coding, removed at the end
-// of the scope; the coder saves over it.
-class CTemporaryCodingFile {
-public:
-    CTemporaryCodingFile()
-    {
-        char folder[MAX_PATH];
-        const DWORD length = GetTempPathA(sizeof folder, folder);
-        m_valid = length > 0 && length < sizeof folder && GetTempFileNameA(folder, "zav", 0, m_path) != 0;
-    }
-    ~CTemporaryCodingFile()
-    {
-        if (m_valid)
-            std::remove(m_path);
-    }
-    CTemporaryCodingFile(const CTemporaryCodingFile&) = delete;
-    CTemporaryCodingFile& operator=(const CTemporaryCodingFile&) = delete;
-
-    bool Valid() const { return m_valid; }
-    const char* Path() const { return m_path; }
-
-private:
-    char m_path[MAX_PATH] = {};
-    bool m_valid = false;
-};
-
-// The coded bytes go from the coder's file straight into the document's
-// stream store, so a page of a large picture holds none of them in memory
-// until the document is written; a picture that codes only into memory
-// gives its bytes as before.
+// Every picture's coded bytes go to the document's stream store as they are
+// coded, so a document holds one picture's bytes in memory at a time,
+// however many pages it has.
 void TakeCodedBytes(CPDFDocument* document, CPageImage& image, ePageImageFilter filter, CCodedImage& coded)
 {
-    // Without a store the bytes are held in memory, as a small picture's are.
-    const boost::shared_ptr<CPDFStreamStore> store = document->GetStreamStore();
-    if (store) {
-        CTemporaryCodingFile file;
-        if (file.Valid() && image.EncodeToFile(filter, file.Path())) {
-            coded.span = store->AppendFile(file.Path());
-            coded.store = store;
-            return;
-        }
-    }
-    coded.data = image.Encode(filter);
+    CPDFStreamSink sink(document->GetStreamStore());
+    image.EncodeTo(filter, sink);
+    coded.stream = sink.Finish();
 }
 
 int32_t BitsPerComponent(CPageImage& image)
@@ -113,19 +75,19 @@ CCodedImage WriteTiffCodedImage(CPDFDocument* document, CPageImage& image)
         coded.filter = "/CCITTFaxDecode";
         coded.decodeParms =
             CcittParms(document, image, compression == kTiffCcittGroup3 ? kCcittGroup3K : kCcittGroup4K);
-        coded.data = image.Encode(ePageImageFilter::Ccitt);
+        TakeCodedBytes(document, image, ePageImageFilter::Ccitt, coded);
     } else if (compression == kTiffLzw) {
         coded.filter = "/LZWDecode";
-        coded.data = image.Encode(ePageImageFilter::Lzw);
+        TakeCodedBytes(document, image, ePageImageFilter::Lzw, coded);
     } else if (IsTiffDeflate(compression)) {
         image.SetTiffCompression(kTiffDeflate);
         coded.filter = "/FlateDecode";
         coded.decodeParms = DeflateParms(document, image);
-        coded.data = image.Encode(ePageImageFilter::Flate);
+        TakeCodedBytes(document, image, ePageImageFilter::Flate, coded);
     } else {
         coded.filter = "/RunLengthDecode";
         coded.bitsPerComponent = 8;
-        coded.data = image.Encode(ePageImageFilter::RunLength);
+        TakeCodedBytes(document, image, ePageImageFilter::RunLength, coded);
     }
     return coded;
 }

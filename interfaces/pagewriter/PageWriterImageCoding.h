@@ -8,12 +8,11 @@
 #include <string>
 
 #include "interfaces/pagewriter/PageImage.h"
-#include "pdf/objects/PDFStreamStore.h"
+#include "pdf/objects/PDFStreamSink.h"
 
 namespace ZAVPDF {
 class CPDFDictionary;
 class CPDFDocument;
-class CPDFStreamStore;
 }  // namespace ZAVPDF
 
 namespace ZAV {
@@ -23,16 +22,15 @@ struct CCodedImage {
     boost::shared_ptr<ZAVPDF::CPDFDictionary> decodeParms;  // null for none
     bool interpolate = false;
     int32_t bitsPerComponent = 8;
-    // The bytes in memory, or (store not null) where they lie in the
-    // document's stream store.
-    CCodedBytes data;
-    boost::shared_ptr<ZAVPDF::CPDFStreamStore> store;
-    ZAVPDF::CPDFStoredSpan span;
+    // The bytes, gone to the document's stream store as they were coded.
+    ZAVPDF::CPDFFinishedStream stream;
 };
 
 // Codes the picture by the PDF coding its caller chose (JPEG, TIFF-coded,
-// or a plug-in's JBIG2 or JPEG 2000); parameter dictionaries are made for
-// document. An unknown coding is refused before anything is coded.
+// or a plug-in's JBIG2 or JPEG 2000) into the document's stream store;
+// parameter dictionaries are made for document. An unknown coding is
+// refused before anything is coded, and a coding that fails leaves the
+// store as it was.
 CCodedImage CodeImage(ZAVPDF::CPDFDocument* document, CPageImage& image);
 
 }  // namespace ZAV

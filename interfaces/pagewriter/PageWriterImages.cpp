@@ -145,10 +145,7 @@ int32_t CZAVPdfDocumentPageWriter::WriteImageObject(CPdfImageEntry& entry, bool 
         dictionary->Set("/Decode", CreatePDFIntegerArray(&document, {0, 1}));
     if (mask != kNoObject)
         dictionary->SetRef("/Mask", mask, 0);
-    if (coded.store)
-        object->SetStreamStored(coded.store, coded.span);
-    else
-        object->SetStreamData(std::move(coded.data));
+    object->SetStreamFinished(std::move(coded.stream));
     entry.objectNumber = AddToDocument(document, object);
     return entry.objectNumber;
 }

@@ -115,13 +115,8 @@ CPDFDocument::CPDFDocument()
 
 const boost::shared_ptr<CPDFStreamStore>& CPDFDocument::GetStreamStore()
 {
-    if (!m_streamStore && !m_streamStoreFailed) {
-        try {
-            m_streamStore.reset(new CPDFStreamStore);
-        } catch (const CTextException&) {
-            m_streamStoreFailed = true;
-        }
-    }
+    if (!m_streamStore)
+        m_streamStore.reset(new CPDFStreamStore);
     return m_streamStore;
 }
 

@@ -94,8 +94,8 @@ public:
     void SetRootCatalog(const boost::shared_ptr<CPDFDictionary>& catalog) { m_rootCatalog = catalog; }
     const boost::shared_ptr<CPDFDictionary>& GetCatalogAdditions() const { return m_catalogAdditions; }
     // Where large stream bytes wait on disk until the document is written;
-    // made on first use. Null when no temporary file could be made, and not
-    // tried again: the streams are then held in memory.
+    // made on first use. A store whose temporary file could not be made
+    // holds its streams in memory.
     const boost::shared_ptr<CPDFStreamStore>& GetStreamStore();
     const boost::shared_ptr<CPDFDictionary>& GetFileTrailer() const { return m_fileTrailer; }
     void SetFileTrailer(const boost::shared_ptr<CPDFDictionary>& trailer) { m_fileTrailer = trailer; }
@@ -204,7 +204,6 @@ private:
     boost::shared_ptr<CPDFDictionary> m_rootCatalog;
     boost::shared_ptr<CPDFDictionary> m_catalogAdditions;
     boost::shared_ptr<CPDFStreamStore> m_streamStore;
-    bool m_streamStoreFailed = false;
     boost::shared_ptr<CPDFDictionary> m_fileTrailer;
     boost::shared_ptr<CPDFParser> m_parser;
     int m_optionA = 0;

@@ -6,6 +6,7 @@
 #include "pdf/objects/PDFDictionary.h"
 #include "pdf/document/PDFDocument.h"
 #include "pdf/objects/PDFNumber.h"
+#include "pdf/objects/PDFStreamSink.h"
 #include "pdf/document/PDFTransfer.h"
 #include "pdf/document/PDFWalkGuard.h"
 
@@ -65,6 +66,14 @@ void CPDFObject::SetStreamStored(const boost::shared_ptr<CPDFStreamStore>& store
     m_store = store;
     m_storedSpan = span;
     m_hasStream = true;
+}
+
+void CPDFObject::SetStreamFinished(CPDFFinishedStream&& stream)
+{
+    if (stream.store)
+        SetStreamStored(stream.store, stream.span);
+    else
+        SetStreamData(std::move(stream.held));
 }
 
 void CPDFObject::SetStreamData(const unsigned char* data, int count)

@@ -8,6 +8,8 @@
 
 namespace ZAVPDF {
 
+struct CPDFFinishedStream;
+
 typedef ZAV::CArraySimple<unsigned char, 1> CPDFByteArray;
 
 // The answer of GetInnerType for an indirect object without inner object.
@@ -57,6 +59,8 @@ public:
     // time.
     void SetStreamStored(const boost::shared_ptr<CPDFStreamStore>& store, const CPDFStoredSpan& span);
     bool IsStreamStored() const { return static_cast<bool>(m_store); }
+    // A sink's stream: stored, or held when the store could not take it.
+    void SetStreamFinished(CPDFFinishedStream&& stream);
     bool HasStream() const { return m_hasStream; }
     void SetHasStream(bool hasStream) { m_hasStream = hasStream; }
 

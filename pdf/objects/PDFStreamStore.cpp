@@ -1,18 +1,14 @@
 #include "pdf/objects/PDFStreamStore.h"
 
-#include <cerrno>
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
+#include <cerrno>
 #include <fcntl.h>
-#include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "foundation/text/TextException.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/files/Files.h"
+#include "platform/files/UnnamedFile.h"
 
 namespace ZAVPDF {
 
@@ -22,9 +18,9 @@ namespace {
 // small beside any picture.
 constexpr size_t kCopyPiece = 1 << 20;
 
-[[noreturn]] void ThrowSystemFailure(const char* text, int err)
+[[noreturn]] void ThrowReadFailure(int err)
 {
-    ThrowErrno(text, err != 0 ? err : EIO);
+    ThrowErrno("Can't read temporary stream file!", err != 0 ? err : EIO);
 }
 
 // Reads count bytes at offset, again after an interruption; 0 or the errno
@@ -44,39 +40,21 @@ int ReadWholeAt(int fd, unsigned char* bytes, size_t count, int64_t offset)
     return 0;
 }
 
-// Copies the source file to the end of the store; 0 or the errno.
-int AppendDescriptor(int target, int source, int64_t& written)
+std::string TemporaryFolder()
 {
-    std::vector<unsigned char> piece(kCopyPiece);
-    for (;;) {
-        const ssize_t got = read(source, piece.data(), piece.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
-            return 0;
-        if (const int failure = WriteWhole(target, piece.data(), static_cast<size_t>(got)))
-            return failure;
-        written += got;
-    }
+    char folder[MAX_PATH];
+    const DWORD length = GetTempPathA(sizeof folder, folder);
+    return length > 0 && length < sizeof folder ? std::string(folder) : std::string("/tmp/");
 }
 
 }  // namespace
 
-CPDFStreamStore::CPDFStreamStore()
+CPDFStreamStore::CPDFStreamStore() : CPDFStreamStore(TemporaryFolder())
 {
-    char folder[MAX_PATH];
-    const DWORD length = GetTempPathA(sizeof folder, folder);
-    std::string pattern = length > 0 && length < sizeof folder ? folder : "/tmp/";
-    pattern += "zavstreamsXXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    m_fd = mkostemp(name.data(), O_CLOEXEC);
-    if (m_fd < 0)
-        ThrowSystemFailure("Can't create temporary stream file!", errno);
-    // Unlinked at once: the descriptor keeps the bytes, and no name is left.
-    unlink(name.data());
+}
+
+CPDFStreamStore::CPDFStreamStore(const std::string& folder) : m_fd(CreateUnnamedFile(folder))
+{
 }
 
 CPDFStreamStore::~CPDFStreamStore()
@@ -85,36 +63,46 @@ CPDFStreamStore::~CPDFStreamStore()
         close(m_fd);
 }
 
-CPDFStoredSpan CPDFStreamStore::AppendFile(const char* path)
+bool CPDFStreamStore::OpenSink()
 {
-    const int source = open(path, O_RDONLY | O_CLOEXEC);
-    if (source < 0)
-        ThrowSystemFailure("Can't read temporary stream file!", errno);
-    struct stat info {};
-    if (fstat(source, &info) == 0 && info.st_size > INT_MAX) {
-        close(source);
-        ThrowTextException("Stream too large!");
+    if (!TakesStreams() || m_sinkOpen)
+        return false;
+    m_sinkOpen = true;
+    return true;
+}
+
+int CPDFStreamStore::WriteAt(int64_t offset, const unsigned char* bytes, size_t count)
+{
+    while (count > 0) {
+        const ssize_t written = pwrite(m_fd, bytes, count, static_cast<off_t>(offset));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : EIO;
+        bytes += written;
+        count -= static_cast<size_t>(written);
+        offset += written;
     }
-    CPDFStoredSpan span;
-    span.offset = m_end;
-    if (lseek(m_fd, m_end, SEEK_SET) < 0) {
-        const int failure = errno;
-        close(source);
-        ThrowSystemFailure("Can't write temporary stream file!", failure);
+    return 0;
+}
+
+void CPDFStreamStore::ReadAt(int64_t offset, unsigned char* bytes, size_t count) const
+{
+    if (const int failure = ReadWholeAt(m_fd, bytes, count, offset))
+        ThrowReadFailure(failure);
+}
+
+void CPDFStreamStore::CloseSink(int64_t newEnd)
+{
+    m_sinkOpen = false;
+    if (newEnd > m_end) {
+        m_end = newEnd;
+        return;
     }
-    const int failure = AppendDescriptor(m_fd, source, span.size);
-    close(source);
-    if (failure != 0 || span.size > INT_MAX) {
-        // What was appended is given up: the next stream starts where it did.
-        if (ftruncate(m_fd, m_end) != 0) {
-            // The end stays where it was, so the orphaned bytes are only lost.
-        }
-        if (failure != 0)
-            ThrowSystemFailure("Can't write temporary stream file!", failure);
-        ThrowTextException("Stream too large!");
+    // Bytes past the end are given back; should the file keep them, they
+    // are only lost room, as the next stream writes over them.
+    if (ftruncate(m_fd, m_end) != 0) {
     }
-    m_end += span.size;
-    return span;
 }
 
 void CPDFStreamStore::CopyTo(const CPDFStoredSpan& span, std::ostream& stream) const
@@ -122,8 +110,7 @@ void CPDFStreamStore::CopyTo(const CPDFStoredSpan& span, std::ostream& stream) c
     std::vector<unsigned char> piece(static_cast<size_t>(std::min<int64_t>(span.size, kCopyPiece)));
     for (int64_t done = 0; done < span.size;) {
         const size_t count = static_cast<size_t>(std::min<int64_t>(span.size - done, kCopyPiece));
-        if (const int failure = ReadWholeAt(m_fd, piece.data(), count, span.offset + done))
-            ThrowSystemFailure("Can't read temporary stream file!", failure);
+        ReadAt(span.offset + done, piece.data(), count);
         stream.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(count));
         done += static_cast<int64_t>(count);
     }
@@ -133,8 +120,7 @@ void CPDFStreamStore::ReadInto(const CPDFStoredSpan& span, ZAV::CArraySimple<uns
 {
     ZAV::CArraySimple<unsigned char, 1> read;
     read.SetSize(static_cast<int32_t>(span.size));
-    if (const int failure = ReadWholeAt(m_fd, read.GetData(), static_cast<size_t>(span.size), span.offset))
-        ThrowSystemFailure("Can't read temporary stream file!", failure);
+    ReadAt(span.offset, read.GetData(), static_cast<size_t>(span.size));
     bytes = std::move(read);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/files/AtomicFile.h"
+#include "platform/files/UnnamedFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -11,8 +12,6 @@ namespace {
 
 // Names tried beside the target before giving up.
 constexpr int kTemporaryNameAttempts = 100;
-
-std::atomic<bool> g_unnamedFilesRefused{false};
 
 // A name beside the path that no other writer of this process or another
 // one is using: the process id and a counter.
@@ -44,9 +43,7 @@ std::string DescriptorName(int fd)
 // file could never be given a name.
 int CreateUnnamed(const std::string& folder, mode_t mode)
 {
-    if (g_unnamedFilesRefused)
-        return -1;
-    const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    const int fd = OpenUnnamedFile(folder, mode);
     if (fd < 0)
         return -1;
     struct stat own;
@@ -108,11 +105,6 @@ int WriteBeside(CNewFileBeside& file, const std::string& path, const std::functi
 }
 
 }  // namespace
-
-void SetUnnamedFilesRefused(bool refused)
-{
-    g_unnamedFilesRefused = refused;
-}
 
 CNewFileBeside::~CNewFileBeside()
 {

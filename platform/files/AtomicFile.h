@@ -91,7 +91,3 @@ private:
     std::string m_openName;
     bool m_placed = false;
 };
-
-// Test knob: while set, new files are made named, as on a file system that
-// refuses unnamed ones.
-void SetUnnamedFilesRefused(bool refused);

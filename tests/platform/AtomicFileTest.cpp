@@ -1,4 +1,5 @@
 #include "platform/files/AtomicFile.h"
+#include "platform/files/UnnamedFile.h"
 
 #include "support/TestSupport.h"
 

@@ -28,6 +28,8 @@
 
 namespace ZAV {
 
+class IDataSource;
+
 class IZAVImageStandardSp;
 
 // How the image is saved (and for a few formats loaded): the settings of
@@ -151,13 +153,6 @@ public:
     virtual CZAVPtr<IZAVArrayByteSp> EncodeFlate() = 0;
     // The IDAT data of the image saved as PNG.
     virtual CZAVPtr<IZAVArrayByteSp> EncodeFlatePng() = 0;
-    // The bytes of EncodeDct, EncodeJpx and EncodeJbig2 written into the
-    // file at path (made, or replaced whole once the coding succeeded)
-    // instead of memory, so that a large picture's coded bytes are never
-    // held; the result is their count.
-    virtual int64_t EncodeDctToFile(const char* path) = 0;
-    virtual int64_t EncodeJpxToFile(const char* path) = 0;
-    virtual int64_t EncodeJbig2ToFile(const char* path) = 0;
 
     virtual CZAVPtr<IZAVArrayByteSp> DecodeRunLength(int width, int height, zavBitsPerPixel bitsPerPixel,
                                                      const CArraySimple<unsigned char, 1>& data) = 0;
@@ -181,6 +176,19 @@ public:
     virtual CZAVPtr<IZAVArrayByteSp> DecodeFlatePngPredictor(int width, int height, zavBitsPerPixel bitsPerPixel,
                                                              int32_t predictor,
                                                              const CArraySimple<unsigned char, 1>& data) = 0;
+
+    // The bytes of EncodeRunLength, EncodeDct, EncodeJpx, EncodeJbig2,
+    // EncodeCcitt, EncodeLzw and EncodeFlate written to the caller's target
+    // as they are coded, instead of gathered into a new array: a target that
+    // takes them to disk leaves no coded picture in memory. Failures as
+    // those operations have them.
+    virtual void EncodeRunLengthTo(IDataSource* target) = 0;
+    virtual void EncodeDctTo(IDataSource* target) = 0;
+    virtual void EncodeJpxTo(IDataSource* target) = 0;
+    virtual void EncodeJbig2To(IDataSource* target) = 0;
+    virtual void EncodeCcittTo(IDataSource* target) = 0;
+    virtual void EncodeLzwTo(IDataSource* target) = 0;
+    virtual void EncodeFlateTo(IDataSource* target) = 0;
 
 protected:
     ~IZAVImageEditEncodeCpp() = default;

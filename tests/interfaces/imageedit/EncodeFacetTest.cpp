@@ -10,6 +10,7 @@
 #include <vector>
 #include <string>
 
+#include "foundation/datasource/DataSource.h"
 #include "support/TestSupport.h"
 #include "support/ThrownText.h"
 #include "ImageEditTestPixels.h"
@@ -29,18 +30,23 @@ TEST(EncodeFacet, PluginOperationsNeedTheirPlugin)
     edit->Create(8, 8, zavbpp24);
     IZAVImageEditEncodeCpp& encode = *edit->GetEncode();
     const CArraySimple<unsigned char, 1> data;
+    CDataSource target;
+    ASSERT_TRUE(target.OpenBinStream());
     const struct {
         std::function<void()> action;
         const char* expected;
     } cases[] = {
         {[&] { encode.EncodeJpx(); }, "There is no Jpeg2000 filter dll assigned!"},
         {[&] { encode.DecodeJpx(8, 8, zavbpp24, data); }, "There is no Jpeg2000 filter dll assigned!"},
+        {[&] { encode.EncodeJpxTo(&target); }, "There is no Jpeg2000 filter dll assigned!"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ThrownText(c.action), c.expected);
     CZAVPtr<IZAVImageEditSp> bare = CreateImageEditSp();
     bare->Create(8, 8, zavbpp1);
     EXPECT_EQ(ThrownText([&] { bare->GetEncode()->EncodeJbig2(); }), "There is no Jbig2 filter dll assigned!");
+    EXPECT_EQ(ThrownText([&] { bare->GetEncode()->EncodeJbig2To(&target); }), "There is no Jbig2 filter dll assigned!");
+    EXPECT_EQ(target.GetLength(), 0u);
     EXPECT_EQ(ThrownText([&] { bare->GetEncode()->DecodeJbig2(8, 8, zavbpp1, data); }),
               "There is no Jbig2 filter dll assigned!");
     EXPECT_EQ(edit->GetWidth(), 8);
@@ -172,6 +178,65 @@ TEST(EncodeFacet, EncodeThenDecodeGivesTheSourcePixels)
             c.decode(*target->GetEncode(), 61, 19, c.depth, CArraySimple<unsigned char, 1>(stream));
         EXPECT_LE(MeanDifference(Bytes(*decoded.Get()), before), c.tolerance) << c.name;
     }
+}
+
+// The bytes an operation writes to a target.
+std::vector<unsigned char> WrittenTo(const std::function<void(IDataSource*)>& encode)
+{
+    CDataSource target;
+    EXPECT_TRUE(target.OpenBinStream());
+    encode(&target);
+    CArraySimple<unsigned char, 1> bytes;
+    target.GetBinStream().CopyTo(bytes);
+    return std::vector<unsigned char>(bytes.GetData(), bytes.GetData() + bytes.GetSize());
+}
+
+TEST(EncodeFacet, WritingToATargetGivesTheArraysBytes)
+{
+    using To = void (IZAVImageEditEncodeCpp::*)(IDataSource*);
+    using Array = CZAVPtr<IZAVArrayByteSp> (IZAVImageEditEncodeCpp::*)();
+    const struct {
+        const char* name;
+        zavBitsPerPixel depth;
+        int compression;
+        To to;
+        Array array;
+    } cases[] = {
+        {"run length", zavbpp24, 1, &IZAVImageEditEncodeCpp::EncodeRunLengthTo,
+         &IZAVImageEditEncodeCpp::EncodeRunLength},
+        {"JPEG", zavbpp24, 1, &IZAVImageEditEncodeCpp::EncodeDctTo, &IZAVImageEditEncodeCpp::EncodeDct},
+        {"JPEG 2000", zavbpp24, 1, &IZAVImageEditEncodeCpp::EncodeJpxTo, &IZAVImageEditEncodeCpp::EncodeJpx},
+        {"JBIG2", zavbpp1, 1, &IZAVImageEditEncodeCpp::EncodeJbig2To, &IZAVImageEditEncodeCpp::EncodeJbig2},
+        {"CCITT G4", zavbpp1, 4, &IZAVImageEditEncodeCpp::EncodeCcittTo, &IZAVImageEditEncodeCpp::EncodeCcitt},
+        {"LZW", zavbpp8, 5, &IZAVImageEditEncodeCpp::EncodeLzwTo, &IZAVImageEditEncodeCpp::EncodeLzw},
+        {"Flate", zavbpp8, 32946, &IZAVImageEditEncodeCpp::EncodeFlateTo, &IZAVImageEditEncodeCpp::EncodeFlate},
+    };
+    for (const auto& c : cases) {
+        CZAVPtr<IZAVImageEditSp> source = Picture(c.depth);
+        source->AddImportExportDll(ZAVTest::BinPath("ZAVJ2k20.so"), "");
+        source->AddImportExportDll(ZAVTest::BinPath("ZAVJbg20.so"), "");
+        source->GetFileFormatSettings()->SetTiffCompression(c.compression);
+        IZAVImageEditEncodeCpp& encode = *source->GetEncode();
+        const std::vector<unsigned char> written = WrittenTo([&](IDataSource* t) { (encode.*c.to)(t); });
+        EXPECT_FALSE(written.empty()) << c.name;
+        EXPECT_EQ(written, Bytes(*(encode.*c.array)().Get())) << c.name;
+    }
+}
+
+// A target that takes no more bytes fails the coding with its own text, and
+// the picture inverted for the coding is put back.
+TEST(EncodeFacet, ARefusingTargetFailsAndLeavesThePicture)
+{
+    CZAVPtr<IZAVImageEditSp> source = Picture(zavbpp1);
+    source->GetPalette()->CreateWhiteBlack();
+    source->GetFileFormatSettings()->SetTiffCompression(5);
+    const std::vector<unsigned char> before = PixelsOf(*source.Get());
+    unsigned char block[4];
+    CDataSource full;
+    ASSERT_TRUE(full.OpenMemoryForWriting(block, sizeof block));
+    EXPECT_EQ(ThrownText([&] { source->GetEncode()->EncodeLzwTo(&full); }), "Error writing to file!");
+    EXPECT_EQ(PixelsOf(*source.Get()), before);
+    EXPECT_EQ(ThrownText([&] { source->GetEncode()->EncodeRunLengthTo(nullptr); }), "Null pointer provided for target");
 }
 
 TEST(EncodeFacet, WhiteFirstBitonalImagesAreRestoredAfterLzw)

@@ -64,6 +64,15 @@ void FakePageImage::SetMinIsWhite()
         SwapBlackAndWhite();
 }
 
+void FakePageImage::EncodeTo(ZAV::ePageImageFilter filter, ZAV::IDataSource& target)
+{
+    if (!encodeFailure.empty()) {
+        const std::vector<uint8_t> partial(3000, 'p');
+        target.WriteChecked(partial.data(), partial.size());
+    }
+    CPageImage::EncodeTo(filter, target);
+}
+
 ZAV::CCodedBytes FakePageImage::Encode(ZAV::ePageImageFilter filter)
 {
     if (!encodeFailure.empty())

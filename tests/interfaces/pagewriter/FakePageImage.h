@@ -34,6 +34,9 @@ public:
     void SetMinIsBlack() override;
     void SetMinIsWhite() override;
     ZAV::CCodedBytes Encode(ZAV::ePageImageFilter filter) override;
+    // With a failure set, some bytes are written before it is thrown, as a
+    // coder that fails part way leaves them.
+    void EncodeTo(ZAV::ePageImageFilter filter, ZAV::IDataSource& target) override;
 
     // The colour the picture shows at a pixel, 0xRRGGBB.
     uint32_t ColourAt(int32_t x, int32_t y) const;

@@ -52,10 +52,16 @@ std::string PageWriterFixture::Content(int page)
 
 std::string PageWriterFixture::Resource(int page, const std::string& group, const std::string& name)
 {
+    return ResourceObject(page, group, name)->ToPDFString();
+}
+
+boost::shared_ptr<CPDFObject> PageWriterFixture::ResourceObject(int page, const std::string& group,
+                                                                const std::string& name)
+{
     CPDFDictionary* dictionary = GetPDFDictionary(Document().GetPage(page)->GetPageObject(), true);
     CPDFDictionary* resources = dictionary->GetDictionary("/Resources", false);
     CPDFDictionary* entries = resources->GetDictionary(group, false);
-    return Target(Document(), entries->Get(name))->ToPDFString();
+    return Target(Document(), entries->Get(name));
 }
 
 std::string PageWriterFixture::SaveChecked(const TempDir& folder, const std::string& name)

@@ -31,6 +31,7 @@ public:
     // The text of the object a dictionary entry of the page's resources
     // refers to, e.g. ("/XObject", "/Im0").
     std::string Resource(int page, const std::string& group, const std::string& name);
+    boost::shared_ptr<ZAVPDF::CPDFObject> ResourceObject(int page, const std::string& group, const std::string& name);
     // Saves the document into the folder and checks it with qpdf --check.
     std::string SaveChecked(const TempDir& folder, const std::string& name = "out.pdf");
 

@@ -3,7 +3,9 @@
 // the source pixels.
 #include "FakePageImage.h"
 #include "PageWriterFixture.h"
+#include "pdf/objects/PDFObject.h"
 #include "support/PdfRendering.h"
+#include "support/ScopedEnv.h"
 #include "support/TestSupport.h"
 #include "support/ThrownText.h"
 
@@ -190,6 +192,49 @@ TEST(PageWriterImages, DictionariesByCoding)
         EXPECT_EQ(image->calls.empty() ? "" : image->calls.back(), c.call) << xobject;
         EXPECT_EQ(page.Object()->GetDocumentInfo()->GetPdfVersion(), c.coding == 101 ? "1.5" : "1.4");
     }
+}
+
+// Whichever coding made them, a page's coded bytes wait in the document's
+// stream store from the moment the page is written, under no name in the
+// temporary folder; a coding that fails part way leaves the pages before
+// and after it whole.
+TEST(PageWriterImages, CodedPicturesWaitInTheStreamStore)
+{
+    ZAVTest::TempDir temporary;
+    ZAVTest::ScopedEnv tmpdir("TMPDIR", temporary.Path().c_str());
+    const struct {
+        int coding, bpp, compression;
+        ePageImageFilter filter;
+        bool fails;
+    } cases[] = {
+        {5, 1, 4, ePageImageFilter::Ccitt, false},          {5, 8, 5, ePageImageFilter::Lzw, false},
+        {5, 8, 32946, ePageImageFilter::Flate, true},       {5, 8, 32946, ePageImageFilter::Flate, false},
+        {5, 24, 32773, ePageImageFilter::RunLength, false}, {4, 24, 0, ePageImageFilter::Dct, false},
+    };
+    ZAVTest::PageWriterFixture page;
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        auto image = MakePatternImage(9, 5, c.bpp);
+        image->coding = c.coding;
+        image->compression = c.compression;
+        if (c.fails) {
+            image->encodeFailure = "coding failed";
+            EXPECT_EQ(ZAVTest::ThrownText([&] { page.Writer().AddImagePage(0, image); }), "coding failed");
+            continue;
+        }
+        const int32_t index = static_cast<int32_t>(expected.size());
+        page.Writer().AddImagePage(index, image);
+        const CCodedBytes bytes = image->Encode(c.filter);
+        expected.emplace_back(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+    }
+    ASSERT_EQ(page.Document().GetPageCount(), static_cast<int>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const auto object = page.ResourceObject(static_cast<int>(i), "/XObject", "/Im" + std::to_string(i));
+        EXPECT_TRUE(object->IsStreamStored()) << i;
+        const ZAVPDF::CPDFByteArray& data = object->GetStreamData();
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.GetData()), data.GetSize()), expected[i]) << i;
+    }
+    EXPECT_TRUE(ZAVTest::FolderNames(temporary.Path()).empty());
 }
 
 TEST(PageWriterImages, ColourSpacesPalettesAndMasks)

@@ -28,6 +28,43 @@ int RequirePlugin(int id, const char* missingText)
     return id;
 }
 
+// The encode steps the operations share, each one routine of the encoder.
+void RunLengthStep(CPDFEncoder& encoder, IDataSource* target)
+{
+    encoder.WriteRunLengthStream(target);
+}
+
+void DctStep(CPDFEncoder& encoder, IDataSource* target)
+{
+    encoder.EncodeJpegToStream(target);
+}
+
+void CcittStep(CPDFEncoder& encoder, IDataSource* target)
+{
+    encoder.WriteTiffStrips(target);
+}
+
+void LzwStep(CPDFEncoder& encoder, IDataSource* target)
+{
+    encoder.WriteTiffStripsInverted(target);
+}
+
+auto FormatStep(int32_t format)
+{
+    return [format](CPDFEncoder& encoder, IDataSource* target) { encoder.EncodeToStream(target, format); };
+}
+
+// The bytes a step writes through a temporary encoder over the image into
+// the caller's target.
+template <class Step>
+void EncodedInto(CZAVImg& image, IDataSource* target, Step step)
+{
+    if (!target)
+        ThrowTextException("Null pointer provided for target");
+    CPDFEncoder encoder(&image);
+    step(encoder, target);
+}
+
 // The bytes a step writes through a temporary encoder over the image.
 template <class Step>
 CZAVPtr<IZAVArrayByteSp> Encoded(CZAVImg& image, Step step)
@@ -35,8 +72,7 @@ CZAVPtr<IZAVArrayByteSp> Encoded(CZAVImg& image, Step step)
     CDataSource target;
     if (!target.OpenBinStream())
         ThrowTextException(target.GetErrorText());
-    CPDFEncoder encoder(&image);
-    step(encoder, &target);
+    EncodedInto(image, &target, step);
     CArraySimple<unsigned char, 1> bytes;
     target.GetBinStream().CopyTo(bytes);
     // The chunks go before the object is made, which takes the bytes over:
@@ -64,56 +100,49 @@ CZAVImg& CZAVImageEditEncode::Image()
     return m_owner->GetImage();
 }
 
+int CZAVImageEditEncode::Jpeg2000Id()
+{
+    return RequirePlugin(m_owner->GetFileFormatSettings()->GetJpeg2000DllId(), kNoJpeg2000Text);
+}
+
+int CZAVImageEditEncode::Jbig2Id()
+{
+    return RequirePlugin(m_owner->GetFileFormatSettings()->GetJbig2DllId(), kNoJbig2Text);
+}
+
 CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::EncodeRunLength()
 {
-    return Encoded(Image(), [](CPDFEncoder& e, IDataSource* t) { e.WriteRunLengthStream(t); });
+    return Encoded(Image(), RunLengthStep);
 }
 
 CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::EncodeDct()
 {
-    return Encoded(Image(), [](CPDFEncoder& e, IDataSource* t) { e.EncodeJpegToStream(t); });
+    return Encoded(Image(), DctStep);
 }
 
 CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::EncodeJpx()
 {
-    return EncodeToFormat(RequirePlugin(m_owner->GetFileFormatSettings()->GetJpeg2000DllId(), kNoJpeg2000Text));
+    return EncodeToFormat(Jpeg2000Id());
 }
 
 CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::EncodeJbig2()
 {
-    return EncodeToFormat(RequirePlugin(m_owner->GetFileFormatSettings()->GetJbig2DllId(), kNoJbig2Text));
+    return EncodeToFormat(Jbig2Id());
 }
 
 CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::EncodeToFormat(int32_t format)
 {
-    return Encoded(Image(), [format](CPDFEncoder& e, IDataSource* t) { e.EncodeToStream(t, format); });
-}
-
-int64_t CZAVImageEditEncode::EncodeDctToFile(const char* path)
-{
-    return CPDFEncoder(&Image()).EncodeToFile(path, kFormatJpeg);
-}
-
-int64_t CZAVImageEditEncode::EncodeJpxToFile(const char* path)
-{
-    const int id = RequirePlugin(m_owner->GetFileFormatSettings()->GetJpeg2000DllId(), kNoJpeg2000Text);
-    return CPDFEncoder(&Image()).EncodeToFile(path, id);
-}
-
-int64_t CZAVImageEditEncode::EncodeJbig2ToFile(const char* path)
-{
-    const int id = RequirePlugin(m_owner->GetFileFormatSettings()->GetJbig2DllId(), kNoJbig2Text);
-    return CPDFEncoder(&Image()).EncodeToFile(path, id);
+    return Encoded(Image(), FormatStep(format));
 }
 
 CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::EncodeCcitt()
 {
-    return Encoded(Image(), [](CPDFEncoder& e, IDataSource* t) { e.WriteTiffStrips(t); });
+    return Encoded(Image(), CcittStep);
 }
 
 CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::EncodeLzw()
 {
-    return Encoded(Image(), [](CPDFEncoder& e, IDataSource* t) { e.WriteTiffStripsInverted(t); });
+    return Encoded(Image(), LzwStep);
 }
 
 CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::EncodeFlate()
@@ -126,6 +155,41 @@ CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::EncodeFlate()
 CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::EncodeFlatePng()
 {
     return Encoded(Image(), [](CPDFEncoder& e, IDataSource* t) { e.WritePngIdatStream(t); });
+}
+
+void CZAVImageEditEncode::EncodeRunLengthTo(IDataSource* target)
+{
+    EncodedInto(Image(), target, RunLengthStep);
+}
+
+void CZAVImageEditEncode::EncodeDctTo(IDataSource* target)
+{
+    EncodedInto(Image(), target, DctStep);
+}
+
+void CZAVImageEditEncode::EncodeJpxTo(IDataSource* target)
+{
+    EncodedInto(Image(), target, FormatStep(Jpeg2000Id()));
+}
+
+void CZAVImageEditEncode::EncodeJbig2To(IDataSource* target)
+{
+    EncodedInto(Image(), target, FormatStep(Jbig2Id()));
+}
+
+void CZAVImageEditEncode::EncodeCcittTo(IDataSource* target)
+{
+    EncodedInto(Image(), target, CcittStep);
+}
+
+void CZAVImageEditEncode::EncodeLzwTo(IDataSource* target)
+{
+    EncodedInto(Image(), target, LzwStep);
+}
+
+void CZAVImageEditEncode::EncodeFlateTo(IDataSource* target)
+{
+    EncodeLzwTo(target);
 }
 
 CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::DecodeDct(int, int, zavBitsPerPixel, const ByteArray& data)

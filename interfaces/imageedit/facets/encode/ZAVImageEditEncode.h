@@ -23,9 +23,6 @@ public:
     CZAVPtr<IZAVArrayByteSp> EncodeLzw() override;
     CZAVPtr<IZAVArrayByteSp> EncodeFlate() override;
     CZAVPtr<IZAVArrayByteSp> EncodeFlatePng() override;
-    int64_t EncodeDctToFile(const char* path) override;
-    int64_t EncodeJpxToFile(const char* path) override;
-    int64_t EncodeJbig2ToFile(const char* path) override;
     CZAVPtr<IZAVArrayByteSp> DecodeRunLength(int width, int height, zavBitsPerPixel bitsPerPixel,
                                              const CArraySimple<unsigned char, 1>& data) override;
     CZAVPtr<IZAVArrayByteSp> DecodeDct(int width, int height, zavBitsPerPixel bitsPerPixel,
@@ -45,9 +42,18 @@ public:
     CZAVPtr<IZAVArrayByteSp> DecodeFlatePngPredictor(int width, int height, zavBitsPerPixel bitsPerPixel,
                                                      int32_t predictor,
                                                      const CArraySimple<unsigned char, 1>& data) override;
+    void EncodeRunLengthTo(IDataSource* target) override;
+    void EncodeDctTo(IDataSource* target) override;
+    void EncodeJpxTo(IDataSource* target) override;
+    void EncodeJbig2To(IDataSource* target) override;
+    void EncodeCcittTo(IDataSource* target) override;
+    void EncodeLzwTo(IDataSource* target) override;
+    void EncodeFlateTo(IDataSource* target) override;
 
 private:
     CZAVImg& Image();
+    int Jpeg2000Id();
+    int Jbig2Id();
 
     CZAVImageEdit* m_owner;
 };
