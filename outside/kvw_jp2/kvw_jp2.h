@@ -24,8 +24,9 @@
  *   62 quality layers; 65 code-block style bits (1 bypass, 2 reset, 4 restart,
  *   8 vertically causal, 16 predictable termination, 32 segmentation symbols)
  *   61 progression (0 LRCP, 1 RLCP, 2 RPCL, 3 PCRL, 4 CPRL)
- *   6, 7 tile width and height (one of them 0: that side whole; both 0: one
- *      tile up to 1024 x 1024, larger pictures in tiles of 1024 x 1024)
+ *   6, 7 tile width and height, kept as given (one of them 0: that side
+ *      whole); both 0: a side up to 1024 whole, a longer side cut into
+ *      n = ceil(side / 1024) equal tiles of ceil(side / n)
  *   14, 15 code-block width, height
  *   63 target size in bytes, for the whole file; each tile gets its share
  *   40 input callback, 41 its user value, 42 output callback, 43 its user value

@@ -12,15 +12,16 @@ namespace KVWJP2 {
 
 namespace {
 
-// Without a tile size from the caller, a picture wider or taller than this is
-// coded in square tiles of this side (edge tiles cut to the picture). A tile
-// is what OpenJPEG holds at once: its 8-bit samples (3 MiB for RGB), their
-// 32-bit copy (12 MiB) and the coded tile, whatever the picture's size. Square
-// tiles keep the seams of lossy coding few (one every 1,024 rows and columns,
-// where full-width strips of the same memory would put one every hundred rows
-// or so on a wide page) and leave 32 x 32 samples in the lowest band of five
-// decomposition levels. Being a multiple of 2^levels, the side keeps a thin
-// last tile on the level grid (see SideHolds). Pictures no larger stay one tile.
+// Without a tile size from the caller, a side longer than this is cut into
+// n = ceil(side / 1024) tiles of ceil(side / n) samples: equal tiles, so that
+// none is a sliver (a last tile of a few columns codes badly at high ratios
+// and leaves a visible seam). A tile is what OpenJPEG holds at once: its 8-bit
+// samples (3 MiB for RGB), their 32-bit copy (12 MiB) and the coded tile,
+// whatever the picture's size. Near-square tiles keep the seams of lossy
+// coding few (about one every 1,000 rows and columns, where full-width strips
+// of the same memory would put one every hundred rows or so on a wide page)
+// and leave at least 16 x 16 samples in the lowest band of five decomposition
+// levels. A side no longer than this stays whole.
 constexpr uint32_t kDefaultTileSide = 1024;
 // OpenJPEG's stream buffer: the codestream reaches the sink in pieces of this
 // size, so that callers can report progress.
@@ -157,7 +158,9 @@ JP2_Error WriteTiles(const EncoderSettings& settings, const TileGrid& grid, cons
 // nominal tile must (OpenJPEG checks it); so must a narrower last tile unless
 // it starts on a multiple of 2^levels: OpenJPEG 2.5 codes such a tile wrongly
 // (a 1 to 4 samples wide last tile at column 300 with five levels comes back
-// changed even from the reversible wavelet).
+// changed even from the reversible wavelet). Equal tiles leave no last tile
+// under 32 samples on sides below a million samples; a caller's own tile size
+// can.
 bool SideHolds(uint32_t tileSide, uint32_t size, uint32_t levels)
 {
     const uint64_t nominal = std::min(tileSide, size);
@@ -172,15 +175,20 @@ uint32_t TilesOver(uint32_t size, uint32_t tile)
     return static_cast<uint32_t>((uint64_t(size) + tile - 1) / tile);
 }
 
+// The side of the equal tiles a picture side is cut into when the caller
+// leaves the tile size open.
+uint32_t EqualTileSide(uint32_t size)
+{
+    return size <= kDefaultTileSide ? size : TilesOver(size, TilesOver(size, kDefaultTileSide));
+}
+
 }  // namespace
 
 JP2_Error PlanTiles(const EncoderSettings& settings, TileGrid& grid)
 {
-    const bool open = settings.tileWidth == 0 && settings.tileHeight == 0;
-    const bool small = settings.width <= kDefaultTileSide && settings.height <= kDefaultTileSide;
-    if (open) {
-        grid.tileWidth = small ? settings.width : std::min(kDefaultTileSide, settings.width);
-        grid.tileHeight = small ? settings.height : std::min(kDefaultTileSide, settings.height);
+    if (settings.tileWidth == 0 && settings.tileHeight == 0) {
+        grid.tileWidth = EqualTileSide(settings.width);
+        grid.tileHeight = EqualTileSide(settings.height);
     } else {
         grid.tileWidth = settings.tileWidth ? settings.tileWidth : settings.width;
         grid.tileHeight = settings.tileHeight ? settings.tileHeight : settings.height;

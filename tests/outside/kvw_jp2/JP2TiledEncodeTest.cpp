@@ -58,8 +58,8 @@ TEST(JP2TiledEncode, LargePicturesRoundTripThroughOpjDecompress)
         double minimumPsnr;               // 99: lossless
         std::vector<std::string> dumped;  // lines opj_dump must show
     } cases[] = {
-        // Larger than the chosen tile of 1,024: 3 x 2 tiles, the right and lower ones partial.
-        {"grey_lossless", 2051, 1093, 1, {}, 99, {"tdx=1024, tdy=1024", "tw=3, th=2"}},
+        // Longer sides than 1,024 cut into equal tiles: 3 x 2, the right and lower ones a sample short.
+        {"grey_lossless", 2051, 1093, 1, {}, 99, {"tdx=684, tdy=547", "tw=3, th=2"}},
         {"colour_rate_10",
          2051,
          1093,
@@ -75,8 +75,17 @@ TEST(JP2TiledEncode, LargePicturesRoundTripThroughOpjDecompress)
          {{cJP2_Prop_Tile_Width, 64}, {cJP2_Prop_Tile_Height, 48}},
          99,
          {"tdx=64, tdy=48", "tw=5, th=5"}},
-        // A last tile of one column or row, on the chosen grid: the levels stay.
-        {"grey_thin_last_tiles", 2049, 1025, 1, {}, 99, {"tw=3, th=2", "numresolutions=6"}},
+        // One column and row past 1,024 and 2,048: equal tiles, no sliver, the levels stay.
+        {"grey_equal_tiles", 2049, 1025, 1, {}, 99, {"tdx=683, tdy=513", "tw=3, th=2", "numresolutions=6"}},
+        // The caller's tiles as given, though they leave a last tile of one column
+        // and row: it starts on the grid of 2^levels, so the levels stay.
+        {"grey_own_thin_last_tiles",
+         2049,
+         1025,
+         1,
+         {{cJP2_Prop_Tile_Width, 1024}, {cJP2_Prop_Tile_Height, 1024}},
+         99,
+         {"tdx=1024, tdy=1024", "tw=3, th=2", "numresolutions=6"}},
         // A thin last tile off the grid of 2^levels loses samples in OpenJPEG: fewer levels.
         {"grey_columns",
          301,
@@ -116,13 +125,13 @@ TEST(JP2TiledEncode, LargePicturesRoundTripThroughOpjDecompress)
 
 TEST(JP2TiledEncode, EverySampleIsAskedOnceTileByTile)
 {
-    // 1,100 x 300: two chosen tiles across, the second 76 columns wide.
+    // 1,100 x 300: two equal tiles across of 550 columns.
     EncodeRequest request = Picture(1100, 300, 3, false);
     std::vector<uint8_t> asked(request.pixels.size());
     std::vector<uint32_t> tiles;  // tile of each call, in order
     request.onInput = [&](uint32_t component, uint32_t row, uint32_t column, uint32_t count) {
-        const uint32_t tile = column / 1024;
-        if ((column + count - 1) / 1024 != tile)
+        const uint32_t tile = column / 550;
+        if ((column + count - 1) / 550 != tile)
             ADD_FAILURE() << "a call crosses tiles at row " << row;
         if (tiles.empty() || tiles.back() != tile)
             tiles.push_back(tile);
@@ -197,7 +206,7 @@ TEST(JP2TiledEncode, OutputComesInPiecesAndFailuresStopTheCoding)
         JP2_Error expected;
     } cases[] = {
         {"input_refused_in_the_last_tile",
-         [](uint32_t, uint32_t row, uint32_t column, uint32_t) { return row == 1100 && column == 1024 ? 7 : 0; },
+         [](uint32_t, uint32_t row, uint32_t column, uint32_t) { return row == 1100 && column == 750 ? 7 : 0; },
          nullptr,
          {},
          cJP2_Error_Callback},
