@@ -9,6 +9,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "support/TestSupport.h"
+
 namespace ZAVTest {
 
 namespace {
@@ -49,6 +51,15 @@ CFullDisk::~CFullDisk()
         umount2(m_folder.c_str(), MNT_DETACH);
     else
         std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all);
+}
+
+std::vector<std::string> CFullDisk::Names() const
+{
+    std::vector<std::string> names;
+    for (const std::string& name : FolderNames(m_folder))
+        if (name != "filler")
+            names.push_back(name);
+    return names;
 }
 
 void CFullDisk::Fill()

@@ -15,6 +15,7 @@
 #include <cstddef>
 
 #include <string>
+#include <vector>
 
 namespace ZAVTest {
 
@@ -33,6 +34,9 @@ public:
     const std::string& Path() const { return m_folder; }
     std::string File(const std::string& name) const { return m_folder + "/" + name; }
     bool Mounted() const { return m_mounted; }
+    // The names in the folder, sorted, other than the filler that takes
+    // the room.
+    std::vector<std::string> Names() const;
     // From now on nothing more fits.
     void Fill();
     // From now on about freeBytes fit: on the mounted disk its free room,

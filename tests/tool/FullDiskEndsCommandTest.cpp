@@ -17,26 +17,13 @@ namespace {
 
 using ZAVTest::CFullDisk;
 using ZAVTest::ShellQuote;
+using ZAVToolTest::Contains;
 using ZAVToolTest::ProgramRunner;
 using ZAVToolTest::ReadLines;
+using ZAVToolTest::WriteNoisePictures;
 
 const char kDiskFull[] = "There is not enough space on the disk.";
 constexpr size_t kDiskBytes = 1 << 20;
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-// The names in the disk's folder other than the filler.
-std::vector<std::string> NamesOn(const CFullDisk& disk)
-{
-    std::vector<std::string> names;
-    for (const std::string& name : ZAVTest::FolderNames(disk.Path()))
-        if (name != "filler")
-            names.push_back(name);
-    return names;
-}
 
 // One line on standard error, "error: " and the text.
 void ExpectOneErrorLine(const ZAVToolTest::ProgramResult& result, const std::string& part)
@@ -103,7 +90,7 @@ TEST(FullDisk, ExtractingAllPagesEndsAtThePictureThatFindsNoRoom)
     const auto result = runner.Run({"-x", "-f", document, "-z", disk.Path() + "/", "-g", "-1", "-o", "log.txt"});
     const std::string third = disk.File("doc_3_1.jpg");
     ExpectOneErrorLine(result, "Can't extract pictures of page 3! Error writing file '" + third + "'!");
-    EXPECT_EQ(NamesOn(disk), (std::vector<std::string>{"doc_1_1.jpg", "doc_2_1.jpg"}));
+    EXPECT_EQ(disk.Names(), (std::vector<std::string>{"doc_1_1.jpg", "doc_2_1.jpg"}));
     EXPECT_EQ(ZAVTest::ReadText(disk.File("doc_1_1.jpg")), small);
     EXPECT_EQ(ZAVTest::ReadText(disk.File("doc_2_1.jpg")), small);
     // The failure ends the open line of the picture, and the log.
@@ -150,12 +137,7 @@ TEST(FullDisk, PicturesIntoAFullFolderLeaveNothingThere)
 {
     ProgramRunner runner;
     const std::string pictures = runner.File("pics");
-    const ZAVTest::RunResult made = ZAVTest::Run(
-        "mkdir -p " + ShellQuote(pictures) + " && /usr/bin/python3 -c \"import sys; from PIL import Image\n" +
-        "for i in range(3): Image.effect_noise((200, 150), 60 + i).save(sys.argv[1] + '/p%d.png' % "
-        "i)\" " +
-        ShellQuote(pictures) + " 2>&1");
-    ASSERT_EQ(made.exitCode, 0) << made.output;
+    WriteNoisePictures(pictures, 3, 200, 150, false);
     for (const char* command : {"-i", "-l"}) {
         SCOPED_TRACE(command);
         CFullDisk disk(runner.File(std::string("disk") + command), kDiskBytes);
@@ -163,7 +145,7 @@ TEST(FullDisk, PicturesIntoAFullFolderLeaveNothingThere)
         runner.SetShellSetup(disk.ShellSetup());
         const auto result = runner.Run({command, "-w", pictures, "-f", disk.File("out.pdf"), "-o", "log.txt"});
         ExpectOneErrorLine(result, "error: ");
-        EXPECT_EQ(NamesOn(disk), std::vector<std::string>{});
+        EXPECT_EQ(disk.Names(), std::vector<std::string>{});
         const std::vector<std::string> lines = ReadLines(runner.File("log.txt"));
         ASSERT_FALSE(lines.empty());
         EXPECT_TRUE(Contains(lines.back(), kDiskFull)) << lines.back();

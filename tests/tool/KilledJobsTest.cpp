@@ -87,12 +87,7 @@ TEST(KilledJobs, PicturesToPdfLeaveAWholeDocumentOrNothing)
     ASSERT_TRUE(ZAVTest::HaveTool("qpdf"));
     ProgramRunner runner;
     const std::string pictures = runner.File("pics");
-    const ZAVTest::RunResult made = ZAVTest::Run(
-        "mkdir -p " + ShellQuote(pictures) + " && /usr/bin/python3 -c \"import sys; from PIL import Image\n" +
-        "for i in range(12): Image.effect_noise((300, 200), 40 + i).convert('RGB').save(sys.argv[1] + '/p%02d.png' "
-        "% i)\" " +
-        ShellQuote(pictures) + " 2>&1");
-    ASSERT_EQ(made.exitCode, 0) << made.output;
+    ZAVToolTest::WriteNoisePictures(pictures, 12, 300, 200, true);
     // Killed as soon as the output folder shows a file.
     ZAVTest::WriteText(runner.File("kill-when-shown.sh"),
                        "folder=$1; shift\n\"$@\" & job=$!\n"

@@ -21,7 +21,9 @@
 namespace {
 
 using ZAVTest::CFullDisk;
+using ZAVToolTest::Contains;
 using ZAVToolTest::ProgramRunner;
+using ZAVToolTest::WriteNoisePictures;
 
 const char kDiskFull[] = "There is not enough space on the disk.";
 
@@ -81,21 +83,6 @@ void WritePictureDocument(const std::string& path, const std::string& entries, c
     ZAVTest::WriteText(path, pdf.Build(catalog));
 }
 
-// The names in the disk's folder other than the filler.
-std::vector<std::string> NamesOn(const CFullDisk& disk)
-{
-    std::vector<std::string> names;
-    for (const std::string& name : ZAVTest::FolderNames(disk.Path()))
-        if (name != "filler")
-            names.push_back(name);
-    return names;
-}
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 // The page count qpdf reads, after its check passed; -1 when it failed.
 int CheckedPageCount(const std::string& path)
 {
@@ -103,16 +90,6 @@ int CheckedPageCount(const std::string& path)
     EXPECT_EQ(check.exitCode, 0) << path << ": " << check.output;
     const ZAVTest::RunResult pages = ZAVTest::Run("qpdf --show-npages " + ZAVTest::ShellQuote(path));
     return check.exitCode == 0 && pages.exitCode == 0 ? std::stoi(pages.output) : -1;
-}
-
-// count noisy colour pictures in a new folder, made by Pillow.
-void WritePictures(const std::string& folder, int count)
-{
-    const ZAVTest::RunResult made = ZAVTest::Run(
-        "mkdir -p " + ZAVTest::ShellQuote(folder) + " && /usr/bin/python3 -c \"import sys; from PIL import Image\n" +
-        "for i in range(" + std::to_string(count) + "): Image.effect_noise((160, 120), 60 + i).convert('RGB')" +
-        ".save(sys.argv[1] + '/p%d.png' % i)\" " + ZAVTest::ShellQuote(folder) + " 2>&1");
-    ASSERT_EQ(made.exitCode, 0) << made.output;
 }
 
 }  // namespace
@@ -148,7 +125,7 @@ TEST(OutputFiles, ExtractPictureOnAFullDiskKeepsTheEarlierPictureAndFails)
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_TRUE(Contains(result.err, kDiskFull)) << result.err;
         EXPECT_EQ(ZAVTest::ReadText(picture), earlier);
-        EXPECT_EQ(NamesOn(disk), std::vector<std::string>{c.file});
+        EXPECT_EQ(disk.Names(), std::vector<std::string>{c.file});
         const ZAVTest::RunResult check = ZAVTest::Run(std::string(c.checker) + " " + ZAVTest::ShellQuote(picture));
         EXPECT_EQ(check.exitCode, 0) << check.output;
     }
@@ -203,7 +180,7 @@ TEST(OutputFiles, TwoJobsNamingOneOutputBothKeepTheirDocuments)
     std::string jobs;
     for (int job = 0; job < 2; ++job) {
         const std::string name = "job" + std::to_string(job);
-        WritePictures(runner.File(name), pictures[job]);
+        WriteNoisePictures(runner.File(name), pictures[job], 160, 120, true);
         jobs += "(" + ZAVTest::ShellQuote(ZAVTest::BinPath("ZAVPdf")) + " -i -f out.pdf -w " + name + " -o " + name +
                 ".log; echo $? > " + name + ".rc) & ";
     }
@@ -238,7 +215,7 @@ TEST(OutputFiles, AMissingOutputFolderIsNamedAndTheCurrentFolderNamesItsPdf)
          "Can't extract pictures of page 1! Output folder 'newdir/' does not exist!"},
         {{"-i", "-w", "pics", "-f", "newdir/out.pdf"}, "Output folder 'newdir/' does not exist!"},
     };
-    WritePictures(runner.File("pics"), 1);
+    WriteNoisePictures(runner.File("pics"), 1, 160, 120, true);
     for (const auto& c : missing) {
         SCOPED_TRACE(c.arguments[4]);
         const ZAVToolTest::ProgramResult result = runner.Run(c.arguments);

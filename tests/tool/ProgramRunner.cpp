@@ -72,6 +72,22 @@ std::vector<std::string> LogWith(const std::vector<std::string>& more)
     return lines;
 }
 
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+void WriteNoisePictures(const std::string& folder, int count, int width, int height, bool colour)
+{
+    const std::string mode = colour ? "RGB" : "L";
+    const ZAVTest::RunResult made = ZAVTest::Run(
+        "mkdir -p " + ZAVTest::ShellQuote(folder) + " && /usr/bin/python3 -c \"import sys; from PIL import Image\n" +
+        "for i in range(" + std::to_string(count) + "): Image.effect_noise((" + std::to_string(width) + ", " +
+        std::to_string(height) + "), 40 + i).convert('" + mode + "').save(sys.argv[1] + '/p%02d.png' % i)\" " +
+        ZAVTest::ShellQuote(folder) + " 2>&1");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+}
+
 std::string MakeThreePagePdf(const std::string& path)
 {
     EXPECT_TRUE(ZAVTest::HaveTool("gs"));

@@ -50,6 +50,14 @@ std::vector<std::string> LogHead();
 // The head followed by more lines.
 std::vector<std::string> LogWith(const std::vector<std::string>& more);
 
+// True when part stands somewhere in text.
+bool Contains(const std::string& text, const std::string& part);
+
+// count noise pictures made by Pillow in a new folder, named p00.png,
+// p01.png ..., each of width x height, colour or grey, each with its own
+// noise.
+void WriteNoisePictures(const std::string& folder, int count, int width, int height, bool colour);
+
 // A three-page PDF made by Ghostscript; page n shows the text "Page n".
 std::string MakeThreePagePdf(const std::string& path);
 
