@@ -251,7 +251,7 @@ TEST(EmfPlayer, HeadersThatDescribeNoPlayablePictureAreRefused)
         {"header size not a multiple of 4", header(4, 106)},
         {"zero device millimetres", header(80, 0)},
         {"zero device pixels", header(76, 0)},
-        {"empty frame", header(32, 0)},
+        {"inverted frame", header(32, static_cast<uint32_t>(-1))},
         {"description past the header",
          [&] {
              MetaBytes bytes = header(60, 40);
@@ -268,6 +268,27 @@ TEST(EmfPlayer, HeadersThatDescribeNoPlayablePictureAreRefused)
         EXPECT_EQ(1u, played.record);
         DeleteDC(played.dc);
         DeleteEnhMetaFile(metafile);
+    }
+}
+
+// A placeholder's frame spans one unit or none: either is a picture of no
+// pixels that plays, the one unit's drawing and the empty frame's alike
+// placed from the frame's corner.
+TEST(EmfPlayer, FramesOfOneUnitOrNoneArePlayed)
+{
+    for (int32_t side : {0, 1}) {
+        SCOPED_TRACE(side);
+        EmfBuilder emf(side, side);
+        emf.StretchDIBits(-2, -2, 4, 4, 0, 0, 1, 1, RedDib(), 0);
+        const MetaBytes bytes = emf.Finish();
+        HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+        ENHMETAHEADER header{};
+        EXPECT_NE(0u, GetEnhMetaFileHeader(metafile, sizeof header, &header));
+        DeleteEnhMetaFile(metafile);
+        const Played played = Play(bytes);
+        EXPECT_TRUE(played.result);
+        EXPECT_EQ(kRed, PixelAt(played.dc, 0, 0));
+        DeleteDC(played.dc);
     }
 }
 
