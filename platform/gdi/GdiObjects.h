@@ -122,6 +122,9 @@ struct Region : Object {
 struct EnhMetaFile : Object {
     EnhMetaFile() : Object(Kind::EnhMetaFile) {}
     std::vector<uint8_t> bytes;
+    // The enhanced original an old-style metafile carried: offsets in it
+    // are not the file's.
+    bool carried = false;
 };
 
 // An old-style (WMF) metafile, held as its bytes.

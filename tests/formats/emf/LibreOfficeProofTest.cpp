@@ -411,6 +411,9 @@ std::vector<ProofCase> PlayingCases()
         // The green square of the enhanced metafile carried, not the red one
         // of the old-style records.
         Office("CarriedEnhancedOriginal_OfficeWmf", "r8-embedded-emf.wmf", 0x00FF00),
+        // The red square of the old-style records where the carried
+        // original's EMR_SELECTOBJECT is 11 bytes long.
+        Office("DamagedCarriedOriginalGivesWay_OfficeWmf", "r8-embedded-emf-damaged.wmf", 0xFF0000),
         Built("Bitmap16RowsOfWholeWords_HandWrittenWmf", WmfBitmap16Rows, false,
               {{100, 20, 0x1E1EC8, "the first row, all 0"},
                {100, 40, 0xC81E1E, "the second row, all 1"},
