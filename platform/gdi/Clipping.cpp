@@ -50,9 +50,9 @@ int ZAV::Gdi::CombineClipRegion(const Canvas& on, DCClip& clip, const RectSet* r
 namespace {
 
 // A logical point on the device, rounded to the nearest pixel edge.
-POINT DevicePoint(const DrawAttributes& draw, double x, double y)
+POINT DevicePoint(const Canvas& on, double x, double y)
 {
-    const cairo_matrix_t m = DeviceMatrix(draw);
+    const cairo_matrix_t m = DeviceMatrix(on);
     cairo_matrix_transform_point(&m, &x, &y);
     const auto round = [](double v) {
         return LONG(std::clamp(std::round(v), double(-ZAV::kMaxRegionCoordinate), double(ZAV::kMaxRegionCoordinate)));
@@ -82,8 +82,8 @@ int CopyOut(const RectSet& shape, bool present, HRGN handle)
 
 int ZAV::Gdi::CombineClipRect(const Canvas& on, DCClip& clip, int left, int top, int right, int bottom, int mode)
 {
-    const POINT a = DevicePoint(on.draw, left, top);
-    const POINT b = DevicePoint(on.draw, right, bottom);
+    const POINT a = DevicePoint(on, left, top);
+    const POINT b = DevicePoint(on, right, bottom);
     const RectSet rect(RECT{a.x, a.y, b.x, b.y});
     return CombineClipRegion(on, clip, &rect, mode);
 }
@@ -115,7 +115,7 @@ int ZAV::Gdi::OffsetClip(const Canvas& on, DCClip& clip, int x, int y)
     if (!clip.HasClip())
         return VisibleKind(on.surface, clip);
     // The move is a logical distance: the device distance of (0,0)-(x,y).
-    const POINT origin = DevicePoint(on.draw, 0, 0), moved = DevicePoint(on.draw, x, y);
+    const POINT origin = DevicePoint(on, 0, 0), moved = DevicePoint(on, x, y);
     RectSet moving = clip.Clip();
     if (!moving.Offset(moved.x - origin.x, moved.y - origin.y) || !clip.SetClip(&moving))
         return ERROR;

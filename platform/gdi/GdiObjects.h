@@ -198,15 +198,19 @@ struct DC : Object, DrawAttributes {
 };
 
 // What one drawing call draws on and with: a DC's surface side (its bitmap,
-// device values, path bracket and recorded texts) and the attributes it
-// draws with. A DC's own calls draw with its own attributes; the metafile
-// player draws on its target with the play's, so that a record leaves
-// nothing of its own behind on the target.
+// device values, path bracket and recorded texts), the attributes it draws
+// with and changes (the current position, the clip), and the transform from
+// their logical units to the surface's pixels (eM11, eM12, eM21, eM22, eDx,
+// eDy). A DC's own calls draw with its own attributes through its world
+// transform and window origin; the metafile player draws on its target with
+// the play's, through the transform that places the metafile, so that a
+// record leaves nothing of its own behind on the target.
 struct Canvas {
-    Canvas(DC& dc) : surface(dc), draw(dc) {}  // a DC with its own attributes
-    Canvas(DC& dc, const DrawAttributes& with) : surface(dc), draw(with) {}
+    Canvas(DC& dc);  // a DC with its own attributes
+    Canvas(DC& dc, DrawAttributes& with, const double (&transform)[6]);
     DC& surface;
-    const DrawAttributes& draw;
+    DrawAttributes& draw;
+    double toDevice[6];
 };
 
 // Registers a new object and returns its handle.

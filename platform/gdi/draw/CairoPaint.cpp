@@ -129,9 +129,9 @@ void SetColour(cairo_t* cr, COLORREF c)
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
-PathBuilder DevicePathBuilder(const DrawAttributes& draw, const cairo_path_t* path)
+PathBuilder DevicePathBuilder(const Canvas& on, const cairo_path_t* path)
 {
-    const cairo_matrix_t m = DeviceMatrix(draw);
+    const cairo_matrix_t m = DeviceMatrix(on);
     return [m, path](cairo_t* cr, bool) {
         cairo_matrix_t current;
         cairo_get_matrix(cr, &current);
@@ -143,11 +143,11 @@ PathBuilder DevicePathBuilder(const DrawAttributes& draw, const cairo_path_t* pa
     };
 }
 
-cairo_matrix_t DeviceMatrix(const DrawAttributes& draw)
+cairo_matrix_t DeviceMatrix(const Canvas& on)
 {
-    const double* w = draw.world;
+    const double* t = on.toDevice;
     cairo_matrix_t m;
-    cairo_matrix_init(&m, w[0], w[1], w[2], w[3], w[4] - draw.windowOrg.x, w[5] - draw.windowOrg.y);
+    cairo_matrix_init(&m, t[0], t[1], t[2], t[3], t[4], t[5]);
     return m;
 }
 
@@ -282,7 +282,7 @@ bool StrokeFromCurrent(const Canvas& on, POINT last, POINT& current, const std::
 bool PaintShape(const Canvas& on, int parts, const PathBuilder& build)
 {
     const DrawAttributes& draw = on.draw;
-    const cairo_matrix_t m = DeviceMatrix(draw);
+    const cairo_matrix_t m = DeviceMatrix(on);
     if (cairo_t* path = on.surface.pathBuilder.get()) {
         cairo_set_matrix(path, &m);
         build(path, true);

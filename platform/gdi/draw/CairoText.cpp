@@ -310,7 +310,7 @@ bool PaintText(const Canvas& on, int x, int y, UINT options, const RECT* rect, c
     cairo_t* cr = OpenRecording(on, recording);
     if (!cr)
         return false;
-    const cairo_matrix_t page = DeviceMatrix(dc);
+    const cairo_matrix_t page = DeviceMatrix(on);
     const bool update = (dc.textAlign & TA_UPDATECP) != 0;
     const double originX = update ? dc.current.x : x, originY = update ? dc.current.y : y;
     const bool selected = EnterTextSpace(cr, page, originX, originY, logFont);

@@ -57,18 +57,18 @@ void AddRuns(cairo_t* cr, const uint8_t* data, int stride, const RECT& at)
 
 // Adds to out the pixels within at that the pen's stroke of the path
 // covers. False when cairo cannot make the mask to raster it on.
-bool AddStrokeRuns(const DrawAttributes& draw, const Pen& pen, const cairo_path_t* path, const RECT& at, cairo_t* out)
+bool AddStrokeRuns(const Canvas& on, const Pen& pen, const cairo_path_t* path, const RECT& at, cairo_t* out)
 {
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, at.right - at.left, at.bottom - at.top);
     cairo_surface_set_device_offset(mask, -at.left, -at.top);
     cairo_t* cr = cairo_create(mask);  // in error, not null, when the surface failed
     const bool made = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     if (made) {
-        const cairo_matrix_t m = DeviceMatrix(draw);
+        const cairo_matrix_t m = DeviceMatrix(on);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_set_matrix(cr, &m);
         AppendDevicePath(cr, path);
-        SetPenStroke(cr, draw, pen);
+        SetPenStroke(cr, on.draw, pen);
         cairo_stroke(cr);
         cairo_surface_flush(mask);
         AddRuns(out, cairo_image_surface_get_data(mask), cairo_image_surface_get_stride(mask), at);
@@ -83,7 +83,7 @@ bool AddStrokeRuns(const DrawAttributes& draw, const Pen& pen, const cairo_path_
 // made a clip, it is the stroke's area. Null when cairo cannot make it.
 std::shared_ptr<cairo_path> StrokeArea(const Canvas& on, const Pen& pen, const cairo_path_t* path)
 {
-    const double reach = StrokeReach(DeviceMatrix(on.draw), on.draw, pen) + 1;
+    const double reach = StrokeReach(DeviceMatrix(on), on.draw, pen) + 1;
     RECT at{0, 0, 0, 0};
     const auto add = [path](cairo_t* cr) { cairo_append_path(cr, path); };
     if (!PathReach(DrawableArea(on), reach, add, at))
@@ -93,7 +93,7 @@ std::shared_ptr<cairo_path> StrokeArea(const Canvas& on, const Pen& pen, const c
         return nullptr;
     const int width = at.right - at.left, height = at.bottom - at.top;
     if (width > 0 && height > 0 && uint64_t(width) * uint64_t(height) <= ZAV::kMaxBitmapPixels &&
-        !AddStrokeRuns(on.draw, pen, path, at, out.get()))
+        !AddStrokeRuns(on, pen, path, at, out.get()))
         return nullptr;
     std::shared_ptr<cairo_path> covered(cairo_copy_path(out.get()), DestroyPath);
     return covered->status == CAIRO_STATUS_SUCCESS ? covered : nullptr;
@@ -105,7 +105,7 @@ bool PaintPath(const Canvas& on, int parts)
     if (!dc.path || dc.pathBuilder)
         return false;
     const std::shared_ptr<cairo_path> path = std::move(dc.path);
-    return PaintShape(on, parts, DevicePathBuilder(on.draw, path.get()));
+    return PaintShape(on, parts, DevicePathBuilder(on, path.get()));
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ void MoveTo(const Canvas& on, int x, int y, POINT& current)
 {
     current = POINT{x, y};
     if (cairo_t* path = on.surface.pathBuilder.get()) {
-        cairo_matrix_t m = DeviceMatrix(on.draw);
+        cairo_matrix_t m = DeviceMatrix(on);
         cairo_set_matrix(path, &m);
         cairo_move_to(path, x, y);
     }
@@ -386,7 +386,7 @@ bool Pie(const Canvas& on, const RECT& box, POINT start, POINT end)
 
 COLORREF SetPixel(const Canvas& on, int x, int y, COLORREF colour)
 {
-    const cairo_matrix_t m = DeviceMatrix(on.draw);
+    const cairo_matrix_t m = DeviceMatrix(on);
     double dx = x, dy = y;
     cairo_matrix_transform_point(&m, &dx, &dy);
     const RECT area = DrawableArea(on);

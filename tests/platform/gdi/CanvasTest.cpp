@@ -13,6 +13,8 @@ namespace {
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+// Logical units are the surface's pixels.
+constexpr double kIdentity[6] = {1, 0, 0, 1, 0, 0};
 
 struct Fixture {
     Fixture()
@@ -41,7 +43,7 @@ struct Fixture {
 TEST(Canvas, DrawsWithTheGivenAttributesAndLeavesTheDCsOwn)
 {
     Fixture f;
-    ASSERT_TRUE(ZAV::Gdi::Rectangle(ZAV::Gdi::Canvas(f.Surface(), f.given), RECT{2, 2, 6, 6}));
+    ASSERT_TRUE(ZAV::Gdi::Rectangle(ZAV::Gdi::Canvas(f.Surface(), f.given, kIdentity), RECT{2, 2, 6, 6}));
     EXPECT_EQ(kRed, ZAVTest::PixelAt(f.dc, 3, 3));
     EXPECT_EQ(kBlack, ZAVTest::PixelAt(f.dc, 7, 7));
     EXPECT_EQ(f.own.brush, GetCurrentObject(f.dc, OBJ_BRUSH));
@@ -58,7 +60,7 @@ TEST(Canvas, TheCurrentPositionComesBackAndTheDCsStays)
     f.given.current = POINT{1, 1};
     POINT current{-1, -1};
     const POINT to{8, 1};
-    ASSERT_TRUE(ZAV::Gdi::PolylineTo(ZAV::Gdi::Canvas(f.Surface(), f.given), &to, 1, current));
+    ASSERT_TRUE(ZAV::Gdi::PolylineTo(ZAV::Gdi::Canvas(f.Surface(), f.given, kIdentity), &to, 1, current));
     EXPECT_EQ(8, current.x);
     EXPECT_EQ(1, current.y);
     EXPECT_EQ(kWhite, ZAVTest::PixelAt(f.dc, 1, 1));

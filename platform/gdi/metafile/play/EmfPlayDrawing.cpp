@@ -52,7 +52,7 @@ bool TargetTransform(const PlayContext& c, cairo_matrix_t& out)
     cairo_matrix_init(&place, c.scaleX, 0, 0, c.scaleY, c.originX - c.frameLeft * c.scaleX,
                       c.originY - c.frameTop * c.scaleY);
     const cairo_matrix_t world = MatrixOf(c.state.draw.world);
-    const cairo_matrix_t target = MatrixOf(c.targetAttributes.world);
+    const cairo_matrix_t target = MatrixOf(c.targetWorld);
     cairo_matrix_multiply(&both, &world, &page);
     cairo_matrix_multiply(&both, &both, &place);
     cairo_matrix_multiply(&out, &both, &target);
@@ -65,13 +65,14 @@ bool TargetTransform(const PlayContext& c, cairo_matrix_t& out)
 
 }  // namespace
 
-bool DrawingAttributes(const PlayContext& c, Gdi::DrawAttributes& out)
+bool DrawingTransform(const PlayContext& c, double (&out)[6])
 {
     cairo_matrix_t m;
     if (!TargetTransform(c, m))
         return false;
-    out = c.state.draw;
-    Store(m, out.world);
+    Store(m, out);
+    out[4] -= c.state.draw.windowOrg.x;
+    out[5] -= c.state.draw.windowOrg.y;
     return true;
 }
 

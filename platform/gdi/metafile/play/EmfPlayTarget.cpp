@@ -36,7 +36,7 @@ bool ToTarget(const PlayContext& c, const DeviceBox& box, RECT& out)
 void KeepTargetAttributes(PlayContext& c)
 {
     const Gdi::DC& dc = *c.target;
-    c.targetAttributes = dc;
+    std::copy(std::begin(dc.world), std::end(dc.world), c.targetWorld);
     // A metafile starts with the attributes and default objects of a new
     // DC; the target's device mapping, clip and palette stay as they are.
     Gdi::DrawAttributes& start = c.state.draw;

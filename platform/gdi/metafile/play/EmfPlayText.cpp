@@ -146,12 +146,10 @@ PlayResult PolyTextOutRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRec
     for (uint32_t i = 0; i < strings; ++i)
         if (!ReadEmrText(r, kPolyTextOutFixedBytes + kEmrTextBytes * i, Wide, runs[i]))
             return PlayResult::Damaged;
-    Gdi::DrawAttributes running = on.draw;
     PlayResult result = PlayResult::Played;
     for (const TextRun& run : runs)
-        if (Draw(Gdi::Canvas(on.surface, running), run, running.current) != PlayResult::Played)
+        if (Draw(on, run, c.state.draw.current) != PlayResult::Played)
             result = PlayResult::PassedOver;
-    c.state.draw.current = running.current;
     return result;
 }
 
