@@ -164,12 +164,12 @@ int GetClipBox(HDC handle, RECT* box)
 
 bool ZAV::Gdi::TakePathRegion(const Canvas& on, RectSet& out)
 {
-    DC& dc = on.surface;
-    if (!dc.path || dc.pathBuilder)
+    PathBracket& bracket = on.draw.path;
+    if (!bracket.ended || bracket.open)
         return false;
-    const std::shared_ptr<cairo_path> path = std::move(dc.path);
+    const std::shared_ptr<cairo_path> path = std::move(bracket.ended);
     return RegionOfShape([&path](cairo_t* cr) { cairo_append_path(cr, path.get()); }, on.draw.polyFillMode,
-                         SurfaceBounds(dc), out);
+                         SurfaceBounds(on.surface), out);
 }
 
 HRGN PathToRegion(HDC handle)

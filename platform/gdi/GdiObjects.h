@@ -5,13 +5,11 @@
 
 #include "platform/gdi/DCClip.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/PathBracket.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-struct _cairo;      // cairo_t: an open path bracket builds on one
-struct cairo_path;  // cairo_path_t: a finished path
 
 namespace ZAV {
 namespace Meta {
@@ -133,9 +131,10 @@ struct MetaFile : Object {
     std::vector<uint8_t> bytes;
 };
 
-// The drawing attributes of a DC, one structure so that SaveDC keeps and
-// RestoreDC puts back all of them at once, and the metafile player hands a
-// metafile's attributes to its target and takes the target's back whole.
+// The drawing state of whoever draws (a DC for its own calls, the metafile
+// player for a metafile's records), in one structure so that SaveDC keeps
+// and RestoreDC puts back all of it at once: the objects and attributes
+// drawn with, the clip, the current position and the path.
 struct DrawAttributes {
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;
@@ -158,6 +157,7 @@ struct DrawAttributes {
     // Logical to page space (eM11, eM12, eM21, eM22, eDx, eDy); the window
     // origin then leads to the device. The metafile player sets it.
     double world[6] = {1, 0, 0, 1, 0, 0};
+    PathBracket path;
 };
 
 struct DeviceCaps {
@@ -187,10 +187,6 @@ struct DC : Object, DrawAttributes {
     HWND window = nullptr;
     HBITMAP bitmap = nullptr;        // the surface: selected (memory DC) or the device's
     HBITMAP ownedSurface = nullptr;  // a test DC's surface, freed with the DC
-    // An open path bracket collects the shapes drawn instead of drawing
-    // them; EndPath leaves the path (device coordinates) for the path calls.
-    std::shared_ptr<_cairo> pathBuilder;
-    std::shared_ptr<cairo_path> path;
     std::vector<TextRecord> texts;
     std::vector<DrawAttributes> savedStates;
     // Set on a metafile DC: every supported call is recorded, not drawn.
@@ -198,8 +194,8 @@ struct DC : Object, DrawAttributes {
 };
 
 // What one drawing call draws on and with: a DC's surface side (its bitmap,
-// device values, path bracket and recorded texts), the attributes it draws
-// with and changes (the current position, the clip), and the transform from
+// device values and recorded texts), the state it draws with and changes
+// (the current position, the clip, the path), and the transform from
 // their logical units to the surface's pixels (eM11, eM12, eM21, eM22, eDx,
 // eDy). A DC's own calls draw with its own attributes through its world
 // transform and window origin; the metafile player draws on its target with

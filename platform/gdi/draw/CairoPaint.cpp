@@ -270,7 +270,7 @@ void LayOver(const Canvas& on, cairo_surface_t* recording)
 bool StrokeFromCurrent(const Canvas& on, POINT last, POINT& current, const std::function<void(cairo_t*)>& add)
 {
     const POINT from = on.draw.current;
-    const bool inPath = on.surface.pathBuilder != nullptr;
+    const bool inPath = on.draw.path.open != nullptr;
     current = last;
     return PaintShape(on, kStrokePart, [&](cairo_t* cr, bool) {
         if (!inPath || !cairo_has_current_point(cr))
@@ -283,7 +283,7 @@ bool PaintShape(const Canvas& on, int parts, const PathBuilder& build)
 {
     const DrawAttributes& draw = on.draw;
     const cairo_matrix_t m = DeviceMatrix(on);
-    if (cairo_t* path = on.surface.pathBuilder.get()) {
+    if (cairo_t* path = on.draw.path.open.get()) {
         cairo_set_matrix(path, &m);
         build(path, true);
         return true;

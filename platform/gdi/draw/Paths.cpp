@@ -11,30 +11,9 @@ using namespace ZAV::Gdi;
 
 namespace {
 
-void DestroyContext(_cairo* cr)
-{
-    cairo_destroy(cr);
-}
-
 void DestroyPath(cairo_path* path)
 {
     cairo_path_destroy(path);
-}
-
-// A context on a 1 x 1 surface, where paths are built and turned; null
-// when cairo cannot make one.
-std::shared_ptr<_cairo> ScratchContext()
-{
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    if (cairo_surface_status(scratch) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(scratch);
-        return nullptr;
-    }
-    std::shared_ptr<_cairo> cr(cairo_create(scratch), DestroyContext);
-    cairo_surface_destroy(scratch);
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
-        return nullptr;
-    return cr;
 }
 
 // The device rectangles of a mask's set pixels, a run of a row each.
@@ -101,10 +80,10 @@ std::shared_ptr<cairo_path> StrokeArea(const Canvas& on, const Pen& pen, const c
 
 bool PaintPath(const Canvas& on, int parts)
 {
-    DC& dc = on.surface;
-    if (!dc.path || dc.pathBuilder)
+    PathBracket& bracket = on.draw.path;
+    if (!bracket.ended || bracket.open)
         return false;
-    const std::shared_ptr<cairo_path> path = std::move(dc.path);
+    const std::shared_ptr<cairo_path> path = std::move(bracket.ended);
     return PaintShape(on, parts, DevicePathBuilder(on, path.get()));
 }
 
@@ -115,64 +94,64 @@ namespace Gdi {
 
 bool BeginPath(const Canvas& on)
 {
-    on.surface.path.reset();
-    on.surface.pathBuilder = ScratchContext();
-    return on.surface.pathBuilder != nullptr;
+    PathBracket& bracket = on.draw.path;
+    bracket.ended.reset();
+    bracket.open = ScratchContext();
+    return bracket.open != nullptr;
 }
 
 bool EndPath(const Canvas& on)
 {
-    DC& dc = on.surface;
-    if (!dc.pathBuilder)
+    PathBracket& bracket = on.draw.path;
+    if (!bracket.open)
         return false;
-    cairo_t* cr = dc.pathBuilder.get();
+    cairo_t* cr = bracket.open.get();
     cairo_identity_matrix(cr);
-    dc.path.reset(cairo_copy_path(cr), DestroyPath);
-    dc.pathBuilder.reset();
+    bracket.ended.reset(cairo_copy_path(cr), DestroyPath);
+    bracket.open.reset();
     return true;
 }
 
 bool AbortPath(const Canvas& on)
 {
-    on.surface.pathBuilder.reset();
-    on.surface.path.reset();
+    on.draw.path = PathBracket{};
     return true;
 }
 
 bool FlattenPath(const Canvas& on)
 {
-    DC& dc = on.surface;
-    if (!dc.path || dc.pathBuilder)
+    PathBracket& bracket = on.draw.path;
+    if (!bracket.ended || bracket.open)
         return false;
     const std::shared_ptr<_cairo> cr = ScratchContext();
     if (!cr)
         return false;
-    cairo_append_path(cr.get(), dc.path.get());
+    cairo_append_path(cr.get(), bracket.ended.get());
     std::shared_ptr<cairo_path> flat(cairo_copy_path_flat(cr.get()), DestroyPath);
     if (flat->status != CAIRO_STATUS_SUCCESS)
         return false;
-    dc.path = std::move(flat);
+    bracket.ended = std::move(flat);
     return true;
 }
 
 bool WidenPath(const Canvas& on)
 {
-    DC& dc = on.surface;
+    PathBracket& bracket = on.draw.path;
     const Pen* pen = FindAs<Pen>(on.draw.pen, Kind::Pen);
-    if (!dc.path || dc.pathBuilder || !pen || pen->style == PS_NULL)
+    if (!bracket.ended || bracket.open || !pen || pen->style == PS_NULL)
         return false;
-    std::shared_ptr<cairo_path> widened = StrokeArea(on, *pen, dc.path.get());
+    std::shared_ptr<cairo_path> widened = StrokeArea(on, *pen, bracket.ended.get());
     if (!widened)
         return false;
-    dc.path = std::move(widened);
+    bracket.ended = std::move(widened);
     return true;
 }
 
 bool CloseFigure(const Canvas& on)
 {
-    if (!on.surface.pathBuilder)
+    if (!on.draw.path.open)
         return false;
-    cairo_close_path(on.surface.pathBuilder.get());
+    cairo_close_path(on.draw.path.open.get());
     return true;
 }
 

@@ -142,7 +142,7 @@ double StrokeReach(const cairo_matrix_t& m, const DrawAttributes& draw, const Pe
 
 double InsideFrameInset(cairo_t* cr, const Canvas& on)
 {
-    const Pen* pen = on.surface.pathBuilder ? nullptr : FindAs<Pen>(on.draw.pen, Kind::Pen);
+    const Pen* pen = on.draw.path.open ? nullptr : FindAs<Pen>(on.draw.pen, Kind::Pen);
     if (!pen || pen->style != PS_INSIDEFRAME || IsHairline(MatrixOf(cr), *pen))
         return 0;
     // The outline runs through pixel centres, the last pixel's included.

@@ -53,7 +53,7 @@ bool ZAV::Gdi::PolyDraw(const Canvas& on, const POINT* points, const BYTE* types
     if (!points || !types || count <= 0 || !Sound(types, count))
         return false;
     const POINT from = on.draw.current;
-    const bool inPath = on.surface.pathBuilder != nullptr;
+    const bool inPath = on.draw.path.open != nullptr;
     current = points[count - 1];
     return PaintShape(on, kStrokePart, [&](cairo_t* cr, bool) {
         AddFigures(cr, points, types, count, from, inPath && cairo_has_current_point(cr));

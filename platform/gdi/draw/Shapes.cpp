@@ -229,7 +229,7 @@ namespace Gdi {
 void MoveTo(const Canvas& on, int x, int y, POINT& current)
 {
     current = POINT{x, y};
-    if (cairo_t* path = on.surface.pathBuilder.get()) {
+    if (cairo_t* path = on.draw.path.open.get()) {
         cairo_matrix_t m = DeviceMatrix(on);
         cairo_set_matrix(path, &m);
         cairo_move_to(path, x, y);

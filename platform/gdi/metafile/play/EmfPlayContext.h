@@ -27,7 +27,8 @@ struct DeviceBox {
 };
 
 // The metafile DC's state, which SaveDC keeps and RestoreDC puts back
-// whole: its mapping and what the drawing records draw with. Its clip is in
+// whole: its mapping and its drawing state (what the drawing records draw
+// with, the current position, the clip and the path). Its clip is in
 // the target's device pixels, inside the clip the target had when the play
 // began (the clip's meta region); its world transform is the metafile's
 // own.
@@ -76,8 +77,7 @@ POINT BrushOriginOnTarget(const PlayContext& context, POINT reference);
 // false when it lies out of range.
 bool ToTarget(const PlayContext& context, const DeviceBox& box, RECT& out);
 // Takes the target's drawing attributes at the start of the play; at its
-// end drops the path the play left on the target and deletes every object
-// the play made.
+// end deletes every object the play made.
 void KeepTargetAttributes(PlayContext& context);
 void FinishOnTarget(PlayContext& context);
 

@@ -7,6 +7,7 @@
 #include "platform/gdi/metafile/MetafileLimits.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ZAV {
 namespace Meta {
@@ -74,7 +75,7 @@ PlayResult Restore(PlayContext& c, const EmfRecord& r)
     const int keep = Gdi::SavesKeptByRestore(static_cast<int>(c.saved.size()), level);
     if (keep < 0)
         return PlayResult::PassedOver;  // no such saved state
-    c.state = c.saved[static_cast<size_t>(keep)];
+    c.state = std::move(c.saved[static_cast<size_t>(keep)]);
     c.saved.resize(static_cast<size_t>(keep));
     return PlayResult::Played;
 }

@@ -51,9 +51,6 @@ void KeepTargetAttributes(PlayContext& c)
 
 void FinishOnTarget(PlayContext& c)
 {
-    Gdi::DC& dc = *c.target;
-    dc.pathBuilder.reset();
-    dc.path.reset();
     for (HGDIOBJ object : c.made)
         DeleteObject(object);
     c.made.clear();
