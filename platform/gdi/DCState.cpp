@@ -110,5 +110,5 @@ int IntersectClipRect(HDC handle, int left, int top, int right, int bottom)
     if (EmfRecording* recording = RecordingOf(handle))
         return RecordIntersectClip(*recording, left, top, right, bottom);
     DC* dc = FindDC(handle);
-    return dc ? CombineClipRect(*dc, dc->clip, left, top, right, bottom, RGN_AND) : ERROR;
+    return dc ? CombineClipRect(*dc, left, top, right, bottom, RGN_AND) : ERROR;
 }

@@ -267,11 +267,11 @@ void LayOver(const Canvas& on, cairo_surface_t* recording)
     });
 }
 
-bool StrokeFromCurrent(const Canvas& on, POINT last, POINT& current, const std::function<void(cairo_t*)>& add)
+bool StrokeFromCurrent(const Canvas& on, POINT last, const std::function<void(cairo_t*)>& add)
 {
     const POINT from = on.draw.current;
     const bool inPath = on.draw.path.open != nullptr;
-    current = last;
+    on.draw.current = last;
     return PaintShape(on, kStrokePart, [&](cairo_t* cr, bool) {
         if (!inPath || !cairo_has_current_point(cr))
             cairo_move_to(cr, from.x, from.y);

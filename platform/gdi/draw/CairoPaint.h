@@ -46,8 +46,8 @@ bool PaintShape(const Canvas& on, int parts, const PathBuilder& build);
 
 // A stroke in the selected pen from the current position, joined to the
 // path's last point while a path bracket is open: add continues it. The
-// stroke's last point, last, becomes the current position in current.
-bool StrokeFromCurrent(const Canvas& on, POINT last, POINT& current, const std::function<void(cairo_t*)>& add);
+// stroke's last point, last, becomes the current position.
+bool StrokeFromCurrent(const Canvas& on, POINT last, const std::function<void(cairo_t*)>& add);
 
 // A builder that adds a path held in device coordinates.
 PathBuilder DevicePathBuilder(const Canvas& on, const cairo_path_t* path);

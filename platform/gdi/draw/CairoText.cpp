@@ -301,7 +301,7 @@ bool EnterTextSpace(cairo_t* cr, const cairo_matrix_t& page, double x, double y,
 }  // namespace
 
 bool PaintText(const Canvas& on, int x, int y, UINT options, const RECT* rect, const std::u32string& text,
-               const int* advances, POINT& current)
+               const int* advances)
 {
     const DrawAttributes& dc = on.draw;
     const Font* font = FindAs<Font>(dc.font, Kind::Font);
@@ -347,8 +347,8 @@ bool PaintText(const Canvas& on, int x, int y, UINT options, const RECT* rect, c
     if (update) {
         // Held within 32 bits: a file's advances may carry the position past them.
         const double moved = double(dc.current.x) + (horizontal == TA_RIGHT ? -width : width);
-        current = POINT{static_cast<LONG>(std::lround(std::clamp(moved, double(INT32_MIN), double(INT32_MAX)))),
-                        dc.current.y};
+        on.draw.current = POINT{static_cast<LONG>(std::lround(std::clamp(moved, double(INT32_MIN), double(INT32_MAX)))),
+                                dc.current.y};
     }
     return true;
 }

@@ -170,12 +170,12 @@ bool StrokeAndFillPath(const Canvas& on)
     return PaintPath(on, kFillPart | kStrokePart);
 }
 
-int SelectClipPath(const Canvas& on, DCClip& clip, int mode)
+int SelectClipPath(const Canvas& on, int mode)
 {
     RectSet region;
     if (!TakePathRegion(on, region))
         return ERROR;
-    return CombineClipRegion(on, clip, &region, mode);
+    return CombineClipRegion(on, &region, mode);
 }
 
 }  // namespace Gdi
@@ -228,5 +228,5 @@ BOOL StrokeAndFillPath(HDC handle)
 
 BOOL SelectClipPath(HDC handle, int mode)
 {
-    return DrawOnDC(handle, [&](DC& dc) { return SelectClipPath(dc, dc.clip, mode) != ERROR; });
+    return DrawOnDC(handle, [&](DC& dc) { return SelectClipPath(dc, mode) != ERROR; });
 }
