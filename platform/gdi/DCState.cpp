@@ -55,7 +55,7 @@ BOOL RestoreDC(HDC handle, int level)
     const int keep = SavesKeptByRestore(static_cast<int>(dc->savedStates.size()), level);
     if (keep < 0)
         return FALSE;
-    static_cast<DrawAttributes&>(*dc) = std::move(dc->savedStates[static_cast<size_t>(keep)]);
+    static_cast<DrawState&>(*dc) = std::move(dc->savedStates[static_cast<size_t>(keep)]);
     dc->savedStates.resize(static_cast<size_t>(keep));
     return TRUE;
 }

@@ -41,7 +41,7 @@ Canvas::Canvas(DC& dc) : surface(dc), draw(dc)
     toDevice[5] -= dc.windowOrg.y;
 }
 
-Canvas::Canvas(DC& dc, DrawAttributes& with, const double (&transform)[6]) : surface(dc), draw(with)
+Canvas::Canvas(DC& dc, DrawState& with, const double (&transform)[6]) : surface(dc), draw(with)
 {
     std::copy(std::begin(transform), std::end(transform), toDevice);
 }

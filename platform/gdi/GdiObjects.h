@@ -135,7 +135,7 @@ struct MetaFile : Object {
 // player for a metafile's records), in one structure so that SaveDC keeps
 // and RestoreDC puts back all of it at once: the objects and attributes
 // drawn with, the clip, the current position and the path.
-struct DrawAttributes {
+struct DrawState {
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;
     HFONT font = nullptr;
@@ -180,7 +180,7 @@ struct TextRecord {
     UINT format = 0;
 };
 
-struct DC : Object, DrawAttributes {
+struct DC : Object, DrawState {
     DC() : Object(Kind::DC) {}
     DeviceCaps caps;
     bool memory = false;
@@ -188,24 +188,24 @@ struct DC : Object, DrawAttributes {
     HBITMAP bitmap = nullptr;        // the surface: selected (memory DC) or the device's
     HBITMAP ownedSurface = nullptr;  // a test DC's surface, freed with the DC
     std::vector<TextRecord> texts;
-    std::vector<DrawAttributes> savedStates;
+    std::vector<DrawState> savedStates;
     // Set on a metafile DC: every supported call is recorded, not drawn.
     std::shared_ptr<Meta::EmfRecording> recording;
 };
 
 // What one drawing call draws on and with: a DC's surface side (its bitmap,
-// device values and recorded texts), the state it draws with and changes
-// (the current position, the clip, the path), and the transform from
-// their logical units to the surface's pixels (eM11, eM12, eM21, eM22, eDx,
-// eDy). A DC's own calls draw with its own attributes through its world
-// transform and window origin; the metafile player draws on its target with
-// the play's, through the transform that places the metafile, so that a
-// record leaves nothing of its own behind on the target.
+// device values and recorded texts), the drawing state it draws with and
+// changes (the current position, the clip, the path), and the transform
+// from the state's logical units to the surface's pixels (eM11, eM12, eM21,
+// eM22, eDx, eDy). A DC's own calls draw with its own state through its
+// world transform and window origin; the metafile player draws on its
+// target with the play's, through the transform that places the metafile,
+// so that a record leaves nothing of its own behind on the target.
 struct Canvas {
-    Canvas(DC& dc);  // a DC with its own attributes
-    Canvas(DC& dc, DrawAttributes& with, const double (&transform)[6]);
+    Canvas(DC& dc);  // a DC with its own state
+    Canvas(DC& dc, DrawState& with, const double (&transform)[6]);
     DC& surface;
-    DrawAttributes& draw;
+    DrawState& draw;
     double toDevice[6];
 };
 
@@ -271,10 +271,10 @@ RECT DrawableArea(const Canvas& on);
 void PaintPixel(const Canvas& on, LONG x, LONG y, COLORREF colour);
 
 // A logical point of the DC in device coordinates.
-POINT ToDevice(const DrawAttributes& draw, LONG x, LONG y);
+POINT ToDevice(const DrawState& draw, LONG x, LONG y);
 
 // The palette selected into a DC (the stock default when none).
-const std::vector<PALETTEENTRY>& SelectedPaletteEntries(const DrawAttributes& draw);
+const std::vector<PALETTEENTRY>& SelectedPaletteEntries(const DrawState& draw);
 
 // A device bitmap of the size, not registered: zero (black) filled, or
 // drawing on the caller's lent pixels (width x height of them) when given.

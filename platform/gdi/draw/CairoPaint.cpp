@@ -21,7 +21,7 @@ constexpr int64_t kMaxLayerPixels = int64_t(1) << 22;
 
 // The brush as the context's source: a colour, or the cells of a hatch or
 // pattern tied to the device grid from the brush origin.
-void SetBrushSource(cairo_t* cr, const DrawAttributes& draw, const Brush& brush)
+void SetBrushSource(cairo_t* cr, const DrawState& draw, const Brush& brush)
 {
     if (cairo_pattern_t* cells = BrushPaint(draw, brush).CreateCairoPattern()) {
         cairo_matrix_t keep;
@@ -35,7 +35,7 @@ void SetBrushSource(cairo_t* cr, const DrawAttributes& draw, const Brush& brush)
     }
 }
 
-void Fill(cairo_t* cr, const DrawAttributes& draw, const Brush& brush)
+void Fill(cairo_t* cr, const DrawState& draw, const Brush& brush)
 {
     cairo_set_fill_rule(cr, draw.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     SetBrushSource(cr, draw, brush);
@@ -44,7 +44,7 @@ void Fill(cairo_t* cr, const DrawAttributes& draw, const Brush& brush)
 
 // The pen's line attributes (PenStroke.h), then its colour, or its brush's
 // cells over the area the stroke covers.
-void Stroke(cairo_t* cr, const DrawAttributes& draw, const Pen& pen)
+void Stroke(cairo_t* cr, const DrawState& draw, const Pen& pen)
 {
     SetPenStroke(cr, draw, pen);
     if (pen.brush)
@@ -281,7 +281,7 @@ bool StrokeFromCurrent(const Canvas& on, POINT last, const std::function<void(ca
 
 bool PaintShape(const Canvas& on, int parts, const PathBuilder& build)
 {
-    const DrawAttributes& draw = on.draw;
+    const DrawState& draw = on.draw;
     const cairo_matrix_t m = DeviceMatrix(on);
     if (cairo_t* path = on.draw.path.open.get()) {
         cairo_set_matrix(path, &m);

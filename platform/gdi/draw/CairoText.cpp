@@ -235,7 +235,7 @@ void ShowGlyphs(cairo_t* cr, PlacedGlyphs& placed, double dx, double dy)
 
 // ETO_OPAQUE fills the rectangle in the background colour; ETO_CLIPPED
 // keeps what follows inside it.
-void OpaqueAndClip(cairo_t* cr, const DrawAttributes& draw, UINT options, const RECT* rect)
+void OpaqueAndClip(cairo_t* cr, const DrawState& draw, UINT options, const RECT* rect)
 {
     if (!rect || !(options & (ETO_OPAQUE | ETO_CLIPPED)))
         return;
@@ -303,7 +303,7 @@ bool EnterTextSpace(cairo_t* cr, const cairo_matrix_t& page, double x, double y,
 bool PaintText(const Canvas& on, int x, int y, UINT options, const RECT* rect, const std::u32string& text,
                const int* advances)
 {
-    const DrawAttributes& dc = on.draw;
+    const DrawState& dc = on.draw;
     const Font* font = FindAs<Font>(dc.font, Kind::Font);
     const LOGFONTA logFont = font ? font->logFont : LOGFONTA{};
     cairo_surface_t* recording = nullptr;

@@ -107,7 +107,7 @@ std::vector<double> PenDashes(const Pen& pen, bool hairline)
     }
 }
 
-void SetPenStroke(cairo_t* cr, const DrawAttributes& draw, const Pen& pen)
+void SetPenStroke(cairo_t* cr, const DrawState& draw, const Pen& pen)
 {
     const cairo_matrix_t m = MatrixOf(cr);
     const bool hairline = IsHairline(m, pen);
@@ -131,7 +131,7 @@ void SetPenStroke(cairo_t* cr, const DrawAttributes& draw, const Pen& pen)
     cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
 }
 
-double StrokeReach(const cairo_matrix_t& m, const DrawAttributes& draw, const Pen& pen)
+double StrokeReach(const cairo_matrix_t& m, const DrawState& draw, const Pen& pen)
 {
     if (IsHairline(m, pen))
         return 1;

@@ -36,8 +36,8 @@ struct Fixture {
 
     HBRUSH red = CreateSolidBrush(kRed);
     HDC dc = nullptr;
-    ZAV::Gdi::DrawAttributes own;
-    ZAV::Gdi::DrawAttributes given;
+    ZAV::Gdi::DrawState own;
+    ZAV::Gdi::DrawState given;
 };
 
 TEST(Canvas, DrawsWithTheGivenAttributesAndLeavesTheDCsOwn)

@@ -34,7 +34,7 @@ struct DeviceBox {
 // own.
 struct PlayState {
     MetaMapping mapping;
-    Gdi::DrawAttributes draw;
+    Gdi::DrawState draw;
 };
 
 struct PlayContext {

@@ -237,7 +237,7 @@ PlayResult PathRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord&)
 // and the mode).
 PlayResult TransformRecord(PlayContext& c, const EmfRecord& r)
 {
-    Gdi::DrawAttributes& d = c.state.draw;
+    Gdi::DrawState& d = c.state.draw;
     const bool modify = r.type == EMR_MODIFYWORLDTRANSFORM;
     double x[6];
     for (int i = 0; i < 6; ++i) {
