@@ -42,6 +42,10 @@ int SaveDC(HDC handle)
     if (!dc || static_cast<int>(dc->savedStates.size()) >= kMaxSaveDepth)
         return 0;
     dc->savedStates.push_back(*dc);
+    if (!SavedPathsFit(dc->savedStates, [](const DrawState& state) -> const PathBracket& { return state.path; })) {
+        dc->savedStates.pop_back();
+        return 0;
+    }
     return static_cast<int>(dc->savedStates.size());
 }
 

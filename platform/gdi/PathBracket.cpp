@@ -13,8 +13,9 @@ void DestroyContext(_cairo* cr)
 }
 
 // The open bracket's shapes so far on a context of their own, placed by
-// the same transform; null when cairo cannot make it.
-std::shared_ptr<_cairo> CopyOfBracket(cairo_t* open)
+// the same transform, and how many path elements they take; null when
+// cairo cannot make it.
+std::shared_ptr<_cairo> CopyOfBracket(cairo_t* open, size_t& elements)
 {
     std::shared_ptr<_cairo> copy = ScratchContext();
     if (!copy)
@@ -24,8 +25,10 @@ std::shared_ptr<_cairo> CopyOfBracket(cairo_t* open)
     cairo_identity_matrix(open);
     cairo_path_t* shapes = cairo_copy_path(open);
     cairo_set_matrix(open, &placed);
-    if (shapes->status == CAIRO_STATUS_SUCCESS)
+    if (shapes->status == CAIRO_STATUS_SUCCESS) {
         cairo_append_path(copy.get(), shapes);
+        elements = static_cast<size_t>(shapes->num_data);
+    }
     const bool copied = shapes->status == CAIRO_STATUS_SUCCESS && cairo_status(copy.get()) == CAIRO_STATUS_SUCCESS;
     cairo_path_destroy(shapes);
     cairo_set_matrix(copy.get(), &placed);
@@ -51,7 +54,7 @@ std::shared_ptr<_cairo> ScratchContext()
 PathBracket::PathBracket(const PathBracket& other) : ended(other.ended)
 {
     if (other.open)
-        open = CopyOfBracket(other.open.get());
+        open = CopyOfBracket(other.open.get(), copiedElements);
 }
 
 PathBracket& PathBracket::operator=(const PathBracket& other)

@@ -6,6 +6,9 @@
 // Internal to the graphics layer.
 #pragma once
 
+#include "platform/PlatformLimits.h"
+
+#include <cstddef>
 #include <memory>
 
 struct _cairo;      // cairo_t: an open path bracket builds on one
@@ -25,7 +28,20 @@ struct PathBracket {
 
     std::shared_ptr<_cairo> open;
     std::shared_ptr<cairo_path> ended;
+    // Path elements the copy of an open bracket took; 0 for the rest.
+    size_t copiedElements = 0;
 };
+
+// Whether the open brackets of the saved states (each state's path given
+// by pathOf) stay within kMaxSavedPathElements together.
+template <class States, class PathOf>
+bool SavedPathsFit(const States& saved, PathOf pathOf)
+{
+    size_t total = 0;
+    for (const auto& state : saved)
+        total += pathOf(state).copiedElements;
+    return total <= kMaxSavedPathElements;
+}
 
 // A context on a 1 x 1 surface, where paths are built and turned; null
 // when cairo cannot make one.

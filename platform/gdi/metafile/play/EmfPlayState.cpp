@@ -66,6 +66,11 @@ PlayResult Save(PlayContext& c, const EmfRecord&)
     if (static_cast<int>(c.saved.size()) >= kMaxSaveDepth)
         return PlayResult::PassedOver;
     c.saved.push_back(c.state);
+    if (!Gdi::SavedPathsFit(c.saved,
+                            [](const PlayState& state) -> const Gdi::PathBracket& { return state.draw.path; })) {
+        c.saved.pop_back();
+        return PlayResult::PassedOver;  // as a save past the depth ceiling is
+    }
     return PlayResult::Played;
 }
 
