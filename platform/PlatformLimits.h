@@ -52,6 +52,12 @@ constexpr size_t kMaxRegionRects = size_t(1) << 20;
 // offset or widening of a region then stays inside 32 bits.
 constexpr LONG kMaxRegionCoordinate = LONG(1) << 27;
 
+// Path elements (cairo's, a point or a header each) the open path brackets
+// of one owner's saved states hold together: 64 MiB of them. Each save
+// copies the open bracket as it stands, so without it a file could keep up
+// to a save depth's worth of copies of one long path.
+constexpr size_t kMaxSavedPathElements = size_t(1) << 22;
+
 // Dashes one stroke may draw: past it the line is drawn solid, so that a dot
 // pattern along a line millions of pixels long costs no more than the line.
 constexpr double kMaxStrokeDashes = double(1 << 20);

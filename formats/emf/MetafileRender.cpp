@@ -15,6 +15,7 @@
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/metafile/EmfHeader.h"
 #include "platform/gdi/metafile/play/EmfPlayer.h"
+#include "platform/gdi/metafile/wmf/WmfFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,9 +72,12 @@ void Play(HDC dc, HENHMETAFILE metafile, int width, int height)
     const RECT whole{0, 0, width, height};
     if (PlayEnhMetaFile(dc, metafile, &whole))
         return;
-    // Only a damaged metafile fails the play; records it cannot draw are passed over.
+    // Only a damaged metafile fails the play; records it cannot draw are
+    // passed over. The offset counts in the enhanced metafile played: the
+    // file, or the original an old-style file carries.
     const std::string text = "Damaged metafile record " + std::to_string(GetLastUnplayedRecord()) + " at offset " +
-                             std::to_string(GetLastUnplayedRecordOffset()) + "!";
+                             std::to_string(GetLastUnplayedRecordOffset()) +
+                             (IsCarriedEnhMetaFile(metafile) ? " of the carried enhanced metafile!" : "!");
     ThrowTextException(text.c_str());
 }
 

@@ -5,8 +5,10 @@
 // paths, text, bitmaps, clipping and mapping of both formats; a record it
 // cannot play (or an old-style one without an enhanced form) is passed
 // over and the rest of the picture drawn. Only a damaged metafile is
-// refused: "Damaged metafile record N at offset M!" for an enhanced one,
-// "Can't set WMF bits!" or "Inalid WMF file!" for old-style data.
+// refused: "Damaged metafile record N at offset M!" for an enhanced one
+// ("... of the carried enhanced metafile!" for the enhanced original an
+// old-style one carries, when its own records are damaged too), "Can't set
+// WMF bits!" or "Inalid WMF file!" for old-style data.
 #pragma once
 
 #include "formats/codec/PicDecoder.h"

@@ -34,7 +34,7 @@ bool HatchBit(int hatch, int x, int y)
     }
 }
 
-BrushPaint::BrushPaint(const DrawAttributes& draw, const Brush& brush)
+BrushPaint::BrushPaint(const DrawState& draw, const Brush& brush)
     : m_brush(brush), m_text(draw.textColour & 0xFFFFFF), m_background(draw.background & 0xFFFFFF),
       m_opaque(draw.bkMode == OPAQUE), m_origin(draw.brushOrigin)
 {

@@ -17,7 +17,7 @@ bool HatchBit(int hatch, int x, int y);
 
 class BrushPaint {
 public:
-    BrushPaint(const DrawAttributes& draw, const Brush& brush);
+    BrushPaint(const DrawState& draw, const Brush& brush);
 
     // False where the brush leaves the surface as it is.
     bool At(LONG x, LONG y, COLORREF& colour) const;

@@ -34,8 +34,9 @@ int VisibleKind(DC& dc, const DCClip& clip)
 }  // namespace
 
 // With no clip, the whole surface stands for it.
-int ZAV::Gdi::CombineClipRegion(const Canvas& on, DCClip& clip, const RectSet* region, int mode)
+int ZAV::Gdi::CombineClipRegion(const Canvas& on, const RectSet* region, int mode)
 {
+    DCClip& clip = on.draw.clip;
     if (mode == RGN_COPY)
         return clip.SetClip(region) ? VisibleKind(on.surface, clip) : ERROR;
     if (!region || mode < RGN_AND || mode > RGN_DIFF)
@@ -50,9 +51,9 @@ int ZAV::Gdi::CombineClipRegion(const Canvas& on, DCClip& clip, const RectSet* r
 namespace {
 
 // A logical point on the device, rounded to the nearest pixel edge.
-POINT DevicePoint(const DrawAttributes& draw, double x, double y)
+POINT DevicePoint(const Canvas& on, double x, double y)
 {
-    const cairo_matrix_t m = DeviceMatrix(draw);
+    const cairo_matrix_t m = DeviceMatrix(on);
     cairo_matrix_transform_point(&m, &x, &y);
     const auto round = [](double v) {
         return LONG(std::clamp(std::round(v), double(-ZAV::kMaxRegionCoordinate), double(ZAV::kMaxRegionCoordinate)));
@@ -80,12 +81,12 @@ int CopyOut(const RectSet& shape, bool present, HRGN handle)
 
 }  // namespace
 
-int ZAV::Gdi::CombineClipRect(const Canvas& on, DCClip& clip, int left, int top, int right, int bottom, int mode)
+int ZAV::Gdi::CombineClipRect(const Canvas& on, int left, int top, int right, int bottom, int mode)
 {
-    const POINT a = DevicePoint(on.draw, left, top);
-    const POINT b = DevicePoint(on.draw, right, bottom);
+    const POINT a = DevicePoint(on, left, top);
+    const POINT b = DevicePoint(on, right, bottom);
     const RectSet rect(RECT{a.x, a.y, b.x, b.y});
-    return CombineClipRegion(on, clip, &rect, mode);
+    return CombineClipRegion(on, &rect, mode);
 }
 
 int SelectClipRgn(HDC dc, HRGN region)
@@ -101,21 +102,22 @@ int ExtSelectClipRgn(HDC handle, HRGN regionHandle, int mode)
     const Region* region = FindRegion(regionHandle);
     if (!dc || (regionHandle && !region))
         return ERROR;
-    return CombineClipRegion(*dc, dc->clip, region ? &region->shape : nullptr, mode);
+    return CombineClipRegion(*dc, region ? &region->shape : nullptr, mode);
 }
 
 int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom)
 {
     DC* dc = ClipDC(handle);
-    return dc ? CombineClipRect(*dc, dc->clip, left, top, right, bottom, RGN_DIFF) : ERROR;
+    return dc ? CombineClipRect(*dc, left, top, right, bottom, RGN_DIFF) : ERROR;
 }
 
-int ZAV::Gdi::OffsetClip(const Canvas& on, DCClip& clip, int x, int y)
+int ZAV::Gdi::OffsetClip(const Canvas& on, int x, int y)
 {
+    DCClip& clip = on.draw.clip;
     if (!clip.HasClip())
         return VisibleKind(on.surface, clip);
     // The move is a logical distance: the device distance of (0,0)-(x,y).
-    const POINT origin = DevicePoint(on.draw, 0, 0), moved = DevicePoint(on.draw, x, y);
+    const POINT origin = DevicePoint(on, 0, 0), moved = DevicePoint(on, x, y);
     RectSet moving = clip.Clip();
     if (!moving.Offset(moved.x - origin.x, moved.y - origin.y) || !clip.SetClip(&moving))
         return ERROR;
@@ -125,7 +127,7 @@ int ZAV::Gdi::OffsetClip(const Canvas& on, DCClip& clip, int x, int y)
 int OffsetClipRgn(HDC handle, int x, int y)
 {
     DC* dc = ClipDC(handle);
-    return dc ? OffsetClip(*dc, dc->clip, x, y) : ERROR;
+    return dc ? OffsetClip(*dc, x, y) : ERROR;
 }
 
 int SetMetaRgn(HDC handle)
@@ -164,12 +166,12 @@ int GetClipBox(HDC handle, RECT* box)
 
 bool ZAV::Gdi::TakePathRegion(const Canvas& on, RectSet& out)
 {
-    DC& dc = on.surface;
-    if (!dc.path || dc.pathBuilder)
+    PathBracket& bracket = on.draw.path;
+    if (!bracket.ended || bracket.open)
         return false;
-    const std::shared_ptr<cairo_path> path = std::move(dc.path);
+    const std::shared_ptr<cairo_path> path = std::move(bracket.ended);
     return RegionOfShape([&path](cairo_t* cr) { cairo_append_path(cr, path.get()); }, on.draw.polyFillMode,
-                         SurfaceBounds(dc), out);
+                         SurfaceBounds(on.surface), out);
 }
 
 HRGN PathToRegion(HDC handle)

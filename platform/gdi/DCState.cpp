@@ -42,6 +42,10 @@ int SaveDC(HDC handle)
     if (!dc || static_cast<int>(dc->savedStates.size()) >= kMaxSaveDepth)
         return 0;
     dc->savedStates.push_back(*dc);
+    if (!SavedPathsFit(dc->savedStates, [](const DrawState& state) -> const PathBracket& { return state.path; })) {
+        dc->savedStates.pop_back();
+        return 0;
+    }
     return static_cast<int>(dc->savedStates.size());
 }
 
@@ -55,7 +59,7 @@ BOOL RestoreDC(HDC handle, int level)
     const int keep = SavesKeptByRestore(static_cast<int>(dc->savedStates.size()), level);
     if (keep < 0)
         return FALSE;
-    static_cast<DrawAttributes&>(*dc) = dc->savedStates[static_cast<size_t>(keep)];
+    static_cast<DrawState&>(*dc) = std::move(dc->savedStates[static_cast<size_t>(keep)]);
     dc->savedStates.resize(static_cast<size_t>(keep));
     return TRUE;
 }
@@ -110,5 +114,5 @@ int IntersectClipRect(HDC handle, int left, int top, int right, int bottom)
     if (EmfRecording* recording = RecordingOf(handle))
         return RecordIntersectClip(*recording, left, top, right, bottom);
     DC* dc = FindDC(handle);
-    return dc ? CombineClipRect(*dc, dc->clip, left, top, right, bottom, RGN_AND) : ERROR;
+    return dc ? CombineClipRect(*dc, left, top, right, bottom, RGN_AND) : ERROR;
 }

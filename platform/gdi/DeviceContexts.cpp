@@ -376,7 +376,7 @@ void PaintPixel(const Canvas& on, LONG x, LONG y, COLORREF colour)
     WritePixel(*surface, x, y, colour);
 }
 
-POINT ToDevice(const DrawAttributes& draw, LONG x, LONG y)
+POINT ToDevice(const DrawState& draw, LONG x, LONG y)
 {
     return POINT{x - draw.windowOrg.x, y - draw.windowOrg.y};
 }

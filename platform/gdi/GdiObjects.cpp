@@ -2,7 +2,9 @@
 
 #include "platform/gdi/DibPixels.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <unordered_map>
 
@@ -30,6 +32,19 @@ DibView SectionView(const Bitmap& bitmap)
 }
 
 }  // namespace
+
+// Its world transform, then its window origin.
+Canvas::Canvas(DC& dc) : surface(dc), draw(dc)
+{
+    std::copy(std::begin(dc.world), std::end(dc.world), toDevice);
+    toDevice[4] -= dc.windowOrg.x;
+    toDevice[5] -= dc.windowOrg.y;
+}
+
+Canvas::Canvas(DC& dc, DrawState& with, const double (&transform)[6]) : surface(dc), draw(with)
+{
+    std::copy(std::begin(transform), std::end(transform), toDevice);
+}
 
 void* Register(std::unique_ptr<Object> object)
 {

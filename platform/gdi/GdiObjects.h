@@ -5,13 +5,11 @@
 
 #include "platform/gdi/DCClip.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/PathBracket.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-struct _cairo;      // cairo_t: an open path bracket builds on one
-struct cairo_path;  // cairo_path_t: a finished path
 
 namespace ZAV {
 namespace Meta {
@@ -122,6 +120,9 @@ struct Region : Object {
 struct EnhMetaFile : Object {
     EnhMetaFile() : Object(Kind::EnhMetaFile) {}
     std::vector<uint8_t> bytes;
+    // The enhanced original an old-style metafile carried: offsets in it
+    // are not the file's.
+    bool carried = false;
 };
 
 // An old-style (WMF) metafile, held as its bytes.
@@ -130,10 +131,11 @@ struct MetaFile : Object {
     std::vector<uint8_t> bytes;
 };
 
-// The drawing attributes of a DC, one structure so that SaveDC keeps and
-// RestoreDC puts back all of them at once, and the metafile player hands a
-// metafile's attributes to its target and takes the target's back whole.
-struct DrawAttributes {
+// The drawing state of whoever draws (a DC for its own calls, the metafile
+// player for a metafile's records), in one structure so that SaveDC keeps
+// and RestoreDC puts back all of it at once: the objects and attributes
+// drawn with, the clip, the current position and the path.
+struct DrawState {
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;
     HFONT font = nullptr;
@@ -155,6 +157,7 @@ struct DrawAttributes {
     // Logical to page space (eM11, eM12, eM21, eM22, eDx, eDy); the window
     // origin then leads to the device. The metafile player sets it.
     double world[6] = {1, 0, 0, 1, 0, 0};
+    PathBracket path;
 };
 
 struct DeviceCaps {
@@ -177,33 +180,33 @@ struct TextRecord {
     UINT format = 0;
 };
 
-struct DC : Object, DrawAttributes {
+struct DC : Object, DrawState {
     DC() : Object(Kind::DC) {}
     DeviceCaps caps;
     bool memory = false;
     HWND window = nullptr;
     HBITMAP bitmap = nullptr;        // the surface: selected (memory DC) or the device's
     HBITMAP ownedSurface = nullptr;  // a test DC's surface, freed with the DC
-    // An open path bracket collects the shapes drawn instead of drawing
-    // them; EndPath leaves the path (device coordinates) for the path calls.
-    std::shared_ptr<_cairo> pathBuilder;
-    std::shared_ptr<cairo_path> path;
     std::vector<TextRecord> texts;
-    std::vector<DrawAttributes> savedStates;
+    std::vector<DrawState> savedStates;
     // Set on a metafile DC: every supported call is recorded, not drawn.
     std::shared_ptr<Meta::EmfRecording> recording;
 };
 
 // What one drawing call draws on and with: a DC's surface side (its bitmap,
-// device values, path bracket and recorded texts) and the attributes it
-// draws with. A DC's own calls draw with its own attributes; the metafile
-// player draws on its target with the play's, so that a record leaves
-// nothing of its own behind on the target.
+// device values and recorded texts), the drawing state it draws with and
+// changes (the current position, the clip, the path), and the transform
+// from the state's logical units to the surface's pixels (eM11, eM12, eM21,
+// eM22, eDx, eDy). A DC's own calls draw with its own state through its
+// world transform and window origin; the metafile player draws on its
+// target with the play's, through the transform that places the metafile,
+// so that a record leaves nothing of its own behind on the target.
 struct Canvas {
-    Canvas(DC& dc) : surface(dc), draw(dc) {}  // a DC with its own attributes
-    Canvas(DC& dc, const DrawAttributes& with) : surface(dc), draw(with) {}
+    Canvas(DC& dc);  // a DC with its own state
+    Canvas(DC& dc, DrawState& with, const double (&transform)[6]);
     DC& surface;
-    const DrawAttributes& draw;
+    DrawState& draw;
+    double toDevice[6];
 };
 
 // Registers a new object and returns its handle.
@@ -268,10 +271,10 @@ RECT DrawableArea(const Canvas& on);
 void PaintPixel(const Canvas& on, LONG x, LONG y, COLORREF colour);
 
 // A logical point of the DC in device coordinates.
-POINT ToDevice(const DrawAttributes& draw, LONG x, LONG y);
+POINT ToDevice(const DrawState& draw, LONG x, LONG y);
 
 // The palette selected into a DC (the stock default when none).
-const std::vector<PALETTEENTRY>& SelectedPaletteEntries(const DrawAttributes& draw);
+const std::vector<PALETTEENTRY>& SelectedPaletteEntries(const DrawState& draw);
 
 // A device bitmap of the size, not registered: zero (black) filled, or
 // drawing on the caller's lent pixels (width x height of them) when given.

@@ -63,7 +63,7 @@ std::vector<PALETTEENTRY> HalftonePaletteEntries()
     return entries;
 }
 
-const std::vector<PALETTEENTRY>& SelectedPaletteEntries(const DrawAttributes& draw)
+const std::vector<PALETTEENTRY>& SelectedPaletteEntries(const DrawState& draw)
 {
     const Palette* palette = FindPalette(draw.palette);
     if (!palette)

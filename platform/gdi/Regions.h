@@ -74,16 +74,16 @@ class DCClip;
 class RectSet;
 
 // The calls above on a canvas (GdiObjects.h; a metafile DC's included,
-// which they draw on rather than record), changing clip, which starts as
-// the canvas's own or another the caller keeps: the kind of the visible
-// part on the canvas's surface, or ERROR (clip unchanged).
+// which they draw on rather than record), changing the clip of the state
+// it draws with: the kind of the visible part on the canvas's surface, or
+// ERROR (clip unchanged).
 // The clip combined with a device region as ExtSelectClipRgn combines it.
-int CombineClipRegion(const Canvas& on, DCClip& clip, const RectSet* region, int mode);
+int CombineClipRegion(const Canvas& on, const RectSet* region, int mode);
 // The clip combined with a logical rectangle (RGN_AND keeps what lies
 // inside it, RGN_DIFF what lies outside).
-int CombineClipRect(const Canvas& on, DCClip& clip, int left, int top, int right, int bottom, int mode);
+int CombineClipRect(const Canvas& on, int left, int top, int right, int bottom, int mode);
 // The clip moved by a logical distance.
-int OffsetClip(const Canvas& on, DCClip& clip, int x, int y);
+int OffsetClip(const Canvas& on, int x, int y);
 // PathToRegion on a canvas: the pixels its surface's closed path fills in
 // the canvas's fill mode; the path is used up. False without a path.
 bool TakePathRegion(const Canvas& on, RectSet& out);

@@ -76,4 +76,40 @@ TEST(CreateFromImageFiles, EnhancedMetafileDrawingShapesRendersLikeTheMetafile)
     EXPECT_TRUE(near(0xFFFFFF, page.At(page.width / 2, page.height * 150 / 240)));
 }
 
+// A header-only metafile of an empty frame is a picture of no pixels, as
+// one whose frame spans a single unit is: a page either way.
+TEST(CreateFromImageFiles, HeaderOnlyMetafilesOfEmptyAndOneUnitFramesMakePages)
+{
+    for (const char* name : {"r9-header-only-empty-frame.emf", "r9-header-only.emf"}) {
+        SCOPED_TRACE(name);
+        ProgramRunner runner;
+        const std::string pics = runner.File("pics");
+        const std::string source = std::string(ZAV_TEST_DATA_DIR) + "/metafiles/office/" + name;
+        ZAVTest::Run("mkdir -p " + ShellQuote(pics) + " && cp " + ShellQuote(source) + " " + ShellQuote(pics));
+        const std::string pdf = runner.File("doc.pdf");
+        const auto result = runner.Run({"-i", "-w", pics, "-m", "*.emf", "-f", pdf});
+        ASSERT_EQ(0, result.exitCode) << result.err;
+        const ZAVTest::RunResult info = ZAVTest::Run("pdfinfo " + ShellQuote(pdf));
+        EXPECT_NE(std::string::npos, info.output.find("Pages:           1")) << info.output;
+    }
+}
+
+// An old-style metafile whose carried enhanced original is damaged (one
+// record of 11 bytes) is drawn from its own records: a red square.
+TEST(CreateFromImageFiles, MetafileWithADamagedCarriedOriginalMakesAPageOfItsOwnRecords)
+{
+    ProgramRunner runner;
+    const std::string pics = runner.File("pics");
+    const std::string source = std::string(ZAV_TEST_DATA_DIR) + "/metafiles/office/r8-embedded-emf-damaged.wmf";
+    ZAVTest::Run("mkdir -p " + ShellQuote(pics) + " && cp " + ShellQuote(source) + " " + ShellQuote(pics));
+    const std::string pdf = runner.File("doc.pdf");
+    const auto result = runner.Run({"-i", "-w", pics, "-m", "*.wmf", "-f", pdf});
+    ASSERT_EQ(0, result.exitCode) << result.err;
+    const ZAVTest::RgbPicture page = ZAVTest::RenderPage("pdftoppm", pdf, 1, 72);
+    ASSERT_GT(page.width, 0);
+    const uint32_t middle = page.At(page.width / 2, page.height / 2);
+    EXPECT_GT(int(middle >> 16), 200) << std::hex << middle;
+    EXPECT_LT(int((middle >> 8) & 0xFF), 60) << std::hex << middle;
+}
+
 }  // namespace

@@ -16,8 +16,7 @@ double Radians(double degrees)
 
 }  // namespace
 
-bool ZAV::Gdi::AngleArc(const Canvas& on, POINT centre, DWORD radius, float startAngle, float sweepAngle,
-                        POINT& current)
+bool ZAV::Gdi::AngleArc(const Canvas& on, POINT centre, DWORD radius, float startAngle, float sweepAngle)
 {
     if (!std::isfinite(startAngle) || !std::isfinite(sweepAngle) || radius > DWORD(INT32_MAX))
         return false;
@@ -34,7 +33,7 @@ bool ZAV::Gdi::AngleArc(const Canvas& on, POINT centre, DWORD radius, float star
     const double from = -Radians(std::fmod(double(startAngle), 360.0));
     const double to = from - Radians(sweep);
     const POINT end{LONG(std::lround(x + r * std::cos(to))), LONG(std::lround(y + r * std::sin(to)))};
-    return StrokeFromCurrent(on, end, current, [=](cairo_t* cr) {
+    return StrokeFromCurrent(on, end, [=](cairo_t* cr) {
         if (sweep >= 0)
             cairo_arc_negative(cr, x, y, r, from, to);
         else
@@ -44,7 +43,5 @@ bool ZAV::Gdi::AngleArc(const Canvas& on, POINT centre, DWORD radius, float star
 
 BOOL AngleArc(HDC handle, int x, int y, DWORD radius, float startAngle, float sweepAngle)
 {
-    return DrawOnDC(handle, [&](DC& dc) {
-        return AngleArc(dc, POINT{x, y}, radius, startAngle, sweepAngle, dc.current);
-    });
+    return DrawOnDC(handle, [&](DC& dc) { return AngleArc(dc, POINT{x, y}, radius, startAngle, sweepAngle); });
 }

@@ -16,7 +16,7 @@ struct Canvas;
 
 // AngleArc on a canvas (GdiObjects.h): the new current position goes to
 // current.
-bool AngleArc(const Canvas& on, POINT centre, DWORD radius, float startAngle, float sweepAngle, POINT& current);
+bool AngleArc(const Canvas& on, POINT centre, DWORD radius, float startAngle, float sweepAngle);
 
 }  // namespace Gdi
 }  // namespace ZAV

@@ -21,7 +21,7 @@ constexpr int64_t kMaxLayerPixels = int64_t(1) << 22;
 
 // The brush as the context's source: a colour, or the cells of a hatch or
 // pattern tied to the device grid from the brush origin.
-void SetBrushSource(cairo_t* cr, const DrawAttributes& draw, const Brush& brush)
+void SetBrushSource(cairo_t* cr, const DrawState& draw, const Brush& brush)
 {
     if (cairo_pattern_t* cells = BrushPaint(draw, brush).CreateCairoPattern()) {
         cairo_matrix_t keep;
@@ -35,7 +35,7 @@ void SetBrushSource(cairo_t* cr, const DrawAttributes& draw, const Brush& brush)
     }
 }
 
-void Fill(cairo_t* cr, const DrawAttributes& draw, const Brush& brush)
+void Fill(cairo_t* cr, const DrawState& draw, const Brush& brush)
 {
     cairo_set_fill_rule(cr, draw.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     SetBrushSource(cr, draw, brush);
@@ -44,7 +44,7 @@ void Fill(cairo_t* cr, const DrawAttributes& draw, const Brush& brush)
 
 // The pen's line attributes (PenStroke.h), then its colour, or its brush's
 // cells over the area the stroke covers.
-void Stroke(cairo_t* cr, const DrawAttributes& draw, const Pen& pen)
+void Stroke(cairo_t* cr, const DrawState& draw, const Pen& pen)
 {
     SetPenStroke(cr, draw, pen);
     if (pen.brush)
@@ -129,9 +129,9 @@ void SetColour(cairo_t* cr, COLORREF c)
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
-PathBuilder DevicePathBuilder(const DrawAttributes& draw, const cairo_path_t* path)
+PathBuilder DevicePathBuilder(const Canvas& on, const cairo_path_t* path)
 {
-    const cairo_matrix_t m = DeviceMatrix(draw);
+    const cairo_matrix_t m = DeviceMatrix(on);
     return [m, path](cairo_t* cr, bool) {
         cairo_matrix_t current;
         cairo_get_matrix(cr, &current);
@@ -143,11 +143,11 @@ PathBuilder DevicePathBuilder(const DrawAttributes& draw, const cairo_path_t* pa
     };
 }
 
-cairo_matrix_t DeviceMatrix(const DrawAttributes& draw)
+cairo_matrix_t DeviceMatrix(const Canvas& on)
 {
-    const double* w = draw.world;
+    const double* t = on.toDevice;
     cairo_matrix_t m;
-    cairo_matrix_init(&m, w[0], w[1], w[2], w[3], w[4] - draw.windowOrg.x, w[5] - draw.windowOrg.y);
+    cairo_matrix_init(&m, t[0], t[1], t[2], t[3], t[4], t[5]);
     return m;
 }
 
@@ -267,11 +267,11 @@ void LayOver(const Canvas& on, cairo_surface_t* recording)
     });
 }
 
-bool StrokeFromCurrent(const Canvas& on, POINT last, POINT& current, const std::function<void(cairo_t*)>& add)
+bool StrokeFromCurrent(const Canvas& on, POINT last, const std::function<void(cairo_t*)>& add)
 {
     const POINT from = on.draw.current;
-    const bool inPath = on.surface.pathBuilder != nullptr;
-    current = last;
+    const bool inPath = on.draw.path.open != nullptr;
+    on.draw.current = last;
     return PaintShape(on, kStrokePart, [&](cairo_t* cr, bool) {
         if (!inPath || !cairo_has_current_point(cr))
             cairo_move_to(cr, from.x, from.y);
@@ -281,9 +281,9 @@ bool StrokeFromCurrent(const Canvas& on, POINT last, POINT& current, const std::
 
 bool PaintShape(const Canvas& on, int parts, const PathBuilder& build)
 {
-    const DrawAttributes& draw = on.draw;
-    const cairo_matrix_t m = DeviceMatrix(draw);
-    if (cairo_t* path = on.surface.pathBuilder.get()) {
+    const DrawState& draw = on.draw;
+    const cairo_matrix_t m = DeviceMatrix(on);
+    if (cairo_t* path = on.draw.path.open.get()) {
         cairo_set_matrix(path, &m);
         build(path, true);
         return true;

@@ -24,9 +24,8 @@ using PathBuilder = std::function<void(cairo_t*, bool outline)>;
 
 enum PaintParts { kFillPart = 1, kStrokePart = 2 };
 
-// Logical units to device pixels: the DC's world transform, then its
-// window origin.
-cairo_matrix_t DeviceMatrix(const DrawAttributes& draw);
+// Logical units to device pixels: the canvas's transform.
+cairo_matrix_t DeviceMatrix(const Canvas& on);
 
 // A device coordinate within [low, high]; low when it is not finite.
 LONG ClampToDevice(double v, LONG low, LONG high);
@@ -47,11 +46,11 @@ bool PaintShape(const Canvas& on, int parts, const PathBuilder& build);
 
 // A stroke in the selected pen from the current position, joined to the
 // path's last point while a path bracket is open: add continues it. The
-// stroke's last point, last, becomes the current position in current.
-bool StrokeFromCurrent(const Canvas& on, POINT last, POINT& current, const std::function<void(cairo_t*)>& add);
+// stroke's last point, last, becomes the current position.
+bool StrokeFromCurrent(const Canvas& on, POINT last, const std::function<void(cairo_t*)>& add);
 
 // A builder that adds a path held in device coordinates.
-PathBuilder DevicePathBuilder(const DrawAttributes& draw, const cairo_path_t* path);
+PathBuilder DevicePathBuilder(const Canvas& on, const cairo_path_t* path);
 
 // A drawing's layer: an image over the part of the DC's surface that the
 // drawing can reach (its device extents within the drawable area), on which

@@ -235,7 +235,7 @@ void ShowGlyphs(cairo_t* cr, PlacedGlyphs& placed, double dx, double dy)
 
 // ETO_OPAQUE fills the rectangle in the background colour; ETO_CLIPPED
 // keeps what follows inside it.
-void OpaqueAndClip(cairo_t* cr, const DrawAttributes& draw, UINT options, const RECT* rect)
+void OpaqueAndClip(cairo_t* cr, const DrawState& draw, UINT options, const RECT* rect)
 {
     if (!rect || !(options & (ETO_OPAQUE | ETO_CLIPPED)))
         return;
@@ -301,16 +301,16 @@ bool EnterTextSpace(cairo_t* cr, const cairo_matrix_t& page, double x, double y,
 }  // namespace
 
 bool PaintText(const Canvas& on, int x, int y, UINT options, const RECT* rect, const std::u32string& text,
-               const int* advances, POINT& current)
+               const int* advances)
 {
-    const DrawAttributes& dc = on.draw;
+    const DrawState& dc = on.draw;
     const Font* font = FindAs<Font>(dc.font, Kind::Font);
     const LOGFONTA logFont = font ? font->logFont : LOGFONTA{};
     cairo_surface_t* recording = nullptr;
     cairo_t* cr = OpenRecording(on, recording);
     if (!cr)
         return false;
-    const cairo_matrix_t page = DeviceMatrix(dc);
+    const cairo_matrix_t page = DeviceMatrix(on);
     const bool update = (dc.textAlign & TA_UPDATECP) != 0;
     const double originX = update ? dc.current.x : x, originY = update ? dc.current.y : y;
     const bool selected = EnterTextSpace(cr, page, originX, originY, logFont);
@@ -347,8 +347,8 @@ bool PaintText(const Canvas& on, int x, int y, UINT options, const RECT* rect, c
     if (update) {
         // Held within 32 bits: a file's advances may carry the position past them.
         const double moved = double(dc.current.x) + (horizontal == TA_RIGHT ? -width : width);
-        current = POINT{static_cast<LONG>(std::lround(std::clamp(moved, double(INT32_MIN), double(INT32_MAX)))),
-                        dc.current.y};
+        on.draw.current = POINT{static_cast<LONG>(std::lround(std::clamp(moved, double(INT32_MIN), double(INT32_MAX)))),
+                                dc.current.y};
     }
     return true;
 }

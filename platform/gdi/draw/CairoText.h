@@ -23,10 +23,10 @@ namespace Gdi {
 // ETO_CLIPPED keeps the text inside it. With ETO_GLYPH_INDEX the text holds
 // glyph numbers of the font's own file: drawn only when the face named by
 // the font is installed, false (nothing drawn) otherwise. With TA_UPDATECP
-// the text starts at the current position and current is given the
-// position after it.
+// the text starts at the current position, which moves to the position
+// after it.
 bool PaintText(const Canvas& on, int x, int y, UINT options, const RECT* rect, const std::u32string& text,
-               const int* advances, POINT& current);
+               const int* advances);
 
 // The characters as UTF-8.
 std::string ToUtf8(const std::u32string& text);

@@ -168,14 +168,14 @@ BOOL TextOutA(HDC handle, int x, int y, const char* text, int length)
     for (unsigned char c : bytes)
         characters += char32_t(c);
     DC& dc = *FindDC(handle);
-    return PaintText(dc, x, y, 0, nullptr, characters, nullptr, dc.current) ? TRUE : FALSE;
+    return PaintText(dc, x, y, 0, nullptr, characters, nullptr) ? TRUE : FALSE;
 }
 
 BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, const WCHAR* text, UINT length,
                  const int* advances)
 {
     return DrawOnDC(handle, [&](DC& dc) {
-        return ExtTextOut(dc, ExtText{x, y, options, rect, text, length, advances}, dc.current);
+        return ExtTextOut(dc, ExtText{x, y, options, rect, text, length, advances});
     });
 }
 
@@ -194,7 +194,7 @@ int DrawTextA(HDC dc, const char* text, int length, RECT* rect, UINT format)
 namespace ZAV {
 namespace Gdi {
 
-bool ExtTextOut(const Canvas& on, const ExtText& t, POINT& current)
+bool ExtTextOut(const Canvas& on, const ExtText& t)
 {
     if (!t.text && t.length)
         return false;
@@ -202,7 +202,7 @@ bool ExtTextOut(const Canvas& on, const ExtText& t, POINT& current)
     const std::vector<int> perCharacter =
         t.advances ? PerCharacter(characters, t.advances, t.options) : std::vector<int>();
     Record(on, ToUtf8(characters), t.x, t.y);
-    return PaintText(on, t.x, t.y, t.options, t.rect, characters, t.advances ? perCharacter.data() : nullptr, current);
+    return PaintText(on, t.x, t.y, t.options, t.rect, characters, t.advances ? perCharacter.data() : nullptr);
 }
 
 }  // namespace Gdi

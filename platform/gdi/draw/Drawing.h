@@ -60,9 +60,9 @@ struct ExtText {
 };
 
 // ExtTextOutW on a canvas (GdiObjects.h): drawn with the canvas's
-// attributes and recorded on its surface; with TA_UPDATECP the position
-// after the text goes to current.
-bool ExtTextOut(const Canvas& on, const ExtText& text, POINT& current);
+// attributes and recorded on its surface; with TA_UPDATECP the current
+// position moves to the position after the text.
+bool ExtTextOut(const Canvas& on, const ExtText& text);
 
 }  // namespace Gdi
 

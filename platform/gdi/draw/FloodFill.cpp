@@ -117,7 +117,7 @@ bool ZAV::Gdi::FloodFill(const Canvas& on, int x, int y, COLORREF colour, UINT t
     if ((type != FLOODFILLBORDER && type != FLOODFILLSURFACE) || !SurfaceOf(on.surface))
         return false;
     double dx = x, dy = y;
-    const cairo_matrix_t m = DeviceMatrix(on.draw);
+    const cairo_matrix_t m = DeviceMatrix(on);
     cairo_matrix_transform_point(&m, &dx, &dy);
     if (!(std::fabs(dx) < 1e9 && std::fabs(dy) < 1e9))
         return false;

@@ -11,30 +11,9 @@ using namespace ZAV::Gdi;
 
 namespace {
 
-void DestroyContext(_cairo* cr)
-{
-    cairo_destroy(cr);
-}
-
 void DestroyPath(cairo_path* path)
 {
     cairo_path_destroy(path);
-}
-
-// A context on a 1 x 1 surface, where paths are built and turned; null
-// when cairo cannot make one.
-std::shared_ptr<_cairo> ScratchContext()
-{
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    if (cairo_surface_status(scratch) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(scratch);
-        return nullptr;
-    }
-    std::shared_ptr<_cairo> cr(cairo_create(scratch), DestroyContext);
-    cairo_surface_destroy(scratch);
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
-        return nullptr;
-    return cr;
 }
 
 // The device rectangles of a mask's set pixels, a run of a row each.
@@ -57,18 +36,18 @@ void AddRuns(cairo_t* cr, const uint8_t* data, int stride, const RECT& at)
 
 // Adds to out the pixels within at that the pen's stroke of the path
 // covers. False when cairo cannot make the mask to raster it on.
-bool AddStrokeRuns(const DrawAttributes& draw, const Pen& pen, const cairo_path_t* path, const RECT& at, cairo_t* out)
+bool AddStrokeRuns(const Canvas& on, const Pen& pen, const cairo_path_t* path, const RECT& at, cairo_t* out)
 {
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, at.right - at.left, at.bottom - at.top);
     cairo_surface_set_device_offset(mask, -at.left, -at.top);
     cairo_t* cr = cairo_create(mask);  // in error, not null, when the surface failed
     const bool made = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     if (made) {
-        const cairo_matrix_t m = DeviceMatrix(draw);
+        const cairo_matrix_t m = DeviceMatrix(on);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_set_matrix(cr, &m);
         AppendDevicePath(cr, path);
-        SetPenStroke(cr, draw, pen);
+        SetPenStroke(cr, on.draw, pen);
         cairo_stroke(cr);
         cairo_surface_flush(mask);
         AddRuns(out, cairo_image_surface_get_data(mask), cairo_image_surface_get_stride(mask), at);
@@ -83,7 +62,7 @@ bool AddStrokeRuns(const DrawAttributes& draw, const Pen& pen, const cairo_path_
 // made a clip, it is the stroke's area. Null when cairo cannot make it.
 std::shared_ptr<cairo_path> StrokeArea(const Canvas& on, const Pen& pen, const cairo_path_t* path)
 {
-    const double reach = StrokeReach(DeviceMatrix(on.draw), on.draw, pen) + 1;
+    const double reach = StrokeReach(DeviceMatrix(on), on.draw, pen) + 1;
     RECT at{0, 0, 0, 0};
     const auto add = [path](cairo_t* cr) { cairo_append_path(cr, path); };
     if (!PathReach(DrawableArea(on), reach, add, at))
@@ -93,7 +72,7 @@ std::shared_ptr<cairo_path> StrokeArea(const Canvas& on, const Pen& pen, const c
         return nullptr;
     const int width = at.right - at.left, height = at.bottom - at.top;
     if (width > 0 && height > 0 && uint64_t(width) * uint64_t(height) <= ZAV::kMaxBitmapPixels &&
-        !AddStrokeRuns(on.draw, pen, path, at, out.get()))
+        !AddStrokeRuns(on, pen, path, at, out.get()))
         return nullptr;
     std::shared_ptr<cairo_path> covered(cairo_copy_path(out.get()), DestroyPath);
     return covered->status == CAIRO_STATUS_SUCCESS ? covered : nullptr;
@@ -101,11 +80,11 @@ std::shared_ptr<cairo_path> StrokeArea(const Canvas& on, const Pen& pen, const c
 
 bool PaintPath(const Canvas& on, int parts)
 {
-    DC& dc = on.surface;
-    if (!dc.path || dc.pathBuilder)
+    PathBracket& bracket = on.draw.path;
+    if (!bracket.ended || bracket.open)
         return false;
-    const std::shared_ptr<cairo_path> path = std::move(dc.path);
-    return PaintShape(on, parts, DevicePathBuilder(on.draw, path.get()));
+    const std::shared_ptr<cairo_path> path = std::move(bracket.ended);
+    return PaintShape(on, parts, DevicePathBuilder(on, path.get()));
 }
 
 }  // namespace
@@ -115,64 +94,64 @@ namespace Gdi {
 
 bool BeginPath(const Canvas& on)
 {
-    on.surface.path.reset();
-    on.surface.pathBuilder = ScratchContext();
-    return on.surface.pathBuilder != nullptr;
+    PathBracket& bracket = on.draw.path;
+    bracket.ended.reset();
+    bracket.open = ScratchContext();
+    return bracket.open != nullptr;
 }
 
 bool EndPath(const Canvas& on)
 {
-    DC& dc = on.surface;
-    if (!dc.pathBuilder)
+    PathBracket& bracket = on.draw.path;
+    if (!bracket.open)
         return false;
-    cairo_t* cr = dc.pathBuilder.get();
+    cairo_t* cr = bracket.open.get();
     cairo_identity_matrix(cr);
-    dc.path.reset(cairo_copy_path(cr), DestroyPath);
-    dc.pathBuilder.reset();
+    bracket.ended.reset(cairo_copy_path(cr), DestroyPath);
+    bracket.open.reset();
     return true;
 }
 
 bool AbortPath(const Canvas& on)
 {
-    on.surface.pathBuilder.reset();
-    on.surface.path.reset();
+    on.draw.path = PathBracket{};
     return true;
 }
 
 bool FlattenPath(const Canvas& on)
 {
-    DC& dc = on.surface;
-    if (!dc.path || dc.pathBuilder)
+    PathBracket& bracket = on.draw.path;
+    if (!bracket.ended || bracket.open)
         return false;
     const std::shared_ptr<_cairo> cr = ScratchContext();
     if (!cr)
         return false;
-    cairo_append_path(cr.get(), dc.path.get());
+    cairo_append_path(cr.get(), bracket.ended.get());
     std::shared_ptr<cairo_path> flat(cairo_copy_path_flat(cr.get()), DestroyPath);
     if (flat->status != CAIRO_STATUS_SUCCESS)
         return false;
-    dc.path = std::move(flat);
+    bracket.ended = std::move(flat);
     return true;
 }
 
 bool WidenPath(const Canvas& on)
 {
-    DC& dc = on.surface;
+    PathBracket& bracket = on.draw.path;
     const Pen* pen = FindAs<Pen>(on.draw.pen, Kind::Pen);
-    if (!dc.path || dc.pathBuilder || !pen || pen->style == PS_NULL)
+    if (!bracket.ended || bracket.open || !pen || pen->style == PS_NULL)
         return false;
-    std::shared_ptr<cairo_path> widened = StrokeArea(on, *pen, dc.path.get());
+    std::shared_ptr<cairo_path> widened = StrokeArea(on, *pen, bracket.ended.get());
     if (!widened)
         return false;
-    dc.path = std::move(widened);
+    bracket.ended = std::move(widened);
     return true;
 }
 
 bool CloseFigure(const Canvas& on)
 {
-    if (!on.surface.pathBuilder)
+    if (!on.draw.path.open)
         return false;
-    cairo_close_path(on.surface.pathBuilder.get());
+    cairo_close_path(on.draw.path.open.get());
     return true;
 }
 
@@ -191,12 +170,12 @@ bool StrokeAndFillPath(const Canvas& on)
     return PaintPath(on, kFillPart | kStrokePart);
 }
 
-int SelectClipPath(const Canvas& on, DCClip& clip, int mode)
+int SelectClipPath(const Canvas& on, int mode)
 {
     RectSet region;
     if (!TakePathRegion(on, region))
         return ERROR;
-    return CombineClipRegion(on, clip, &region, mode);
+    return CombineClipRegion(on, &region, mode);
 }
 
 }  // namespace Gdi
@@ -249,5 +228,5 @@ BOOL StrokeAndFillPath(HDC handle)
 
 BOOL SelectClipPath(HDC handle, int mode)
 {
-    return DrawOnDC(handle, [&](DC& dc) { return SelectClipPath(dc, dc.clip, mode) != ERROR; });
+    return DrawOnDC(handle, [&](DC& dc) { return SelectClipPath(dc, mode) != ERROR; });
 }

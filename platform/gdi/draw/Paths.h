@@ -27,9 +27,10 @@ namespace Gdi {
 struct Canvas;
 class DCClip;
 
-// The calls above on a canvas (GdiObjects.h): the path is its surface's,
-// drawn and widened with the canvas's attributes. SelectClipPath changes
-// clip (Regions.h) and gives the kind of what it leaves visible, or ERROR.
+// The calls above on a canvas (GdiObjects.h): the path is the state's the
+// canvas draws with, drawn and widened with its attributes. SelectClipPath
+// changes its clip (Regions.h) and gives the kind of what it leaves
+// visible, or ERROR.
 bool BeginPath(const Canvas& on);
 bool EndPath(const Canvas& on);
 bool AbortPath(const Canvas& on);
@@ -39,7 +40,7 @@ bool WidenPath(const Canvas& on);
 bool StrokePath(const Canvas& on);
 bool FillPath(const Canvas& on);
 bool StrokeAndFillPath(const Canvas& on);
-int SelectClipPath(const Canvas& on, DCClip& clip, int mode);
+int SelectClipPath(const Canvas& on, int mode);
 
 }  // namespace Gdi
 }  // namespace ZAV

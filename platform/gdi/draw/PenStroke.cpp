@@ -107,7 +107,7 @@ std::vector<double> PenDashes(const Pen& pen, bool hairline)
     }
 }
 
-void SetPenStroke(cairo_t* cr, const DrawAttributes& draw, const Pen& pen)
+void SetPenStroke(cairo_t* cr, const DrawState& draw, const Pen& pen)
 {
     const cairo_matrix_t m = MatrixOf(cr);
     const bool hairline = IsHairline(m, pen);
@@ -131,7 +131,7 @@ void SetPenStroke(cairo_t* cr, const DrawAttributes& draw, const Pen& pen)
     cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
 }
 
-double StrokeReach(const cairo_matrix_t& m, const DrawAttributes& draw, const Pen& pen)
+double StrokeReach(const cairo_matrix_t& m, const DrawState& draw, const Pen& pen)
 {
     if (IsHairline(m, pen))
         return 1;
@@ -142,7 +142,7 @@ double StrokeReach(const cairo_matrix_t& m, const DrawAttributes& draw, const Pe
 
 double InsideFrameInset(cairo_t* cr, const Canvas& on)
 {
-    const Pen* pen = on.surface.pathBuilder ? nullptr : FindAs<Pen>(on.draw.pen, Kind::Pen);
+    const Pen* pen = on.draw.path.open ? nullptr : FindAs<Pen>(on.draw.pen, Kind::Pen);
     if (!pen || pen->style != PS_INSIDEFRAME || IsHairline(MatrixOf(cr), *pen))
         return 0;
     // The outline runs through pixel centres, the last pixel's included.

@@ -18,12 +18,12 @@ namespace Gdi {
 // built (in logical units, under the context's transform). A pen drawn one
 // pixel wide leaves the context with the identity transform; a wider one is
 // no wider on the device than kMaxPenPixels.
-void SetPenStroke(cairo_t* cr, const DrawAttributes& draw, const Pen& pen);
+void SetPenStroke(cairo_t* cr, const DrawState& draw, const Pen& pen);
 
 // How far past its path the pen's stroke reaches on the device under the
 // transform: half the width, stretched by the longest miter the DC allows
 // or a square cap's corner.
-double StrokeReach(const cairo_matrix_t& m, const DrawAttributes& draw, const Pen& pen);
+double StrokeReach(const cairo_matrix_t& m, const DrawState& draw, const Pen& pen);
 
 // The dash lengths of a pen's style, in units of its width (PS_USERSTYLE:
 // the entries as given); empty for a solid line.

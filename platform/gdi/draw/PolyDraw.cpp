@@ -48,13 +48,13 @@ void AddFigures(cairo_t* cr, const POINT* points, const BYTE* types, int count, 
 
 }  // namespace
 
-bool ZAV::Gdi::PolyDraw(const Canvas& on, const POINT* points, const BYTE* types, int count, POINT& current)
+bool ZAV::Gdi::PolyDraw(const Canvas& on, const POINT* points, const BYTE* types, int count)
 {
     if (!points || !types || count <= 0 || !Sound(types, count))
         return false;
     const POINT from = on.draw.current;
-    const bool inPath = on.surface.pathBuilder != nullptr;
-    current = points[count - 1];
+    const bool inPath = on.draw.path.open != nullptr;
+    on.draw.current = points[count - 1];
     return PaintShape(on, kStrokePart, [&](cairo_t* cr, bool) {
         AddFigures(cr, points, types, count, from, inPath && cairo_has_current_point(cr));
     });
@@ -62,5 +62,5 @@ bool ZAV::Gdi::PolyDraw(const Canvas& on, const POINT* points, const BYTE* types
 
 BOOL PolyDraw(HDC handle, const POINT* points, const BYTE* types, int count)
 {
-    return DrawOnDC(handle, [&](DC& dc) { return PolyDraw(dc, points, types, count, dc.current); });
+    return DrawOnDC(handle, [&](DC& dc) { return PolyDraw(dc, points, types, count); });
 }

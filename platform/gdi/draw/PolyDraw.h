@@ -20,9 +20,9 @@ namespace Gdi {
 
 struct Canvas;
 
-// PolyDraw on a canvas (GdiObjects.h): the new current position goes to
-// current.
-bool PolyDraw(const Canvas& on, const POINT* points, const BYTE* types, int count, POINT& current);
+// PolyDraw on a canvas (GdiObjects.h), which moves the current position of
+// the state it draws with.
+bool PolyDraw(const Canvas& on, const POINT* points, const BYTE* types, int count);
 
 }  // namespace Gdi
 }  // namespace ZAV

@@ -28,9 +28,11 @@ bool FillRects(const Canvas& on, const std::vector<RECT>& rects, HBRUSH brush)
     const auto add = [&rects](cairo_t* cr, bool) { AddRects(cr, rects); };
     if (!brush)
         return PaintShape(on, kFillPart, add);
-    DrawAttributes with = on.draw;
-    with.brush = brush;
-    return PaintShape(Canvas(on.surface, with), kFillPart, add);
+    const HBRUSH own = on.draw.brush;
+    on.draw.brush = brush;
+    const bool painted = PaintShape(on, kFillPart, add);
+    on.draw.brush = own;
+    return painted;
 }
 
 // A device coordinate of a logical one, rounded to the nearest pixel edge.
@@ -45,7 +47,7 @@ LONG DeviceEdge(double v)
 // region is rastered.
 bool DevicePixels(const Canvas& on, const RectSet& logical, RectSet& out)
 {
-    const cairo_matrix_t m = DeviceMatrix(on.draw);
+    const cairo_matrix_t m = DeviceMatrix(on);
     const RECT area = DrawableArea(on);
     if (m.xy == 0 && m.yx == 0) {
         std::vector<RECT> placed;

@@ -226,11 +226,11 @@ int GetPolyFillMode(HDC handle)
 namespace ZAV {
 namespace Gdi {
 
-void MoveTo(const Canvas& on, int x, int y, POINT& current)
+void MoveTo(const Canvas& on, int x, int y)
 {
-    current = POINT{x, y};
-    if (cairo_t* path = on.surface.pathBuilder.get()) {
-        cairo_matrix_t m = DeviceMatrix(on.draw);
+    on.draw.current = POINT{x, y};
+    if (cairo_t* path = on.draw.path.open.get()) {
+        cairo_matrix_t m = DeviceMatrix(on);
         cairo_set_matrix(path, &m);
         cairo_move_to(path, x, y);
     }
@@ -244,11 +244,11 @@ bool Polyline(const Canvas& on, const POINT* points, int count)
                       [=](cairo_t* cr, bool) { AddLines(cr, points, static_cast<size_t>(count), false); });
 }
 
-bool PolylineTo(const Canvas& on, const POINT* points, DWORD count, POINT& current)
+bool PolylineTo(const Canvas& on, const POINT* points, DWORD count)
 {
     if (!points || count == 0)
         return false;
-    return StrokeFromCurrent(on, points[count - 1], current, [=](cairo_t* cr) { AddLines(cr, points, count, true); });
+    return StrokeFromCurrent(on, points[count - 1], [=](cairo_t* cr) { AddLines(cr, points, count, true); });
 }
 
 bool Polygon(const Canvas& on, const POINT* points, int count)
@@ -304,11 +304,11 @@ bool PolyBezier(const Canvas& on, const POINT* points, DWORD count)
     });
 }
 
-bool PolyBezierTo(const Canvas& on, const POINT* points, DWORD count, POINT& current)
+bool PolyBezierTo(const Canvas& on, const POINT* points, DWORD count)
 {
     if (!points || count < 3 || count % 3 != 0)
         return false;
-    return StrokeFromCurrent(on, points[count - 1], current, [=](cairo_t* cr) { AddBeziers(cr, points, count); });
+    return StrokeFromCurrent(on, points[count - 1], [=](cairo_t* cr) { AddBeziers(cr, points, count); });
 }
 
 bool Rectangle(const Canvas& on, const RECT& r)
@@ -363,11 +363,11 @@ bool Arc(const Canvas& on, const RECT& box, POINT start, POINT end)
     return ArcShape(on, box, start, end, ArcKind::Open);
 }
 
-bool ArcTo(const Canvas& on, const RECT& box, POINT start, POINT end, POINT& current)
+bool ArcTo(const Canvas& on, const RECT& box, POINT start, POINT end)
 {
     // The arc is joined to the current position, which moves to its end.
     const bool clockwise = on.draw.arcDirection == AD_CLOCKWISE;
-    return StrokeFromCurrent(on, ArcEnd(box, end), current, [&](cairo_t* cr) {
+    return StrokeFromCurrent(on, ArcEnd(box, end), [&](cairo_t* cr) {
         const Box outline = OutlineBox(on, cr, box, true);
         AddArc(cr, outline, RadialAngle(outline, start.x, start.y), RadialAngle(outline, end.x, end.y), ArcKind::To,
                clockwise);
@@ -386,7 +386,7 @@ bool Pie(const Canvas& on, const RECT& box, POINT start, POINT end)
 
 COLORREF SetPixel(const Canvas& on, int x, int y, COLORREF colour)
 {
-    const cairo_matrix_t m = DeviceMatrix(on.draw);
+    const cairo_matrix_t m = DeviceMatrix(on);
     double dx = x, dy = y;
     cairo_matrix_transform_point(&m, &dx, &dy);
     const RECT area = DrawableArea(on);

@@ -60,21 +60,21 @@ struct Canvas;
 
 // The calls above on a canvas (GdiObjects.h), which the metafile player
 // draws on with its own attributes; boxes are a RECT, arcs' radial points
-// POINTs. A call that moves the current position gives the new one in
-// current (the attributes' own stays as it is).
-void MoveTo(const Canvas& on, int x, int y, POINT& current);
+// POINTs. A call that moves the current position moves the one of the
+// state the canvas draws with.
+void MoveTo(const Canvas& on, int x, int y);
 bool Polyline(const Canvas& on, const POINT* points, int count);
-bool PolylineTo(const Canvas& on, const POINT* points, DWORD count, POINT& current);
+bool PolylineTo(const Canvas& on, const POINT* points, DWORD count);
 bool Polygon(const Canvas& on, const POINT* points, int count);
 bool PolyPolygon(const Canvas& on, const POINT* points, const int* counts, int polygons);
 bool PolyPolyline(const Canvas& on, const POINT* points, const DWORD* counts, DWORD polylines);
 bool PolyBezier(const Canvas& on, const POINT* points, DWORD count);
-bool PolyBezierTo(const Canvas& on, const POINT* points, DWORD count, POINT& current);
+bool PolyBezierTo(const Canvas& on, const POINT* points, DWORD count);
 bool Rectangle(const Canvas& on, const RECT& box);
 bool RoundRect(const Canvas& on, const RECT& box, int width, int height);
 bool Ellipse(const Canvas& on, const RECT& box);
 bool Arc(const Canvas& on, const RECT& box, POINT start, POINT end);
-bool ArcTo(const Canvas& on, const RECT& box, POINT start, POINT end, POINT& current);
+bool ArcTo(const Canvas& on, const RECT& box, POINT start, POINT end);
 bool Chord(const Canvas& on, const RECT& box, POINT start, POINT end);
 bool Pie(const Canvas& on, const RECT& box, POINT start, POINT end);
 COLORREF SetPixel(const Canvas& on, int x, int y, COLORREF colour);

@@ -29,7 +29,7 @@ BOOL MoveToEx(HDC handle, int x, int y, POINT* old)
     return DrawOnDC(handle, [&](DC& dc) {
         if (old)
             *old = dc.current;
-        MoveTo(dc, x, y, dc.current);
+        MoveTo(dc, x, y);
         return true;
     });
 }
@@ -47,7 +47,7 @@ BOOL Polyline(HDC handle, const POINT* points, int count)
 
 BOOL PolylineTo(HDC handle, const POINT* points, DWORD count)
 {
-    return DrawOnDC(handle, [&](DC& dc) { return PolylineTo(dc, points, count, dc.current); });
+    return DrawOnDC(handle, [&](DC& dc) { return PolylineTo(dc, points, count); });
 }
 
 BOOL Polygon(HDC handle, const POINT* points, int count)
@@ -72,7 +72,7 @@ BOOL PolyBezier(HDC handle, const POINT* points, DWORD count)
 
 BOOL PolyBezierTo(HDC handle, const POINT* points, DWORD count)
 {
-    return DrawOnDC(handle, [&](DC& dc) { return PolyBezierTo(dc, points, count, dc.current); });
+    return DrawOnDC(handle, [&](DC& dc) { return PolyBezierTo(dc, points, count); });
 }
 
 BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int width, int height)
@@ -94,7 +94,7 @@ BOOL Arc(HDC handle, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
 BOOL ArcTo(HDC handle, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
 {
     const ArcPoints a = ArcOf(l, t, r, b, xs, ys, xe, ye);
-    return DrawOnDC(handle, [&](DC& dc) { return ArcTo(dc, a.box, a.start, a.end, dc.current); });
+    return DrawOnDC(handle, [&](DC& dc) { return ArcTo(dc, a.box, a.start, a.end); });
 }
 
 BOOL Chord(HDC handle, int l, int t, int r, int b, int xs, int ys, int xe, int ye)

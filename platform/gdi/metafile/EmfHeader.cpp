@@ -66,11 +66,11 @@ bool FrameHolds(const ENHMETAHEADER& h)
         return false;
     // Any area is sound: a frame larger than a picture may be is drawn
     // scaled down to fit, never as a bitmap of its own size; one smaller
-    // than a pixel (the single unit an empty placeholder's frame spans) is
-    // a picture of no pixels.
+    // than a pixel (the single unit or none that an empty placeholder's
+    // frame spans) is a picture of no pixels. Only an inverted frame is not.
     const int64_t width = int64_t(h.rclFrame.right) - h.rclFrame.left;
     const int64_t height = int64_t(h.rclFrame.bottom) - h.rclFrame.top;
-    return width > 0 && height > 0 && int64_t(h.rclBounds.right) - h.rclBounds.left >= -1 &&
+    return width >= 0 && height >= 0 && int64_t(h.rclBounds.right) - h.rclBounds.left >= -1 &&
            int64_t(h.rclBounds.bottom) - h.rclBounds.top >= -1;
 }
 

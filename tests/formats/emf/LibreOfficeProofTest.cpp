@@ -269,6 +269,41 @@ MetaBytes EmfPolyDrawAndAngleArc()
     return bytes;
 }
 
+// A black square's path, then a red rectangle beside it. With the save
+// around the bracket's opening, EMR_RESTOREDC puts back a state without the
+// bracket: EMR_ENDPATH and EMR_FILLPATH find none and nothing is filled.
+MetaBytes EmfSquarePath(bool savedAroundTheBracket)
+{
+    const auto p16 = [](int x, int y) { return int32_t((uint32_t(y) << 16) | (uint32_t(x) & 0xFFFF)); };
+    EmfBuilder emf(5292, 2646);                                        // 200 x 100 pixels of the builder's device
+    emf.Values(EMR_SELECTOBJECT, {static_cast<int32_t>(0x80000008)});  // NULL_PEN
+    emf.Values(EMR_SELECTOBJECT, {static_cast<int32_t>(0x80000004)});  // BLACK_BRUSH
+    if (savedAroundTheBracket)
+        emf.Values(EMR_SAVEDC, {});
+    emf.Values(EMR_BEGINPATH, {});
+    emf.Values(EMR_POLYGON16, {0, 0, 0, 0, 4, p16(20, 20), p16(80, 20), p16(80, 80), p16(20, 80)});
+    if (savedAroundTheBracket)
+        emf.Values(EMR_RESTOREDC, {-1});
+    emf.Values(EMR_ENDPATH, {});
+    emf.Values(EMR_FILLPATH, {0, 0, 0, 0});
+    emf.Values(EMR_CREATEBRUSHINDIRECT, {1, 0, 0x001E1EDC, 0});  // red
+    emf.Values(EMR_SELECTOBJECT, {1});
+    emf.Values(EMR_RECTANGLE, {120, 20, 180, 80});
+    MetaBytes bytes = emf.Finish();
+    bytes[56] = 2;
+    return bytes;
+}
+
+MetaBytes EmfPathAcrossARestore()
+{
+    return EmfSquarePath(true);
+}
+
+MetaBytes EmfPathWithoutASave()
+{
+    return EmfSquarePath(false);
+}
+
 const DrawingBox kLoShapes{20, 18, 282, 183};
 const DrawingBox kLoFills{20, 20, 280, 180};
 const DrawingBox kInkscapePage{0, 0, 300, 200};
@@ -376,6 +411,10 @@ std::vector<ProofCase> PlayingCases()
                {65, 35, kWhite, "left of it"},
                {90, 20, kWhite, "above it"}},
               false),
+        Built("PathAcrossARestore_HandWrittenEmf", EmfPathAcrossARestore, true,
+              {{50, 50, kWhite, "the square's path, gone with the restore"}, {150, 50, 0xDC1E1E, "the red rectangle"}}),
+        Built("PathWithoutASave_HandWrittenEmf", EmfPathWithoutASave, true,
+              {{50, 50, 0x000000, "the square's path, filled"}, {150, 50, 0xDC1E1E, "the red rectangle"}}),
         Built("MetricMappingAndTransform_HandWrittenEmf", EmfMetricMappingAndTransform, true,
               {{38, 50, 0x1E1EC8, "the rectangle in tenths of a millimetre, y up"},
                {140, 50, 0x1E1EC8, "the rectangle stretched by the world transform"},
@@ -411,6 +450,9 @@ std::vector<ProofCase> PlayingCases()
         // The green square of the enhanced metafile carried, not the red one
         // of the old-style records.
         Office("CarriedEnhancedOriginal_OfficeWmf", "r8-embedded-emf.wmf", 0x00FF00),
+        // The red square of the old-style records where the carried
+        // original's EMR_SELECTOBJECT is 11 bytes long.
+        Office("DamagedCarriedOriginalGivesWay_OfficeWmf", "r8-embedded-emf-damaged.wmf", 0xFF0000),
         Built("Bitmap16RowsOfWholeWords_HandWrittenWmf", WmfBitmap16Rows, false,
               {{100, 20, 0x1E1EC8, "the first row, all 0"},
                {100, 40, 0xC81E1E, "the second row, all 1"},

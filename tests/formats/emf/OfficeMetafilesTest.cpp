@@ -100,6 +100,11 @@ std::vector<OfficeCase> Cases()
          {InkIn(38, 36, 43, 66, "the middle stroke of U+4E2D, from a face that has it"),
           InkIn(62, 32, 98, 70, "U+6587 beside it"), BlankIn(104, 20, 190, 80, "right of the two characters")}},
         {"HeaderOnly", "r9-header-only.emf", 1, 1, {BlankIn(0, 0, 1, 1, "the one pixel of an empty picture")}},
+        {"HeaderOnlyWithEmptyFrame",
+         "r9-header-only-empty-frame.emf",
+         1,
+         1,
+         {BlankIn(0, 0, 1, 1, "the one pixel of an empty picture")}},
     };
 }
 

@@ -257,6 +257,44 @@ TEST(WmfDecoder, RecordsTheLayerCannotPlayArePassedOverAndTheRestDrawn)
     }
 }
 
+// The office picture that carries a green square whose EMR_SELECTOBJECT is
+// 11 bytes long, its old-style records drawing a red square over a window
+// of 100 x 100; the checksum holds.
+std::vector<uint8_t> DamagedCarriedOriginal()
+{
+    return ReadBytes(std::string(ZAV_TEST_DATA_DIR) + "/metafiles/office/r8-embedded-emf-damaged.wmf");
+}
+
+// The same with its old-style META_RECTANGLE made a META_POLYGON of 100
+// points in a record of two, the checksum made to hold again.
+std::vector<uint8_t> DamagedCarriedOriginalAndRecords()
+{
+    constexpr size_t kRectangle = 0x106;
+    constexpr size_t kChecksum = 40;
+    std::vector<uint8_t> bytes = DamagedCarriedOriginal();
+    EXPECT_EQ(0x1B, bytes[kRectangle + 4]);  // META_RECTANGLE
+    bytes[kRectangle + 4] = 0x24, bytes[kRectangle + 5] = 0x03;
+    bytes[kRectangle + 6] = 100;
+    uint16_t sum = 0;
+    for (size_t at = 0; at + 1 < bytes.size(); at += 2)
+        sum = static_cast<uint16_t>(sum + (bytes[at] | bytes[at + 1] << 8));
+    const uint16_t checksum = static_cast<uint16_t>(bytes[kChecksum] | bytes[kChecksum + 1] << 8);
+    const uint16_t holding = static_cast<uint16_t>(checksum - sum);
+    bytes[kChecksum] = static_cast<uint8_t>(holding), bytes[kChecksum + 1] = static_cast<uint8_t>(holding >> 8);
+    return bytes;
+}
+
+TEST(WmfDecoder, ADamagedCarriedOriginalGivesWayToTheOldStyleRecords)
+{
+    TempDir dir;
+    WriteBytes(dir.File("in.wmf"), DamagedCarriedOriginal());
+    CZAVImg image;
+    ASSERT_EQ("(nothing thrown)", ThrownText([&] { image.LoadFromFile(dir.File("in.wmf").c_str(), zavifWMF); }));
+    // An old-style file is drawn 10 mm square: the red square spans its middle.
+    EXPECT_EQ(RGB(0xFF, 0, 0), image.GetPixel24(image.GetWidth() / 2, image.GetHeight() / 2));
+    EXPECT_EQ(RGB(0xFF, 0xFF, 0xFF), image.GetPixel24(1, 1));
+}
+
 TEST(WmfDecoder, DamagedMetafilesAreRefusedWithTheirTexts)
 {
     WmfBuilder polygon;
@@ -286,6 +324,9 @@ TEST(WmfDecoder, DamagedMetafilesAreRefusedWithTheirTexts)
         {"record size not a multiple of 4", oddSize, "Damaged metafile record 81 at offset 108!"},
         {"record shorter than its fields", SmallEmf().Raw(shortArc).Finish(),
          "Damaged metafile record 45 at offset 232!"},
+        // Its offset counts in the carried bytes, not in the file.
+        {"carried original and old-style records damaged", DamagedCarriedOriginalAndRecords(),
+         "Damaged metafile record 37 at offset 112 of the carried enhanced metafile!"},
         // Not enhanced metafiles any more: the old-style conversion refuses them.
         {"zero device millimetres", noMillimetres, "Can't set WMF bits! The data is not valid."},
         {"cut short", truncated, "Can't set WMF bits! The data is not valid."},

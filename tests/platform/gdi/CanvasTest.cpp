@@ -1,6 +1,6 @@
 // The canvas calls: drawing on a DC's surface with attributes that are not
 // the DC's own (as the metafile player draws), the DC's own left as they
-// are and the new current position handed back.
+// are and the current position of the given attributes moved.
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/draw/Drawing.h"
 #include "platform/gdi/draw/Shapes.h"
@@ -13,6 +13,8 @@ namespace {
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+// Logical units are the surface's pixels.
+constexpr double kIdentity[6] = {1, 0, 0, 1, 0, 0};
 
 struct Fixture {
     Fixture()
@@ -34,14 +36,14 @@ struct Fixture {
 
     HBRUSH red = CreateSolidBrush(kRed);
     HDC dc = nullptr;
-    ZAV::Gdi::DrawAttributes own;
-    ZAV::Gdi::DrawAttributes given;
+    ZAV::Gdi::DrawState own;
+    ZAV::Gdi::DrawState given;
 };
 
 TEST(Canvas, DrawsWithTheGivenAttributesAndLeavesTheDCsOwn)
 {
     Fixture f;
-    ASSERT_TRUE(ZAV::Gdi::Rectangle(ZAV::Gdi::Canvas(f.Surface(), f.given), RECT{2, 2, 6, 6}));
+    ASSERT_TRUE(ZAV::Gdi::Rectangle(ZAV::Gdi::Canvas(f.Surface(), f.given, kIdentity), RECT{2, 2, 6, 6}));
     EXPECT_EQ(kRed, ZAVTest::PixelAt(f.dc, 3, 3));
     EXPECT_EQ(kBlack, ZAVTest::PixelAt(f.dc, 7, 7));
     EXPECT_EQ(f.own.brush, GetCurrentObject(f.dc, OBJ_BRUSH));
@@ -51,16 +53,15 @@ TEST(Canvas, DrawsWithTheGivenAttributesAndLeavesTheDCsOwn)
     EXPECT_EQ(kWhite, ZAVTest::PixelAt(f.dc, 9, 9));
 }
 
-TEST(Canvas, TheCurrentPositionComesBackAndTheDCsStays)
+TEST(Canvas, TheCurrentPositionOfTheGivenAttributesMovesAndTheDCsStays)
 {
     Fixture f;
     f.given.pen = static_cast<HPEN>(GetStockObject(WHITE_PEN));
     f.given.current = POINT{1, 1};
-    POINT current{-1, -1};
     const POINT to{8, 1};
-    ASSERT_TRUE(ZAV::Gdi::PolylineTo(ZAV::Gdi::Canvas(f.Surface(), f.given), &to, 1, current));
-    EXPECT_EQ(8, current.x);
-    EXPECT_EQ(1, current.y);
+    ASSERT_TRUE(ZAV::Gdi::PolylineTo(ZAV::Gdi::Canvas(f.Surface(), f.given, kIdentity), &to, 1));
+    EXPECT_EQ(8, f.given.current.x);
+    EXPECT_EQ(1, f.given.current.y);
     EXPECT_EQ(kWhite, ZAVTest::PixelAt(f.dc, 1, 1));
     EXPECT_EQ(kWhite, ZAVTest::PixelAt(f.dc, 7, 1));
     POINT dcCurrent{-1, -1};

@@ -26,7 +26,7 @@ const std::vector<PALETTEENTRY>& PlayPalette(const PlayContext& c)
 
 bool PointOnDevice(const Gdi::Canvas& on, double x, double y, double& deviceX, double& deviceY)
 {
-    const cairo_matrix_t m = Gdi::DeviceMatrix(on.draw);
+    const cairo_matrix_t m = Gdi::DeviceMatrix(on);
     cairo_matrix_transform_point(&m, &x, &y);
     deviceX = x, deviceY = y;
     return Within(x) && Within(y);
@@ -34,7 +34,7 @@ bool PointOnDevice(const Gdi::Canvas& on, double x, double y, double& deviceX, d
 
 bool TransformTurns(const Gdi::Canvas& on)
 {
-    const cairo_matrix_t m = Gdi::DeviceMatrix(on.draw);
+    const cairo_matrix_t m = Gdi::DeviceMatrix(on);
     return m.xy != 0 || m.yx != 0;
 }
 

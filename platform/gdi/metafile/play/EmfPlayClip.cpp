@@ -1,8 +1,8 @@
 // The clip records ([MS-EMF] 2.3.2 clipping records, EMR_SELECTCLIPPATH
 // and EMR_SETMETARGN). The play keeps its clip in the target's device
 // pixels, inside the clip the target had when the play began (its meta
-// region); each record runs the graphics layer's canvas clip call with the
-// play's attributes on the play's own clip.
+// region); each record runs the graphics layer's canvas clip call on the
+// play's own state.
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/draw/Paths.h"
 #include "platform/gdi/metafile/MetaBytes.h"
@@ -24,17 +24,17 @@ PlayResult Clipped(int kind)
 
 // EMR_INTERSECTCLIPRECT and EMR_EXCLUDECLIPRECT: a logical rectangle.
 template <int Mode>
-PlayResult ClipRect(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
+PlayResult ClipRect(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
 {
     const RECTL b = GetRectl(r.data + kEnhRecordHead);
-    return Clipped(Gdi::CombineClipRect(on, c.state.draw.clip, b.left, b.top, b.right, b.bottom, Mode));
+    return Clipped(Gdi::CombineClipRect(on, b.left, b.top, b.right, b.bottom, Mode));
 }
 
 // EMR_OFFSETCLIPRGN: a logical distance.
-PlayResult OffsetClip(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
+PlayResult OffsetClip(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
 {
     const int32_t x = GetLong(r.data + kEnhRecordHead), y = GetLong(r.data + kEnhRecordHead + 4);
-    return Clipped(Gdi::OffsetClip(on, c.state.draw.clip, x, y));
+    return Clipped(Gdi::OffsetClip(on, x, y));
 }
 
 // EMR_EXTSELECTCLIPRGN: RgnDataSize, RegionMode, then RegionData in the
@@ -46,9 +46,8 @@ PlayResult SelectClipRegion(PlayContext& c, const EmfRecord& r)
     if (dataBytes == 0) {
         if (mode != RGN_COPY)
             return PlayResult::PassedOver;
-        return OnTarget(c, [&](const Gdi::Canvas& on) {
-            return Clipped(Gdi::CombineClipRegion(on, c.state.draw.clip, nullptr, RGN_COPY));
-        });
+        return OnTarget(c,
+                        [&](const Gdi::Canvas& on) { return Clipped(Gdi::CombineClipRegion(on, nullptr, RGN_COPY)); });
     }
     std::vector<RECT> rects;
     if (!ReadRegionData(r, kExtSelectClipRgnBytes, dataBytes, rects))
@@ -56,15 +55,13 @@ PlayResult SelectClipRegion(PlayContext& c, const EmfRecord& r)
     Gdi::RectSet region;
     if (!DeviceRegion(c, rects, region))
         return PlayResult::PassedOver;
-    return OnTarget(c, [&](const Gdi::Canvas& on) {
-        return Clipped(Gdi::CombineClipRegion(on, c.state.draw.clip, &region, mode));
-    });
+    return OnTarget(c, [&](const Gdi::Canvas& on) { return Clipped(Gdi::CombineClipRegion(on, &region, mode)); });
 }
 
-// EMR_SELECTCLIPPATH: the path the target holds, in the record's mode.
-PlayResult SelectClipPathRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
+// EMR_SELECTCLIPPATH: the play's path, in the record's mode.
+PlayResult SelectClipPathRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
 {
-    return Clipped(Gdi::SelectClipPath(on, c.state.draw.clip, GetLong(r.data + kEnhRecordHead)));
+    return Clipped(Gdi::SelectClipPath(on, GetLong(r.data + kEnhRecordHead)));
 }
 
 // EMR_SETMETARGN: the clip joins the meta region, later clips stay inside it.

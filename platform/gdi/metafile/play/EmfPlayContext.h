@@ -27,13 +27,14 @@ struct DeviceBox {
 };
 
 // The metafile DC's state, which SaveDC keeps and RestoreDC puts back
-// whole: its mapping and what the drawing records draw with. Its clip is in
+// whole: its mapping and its drawing state (what the drawing records draw
+// with, the current position, the clip and the path). Its clip is in
 // the target's device pixels, inside the clip the target had when the play
 // began (the clip's meta region); its world transform is the metafile's
 // own.
 struct PlayState {
     MetaMapping mapping;
-    Gdi::DrawAttributes draw;
+    Gdi::DrawState draw;
 };
 
 struct PlayContext {
@@ -45,9 +46,9 @@ struct PlayContext {
     double originX = 0, originY = 0;
     PlayState state;
     std::vector<PlayState> saved;
-    // The target DC's own attributes as the play began: the play draws with
-    // its own and leaves these as they are.
-    Gdi::DrawAttributes targetAttributes;
+    // The target DC's world transform as the play began: the play draws
+    // with its own attributes and leaves the target's as they are.
+    double targetWorld[6] = {1, 0, 0, 1, 0, 0};
     // The metafile's object table (index 0 is the metafile itself), and
     // every object made, deleted when the play ends: an object deleted while
     // selected keeps drawing until another is selected.
@@ -55,10 +56,11 @@ struct PlayContext {
     std::vector<HGDIOBJ> made;
 };
 
-// The attributes a drawing record draws with on the target: the play's
-// own, their transform the world transform, page mapping and frame
-// placement made one; false when that lies out of range.
-bool DrawingAttributes(const PlayContext& context, Gdi::DrawAttributes& out);
+// The transform a drawing record draws through on the target: the play's
+// world transform, page mapping and frame placement made one, then the
+// target's own world transform and window origin; false when that lies out
+// of range.
+bool DrawingTransform(const PlayContext& context, double (&out)[6]);
 
 // Puts a new object into the metafile's object table at index; passed over
 // for an index the table cannot hold or a null object.
@@ -75,8 +77,7 @@ POINT BrushOriginOnTarget(const PlayContext& context, POINT reference);
 // false when it lies out of range.
 bool ToTarget(const PlayContext& context, const DeviceBox& box, RECT& out);
 // Takes the target's drawing attributes at the start of the play; at its
-// end drops the path the play left on the target and deletes every object
-// the play made.
+// end deletes every object the play made.
 void KeepTargetAttributes(PlayContext& context);
 void FinishOnTarget(PlayContext& context);
 

@@ -52,7 +52,7 @@ bool TargetTransform(const PlayContext& c, cairo_matrix_t& out)
     cairo_matrix_init(&place, c.scaleX, 0, 0, c.scaleY, c.originX - c.frameLeft * c.scaleX,
                       c.originY - c.frameTop * c.scaleY);
     const cairo_matrix_t world = MatrixOf(c.state.draw.world);
-    const cairo_matrix_t target = MatrixOf(c.targetAttributes.world);
+    const cairo_matrix_t target = MatrixOf(c.targetWorld);
     cairo_matrix_multiply(&both, &world, &page);
     cairo_matrix_multiply(&both, &both, &place);
     cairo_matrix_multiply(&out, &both, &target);
@@ -65,13 +65,14 @@ bool TargetTransform(const PlayContext& c, cairo_matrix_t& out)
 
 }  // namespace
 
-bool DrawingAttributes(const PlayContext& c, Gdi::DrawAttributes& out)
+bool DrawingTransform(const PlayContext& c, double (&out)[6])
 {
     cairo_matrix_t m;
     if (!TargetTransform(c, m))
         return false;
-    out = c.state.draw;
-    Store(m, out.world);
+    Store(m, out);
+    out[4] -= c.state.draw.windowOrg.x;
+    out[5] -= c.state.draw.windowOrg.y;
     return true;
 }
 
@@ -122,14 +123,14 @@ void DrawPolyline(PlayContext&, const Gdi::Canvas& on, const Points& p)
     Gdi::Polyline(on, p.data(), static_cast<int>(p.size()));
 }
 
-void DrawPolyBezierTo(PlayContext& c, const Gdi::Canvas& on, const Points& p)
+void DrawPolyBezierTo(PlayContext&, const Gdi::Canvas& on, const Points& p)
 {
-    Gdi::PolyBezierTo(on, p.data(), static_cast<DWORD>(p.size()), c.state.draw.current);
+    Gdi::PolyBezierTo(on, p.data(), static_cast<DWORD>(p.size()));
 }
 
-void DrawPolylineTo(PlayContext& c, const Gdi::Canvas& on, const Points& p)
+void DrawPolylineTo(PlayContext&, const Gdi::Canvas& on, const Points& p)
 {
-    Gdi::PolylineTo(on, p.data(), static_cast<DWORD>(p.size()), c.state.draw.current);
+    Gdi::PolylineTo(on, p.data(), static_cast<DWORD>(p.size()));
 }
 
 // A figure count and a point count for each (EMR_POLYPOLYGON and
@@ -216,9 +217,9 @@ PlayResult ArcRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
     return PlayResult::Played;
 }
 
-PlayResult ArcToRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
+PlayResult ArcToRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
 {
-    Gdi::ArcTo(on, BoxOf(r), PointAt(r, kBoundsEnd), PointAt(r, kBoundsEnd + 8), c.state.draw.current);
+    Gdi::ArcTo(on, BoxOf(r), PointAt(r, kBoundsEnd), PointAt(r, kBoundsEnd + 8));
     return PlayResult::Played;
 }
 
@@ -236,7 +237,7 @@ PlayResult PathRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord&)
 // and the mode).
 PlayResult TransformRecord(PlayContext& c, const EmfRecord& r)
 {
-    Gdi::DrawAttributes& d = c.state.draw;
+    Gdi::DrawState& d = c.state.draw;
     const bool modify = r.type == EMR_MODIFYWORLDTRANSFORM;
     double x[6];
     for (int i = 0; i < 6; ++i) {
@@ -319,17 +320,17 @@ PlayResult SetPixelRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord
     return PlayResult::Played;
 }
 
-PlayResult MoveToRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
+PlayResult MoveToRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
 {
     const POINT to = PointAt(r, kEnhRecordHead);
-    Gdi::MoveTo(on, to.x, to.y, c.state.draw.current);
+    Gdi::MoveTo(on, to.x, to.y);
     return PlayResult::Played;
 }
 
 // EMR_POLYDRAW and EMR_POLYDRAW16: Bounds, Count, the points, then a
 // type byte for each.
 template <bool ShortForm>
-PlayResult PolyDrawRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
+PlayResult PolyDrawRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
 {
     const uint32_t count = GetDword(r.data + kBoundsEnd);
     const uint64_t typesAt = kBoundsEnd + 4 + uint64_t(count) * (ShortForm ? 4 : 8);
@@ -338,26 +339,24 @@ PlayResult PolyDrawRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord
         return PlayResult::Damaged;
     if (count == 0)
         return PlayResult::PassedOver;
-    return Gdi::PolyDraw(on, points.data(), r.data + typesAt, static_cast<int>(count), c.state.draw.current)
-               ? PlayResult::Played
-               : PlayResult::PassedOver;
+    return Gdi::PolyDraw(on, points.data(), r.data + typesAt, static_cast<int>(count)) ? PlayResult::Played
+                                                                                       : PlayResult::PassedOver;
 }
 
 // EMR_ANGLEARC: Center, Radius, StartAngle and SweepAngle (floats).
-PlayResult AngleArcRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
+PlayResult AngleArcRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
 {
     const float start = GetFloat(r.data + 20), sweep = GetFloat(r.data + 24);
     if (!std::isfinite(start) || !std::isfinite(sweep))
         return PlayResult::PassedOver;
-    return Gdi::AngleArc(on, PointAt(r, kEnhRecordHead), GetDword(r.data + 16), start, sweep, c.state.draw.current)
-               ? PlayResult::Played
-               : PlayResult::PassedOver;
+    return Gdi::AngleArc(on, PointAt(r, kEnhRecordHead), GetDword(r.data + 16), start, sweep) ? PlayResult::Played
+                                                                                              : PlayResult::PassedOver;
 }
 
-PlayResult LineToRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
+PlayResult LineToRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
 {
     const POINT to = PointAt(r, kEnhRecordHead);
-    Gdi::PolylineTo(on, &to, 1, c.state.draw.current);
+    Gdi::PolylineTo(on, &to, 1);
     return PlayResult::Played;
 }
 

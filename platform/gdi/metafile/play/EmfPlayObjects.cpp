@@ -148,7 +148,7 @@ PlayResult SelectRecord(PlayContext& c, const EmfRecord& r)
     const Gdi::Object* found = Gdi::Find(object);
     if (!found)
         return PlayResult::PassedOver;  // an object the play did not make
-    Gdi::DrawAttributes& d = c.state.draw;
+    Gdi::DrawState& d = c.state.draw;
     switch (found->kind) {
     case Gdi::Kind::Pen:
         d.pen = static_cast<HPEN>(object);

@@ -7,6 +7,7 @@
 #include "platform/gdi/metafile/MetafileLimits.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ZAV {
 namespace Meta {
@@ -65,6 +66,11 @@ PlayResult Save(PlayContext& c, const EmfRecord&)
     if (static_cast<int>(c.saved.size()) >= kMaxSaveDepth)
         return PlayResult::PassedOver;
     c.saved.push_back(c.state);
+    if (!Gdi::SavedPathsFit(c.saved,
+                            [](const PlayState& state) -> const Gdi::PathBracket& { return state.draw.path; })) {
+        c.saved.pop_back();
+        return PlayResult::PassedOver;  // as a save past the depth ceiling is
+    }
     return PlayResult::Played;
 }
 
@@ -74,7 +80,7 @@ PlayResult Restore(PlayContext& c, const EmfRecord& r)
     const int keep = Gdi::SavesKeptByRestore(static_cast<int>(c.saved.size()), level);
     if (keep < 0)
         return PlayResult::PassedOver;  // no such saved state
-    c.state = c.saved[static_cast<size_t>(keep)];
+    c.state = std::move(c.saved[static_cast<size_t>(keep)]);
     c.saved.resize(static_cast<size_t>(keep));
     return PlayResult::Played;
 }

@@ -24,20 +24,20 @@ using RecordEntry = PlayTable::Entry;
 using RecordFamily = PlayTable::Family;
 
 // A drawing record's handler: it draws on the target's surface with the
-// play's own attributes (DrawingAttributes), never the target's, and puts
-// what the record changes (the current position, the clip) into the play's
-// state itself.
+// play's own attributes, never the target's, and what it changes (the
+// current position, the clip) is the play's.
 using DrawingHandler = PlayResult (*)(PlayContext& context, const Gdi::Canvas& on, const EmfRecord& record);
 
-// Runs draw with the target's surface and the play's attributes as its
-// canvas; passed over when the play's transform lies out of range.
+// Runs draw with the target's surface, the play's attributes and the
+// transform that places them (DrawingTransform) as its canvas; passed over
+// when that transform lies out of range.
 template <class Draw>
 PlayResult OnTarget(PlayContext& context, Draw draw)
 {
-    Gdi::DrawAttributes attributes;
-    if (!DrawingAttributes(context, attributes))
+    double transform[6];
+    if (!DrawingTransform(context, transform))
         return PlayResult::PassedOver;
-    return draw(Gdi::Canvas(*context.target, attributes));
+    return draw(Gdi::Canvas(*context.target, context.state.draw, transform));
 }
 
 // A drawing record's handler run on the target.

@@ -36,11 +36,11 @@ bool ToTarget(const PlayContext& c, const DeviceBox& box, RECT& out)
 void KeepTargetAttributes(PlayContext& c)
 {
     const Gdi::DC& dc = *c.target;
-    c.targetAttributes = dc;
+    std::copy(std::begin(dc.world), std::end(dc.world), c.targetWorld);
     // A metafile starts with the attributes and default objects of a new
     // DC; the target's device mapping, clip and palette stay as they are.
-    Gdi::DrawAttributes& start = c.state.draw;
-    start = Gdi::DrawAttributes{};
+    Gdi::DrawState& start = c.state.draw;
+    start = Gdi::DrawState{};
     start.pen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
     start.brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     start.font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
@@ -51,9 +51,6 @@ void KeepTargetAttributes(PlayContext& c)
 
 void FinishOnTarget(PlayContext& c)
 {
-    Gdi::DC& dc = *c.target;
-    dc.pathBuilder.reset();
-    dc.path.reset();
     for (HGDIOBJ object : c.made)
         DeleteObject(object);
     c.made.clear();

@@ -83,37 +83,36 @@ bool ReadEmrText(const EmfRecord& r, uint32_t at, bool wide, TextRun& run)
 }
 
 // Draws the run; with TA_UPDATECP the position after it goes to current.
-PlayResult Draw(const Gdi::Canvas& on, const TextRun& run, POINT& current)
+PlayResult Draw(const Gdi::Canvas& on, const TextRun& run)
 {
     const UINT options = run.options & (ETO_OPAQUE | ETO_CLIPPED | ETO_GLYPH_INDEX | ETO_PDY);
     const int* advances = run.advances.empty() ? nullptr : run.advances.data();
     if (options & ETO_GLYPH_INDEX) {
         // Glyph numbers of the font's own file, not characters.
         const std::u32string glyphs(run.text.begin(), run.text.end());
-        return Gdi::PaintText(on, run.at.x, run.at.y, options, &run.rect, glyphs, advances, current)
-                   ? PlayResult::Played
-                   : PlayResult::PassedOver;
+        return Gdi::PaintText(on, run.at.x, run.at.y, options, &run.rect, glyphs, advances) ? PlayResult::Played
+                                                                                            : PlayResult::PassedOver;
     }
     const std::u16string& t = run.text;
     const Gdi::ExtText text{run.at.x, run.at.y, options, &run.rect, t.data(), static_cast<UINT>(t.size()), advances};
-    return Gdi::ExtTextOut(on, text, current) ? PlayResult::Played : PlayResult::PassedOver;
+    return Gdi::ExtTextOut(on, text) ? PlayResult::Played : PlayResult::PassedOver;
 }
 
 // EMR_EXTTEXTOUTA and EMR_EXTTEXTOUTW: Bounds, iGraphicsMode, exScale,
 // eyScale, then an EmrText.
 template <bool Wide>
-PlayResult ExtTextOutRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
+PlayResult ExtTextOutRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
 {
     TextRun run;
     if (!ReadEmrText(r, kExtTextOutTextAt, Wide, run))
         return PlayResult::Damaged;
-    return Draw(on, run, c.state.draw.current);
+    return Draw(on, run);
 }
 
 // EMR_SMALLTEXTOUT: x, y, cChars, fuOptions, iGraphicsMode, exScale,
 // eyScale, Bounds unless ETO_NO_RECT, then the string: 8-bit codes with
 // ETO_SMALL_CHARS, else 16-bit ones.
-PlayResult SmallTextOutRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
+PlayResult SmallTextOutRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
 {
     TextRun run;
     run.at = POINT{GetLong(r.data + 8), GetLong(r.data + 12)};
@@ -130,14 +129,14 @@ PlayResult SmallTextOutRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRe
     DropRectangleUnlessGiven(run);
     if (!ReadString(r, at, chars, !(run.options & ETO_SMALL_CHARS), run.text))
         return PlayResult::Damaged;
-    return Draw(on, run, c.state.draw.current);
+    return Draw(on, run);
 }
 
 // EMR_POLYTEXTOUTA and EMR_POLYTEXTOUTW: Bounds, iGraphicsMode, exScale,
 // eyScale, cStrings, then that many EmrText objects. Each string starts
 // where the one before left the current position (TA_UPDATECP).
 template <bool Wide>
-PlayResult PolyTextOutRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRecord& r)
+PlayResult PolyTextOutRecord(PlayContext&, const Gdi::Canvas& on, const EmfRecord& r)
 {
     const uint32_t strings = GetDword(r.data + 36);
     if (uint64_t(strings) * kEmrTextBytes > r.size - kPolyTextOutFixedBytes)
@@ -146,12 +145,10 @@ PlayResult PolyTextOutRecord(PlayContext& c, const Gdi::Canvas& on, const EmfRec
     for (uint32_t i = 0; i < strings; ++i)
         if (!ReadEmrText(r, kPolyTextOutFixedBytes + kEmrTextBytes * i, Wide, runs[i]))
             return PlayResult::Damaged;
-    Gdi::DrawAttributes running = on.draw;
     PlayResult result = PlayResult::Played;
     for (const TextRun& run : runs)
-        if (Draw(Gdi::Canvas(on.surface, running), run, running.current) != PlayResult::Played)
+        if (Draw(on, run) != PlayResult::Played)
             result = PlayResult::PassedOver;
-    c.state.draw.current = running.current;
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/gdi/metafile/play/EmfPlayTable.h"
 #include "platform/gdi/metafile/MetafileFiles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -29,8 +30,10 @@ bool PlaceFrame(PlayContext& c, const RECT& rect)
     const double pixelsY = double(h.szlDevice.cy) / (double(h.szlMillimeters.cy) * 100);
     c.frameLeft = h.rclFrame.left * pixelsX;
     c.frameTop = h.rclFrame.top * pixelsY;
-    const double width = (double(h.rclFrame.right) - h.rclFrame.left) * pixelsX;
-    const double height = (double(h.rclFrame.bottom) - h.rclFrame.top) * pixelsY;
+    // An empty frame is placed as the single unit of the smallest frame
+    // that has one, so that its records land where that frame's would.
+    const double width = std::max(double(h.rclFrame.right) - h.rclFrame.left, 1.0) * pixelsX;
+    const double height = std::max(double(h.rclFrame.bottom) - h.rclFrame.top, 1.0) * pixelsY;
     if (width <= 0 || height <= 0)
         return false;
     c.scaleX = (double(rect.right) - rect.left) / width;

@@ -60,6 +60,38 @@ bool Prologue(HDC dc, const METAFILEPICT& picture)
                             ViewportExtent(dc, picture.yExt, VERTRES, VERTSIZE), nullptr);
 }
 
+// The old-style records as the enhanced records of a new metafile; null
+// with ERROR_INVALID_DATA when a record is damaged.
+HENHMETAFILE ConvertRecords(const BYTE* bits, const WmfHeader& header, HDC reference, const METAFILEPICT* picture)
+{
+    const bool scalable = Scalable(picture);
+    const RECT frame{0, 0, scalable ? picture->xExt : 0, scalable ? picture->yExt : 0};
+    HDC dc = CreateEnhMetaFileA(reference, nullptr, scalable ? &frame : nullptr, nullptr);
+    if (!dc)
+        return nullptr;
+    WmfConversion conversion;
+    conversion.dc = dc;
+    conversion.recording = RecordingOf(dc);
+    const bool started = !scalable || Prologue(dc, *picture);
+    const WmfWalk walked = !started ? WmfWalk::Broken : WalkWmfRecords(bits, header, [&](const WmfRecord& w) {
+        return ConvertWmfRecord(conversion, w) != Outcome::Broken;
+    });
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    if (walked == WmfWalk::Done)
+        return metafile;
+    DeleteEnhMetaFile(metafile);
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+}
+
+// The enhanced metafile the data carries, unchanged since it was written;
+// null when it carries none.
+HENHMETAFILE CarriedOriginal(const BYTE* bits, const WmfHeader& header)
+{
+    std::vector<uint8_t> embedded;
+    return FindEmbeddedEmf(bits, header, embedded) ? MakeCarriedEmf(embedded) : nullptr;
+}
+
 }  // namespace
 
 const WmfEntry* FindWmfEntry(uint16_t function)
@@ -110,28 +142,18 @@ HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC reference, cons
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
-    // A metafile that carries the enhanced one it was made from, unchanged
-    // since, is that enhanced metafile again.
-    std::vector<uint8_t> embedded;
-    if (FindEmbeddedEmf(bits, header, embedded))
-        if (HENHMETAFILE carried = SetEnhMetaFileBits(static_cast<UINT>(embedded.size()), embedded.data()))
-            return carried;
-    const bool scalable = Scalable(picture);
-    const RECT frame{0, 0, scalable ? picture->xExt : 0, scalable ? picture->yExt : 0};
-    HDC dc = CreateEnhMetaFileA(reference, nullptr, scalable ? &frame : nullptr, nullptr);
-    if (!dc)
-        return nullptr;
-    WmfConversion conversion;
-    conversion.dc = dc;
-    conversion.recording = RecordingOf(dc);
-    const bool started = !scalable || Prologue(dc, *picture);
-    const WmfWalk walked = !started ? WmfWalk::Broken : WalkWmfRecords(bits, header, [&](const WmfRecord& w) {
-        return ConvertWmfRecord(conversion, w) != Outcome::Broken;
-    });
-    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
-    if (walked == WmfWalk::Done)
-        return metafile;
-    DeleteEnhMetaFile(metafile);
-    SetLastError(ERROR_INVALID_DATA);
-    return nullptr;
+    // A metafile that carries the enhanced one it was made from is that
+    // enhanced metafile again, unless the copy is damaged: the old-style
+    // records then stand, and when they are damaged too, the copy's damage
+    // is what its play reports.
+    HENHMETAFILE carried = CarriedOriginal(bits, header);
+    if (carried && PlaysUndamaged(carried))
+        return carried;
+    HENHMETAFILE converted = ConvertRecords(bits, header, reference, picture);
+    if (!carried)
+        return converted;
+    if (!converted)
+        return carried;
+    DeleteEnhMetaFile(carried);
+    return converted;
 }

@@ -1,7 +1,12 @@
 #include "platform/gdi/metafile/wmf/WmfEmbeddedEmf.h"
 
+#include "platform/LastError.h"
+#include "platform/gdi/DeviceContexts.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Metafiles.h"
 #include "platform/gdi/metafile/EmfHeader.h"
 #include "platform/gdi/metafile/MetaBytes.h"
+#include "platform/gdi/metafile/play/EmfPlayer.h"
 
 namespace ZAV {
 namespace Meta {
@@ -115,6 +120,25 @@ bool FindEmbeddedEmf(const uint8_t* data, const WmfHeader& header, std::vector<u
     ENHMETAHEADER carried{};
     return walked == WmfWalk::Done && gathering.Complete() && WordsSumToZero(data, header.bytes) &&
            ReadEnhHeader(emf.data(), emf.size(), carried);
+}
+
+HENHMETAFILE MakeCarriedEmf(const std::vector<uint8_t>& emf)
+{
+    HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(emf.size()), emf.data());
+    if (auto* object = Gdi::FindAs<Gdi::EnhMetaFile>(metafile, Gdi::Kind::EnhMetaFile))
+        object->carried = true;
+    return metafile;
+}
+
+// Played onto a single pixel: damage lies in the data alone, and so little
+// a surface costs next to nothing to draw on.
+bool PlaysUndamaged(HENHMETAFILE metafile)
+{
+    HDC scratch = CreateCompatibleDC(nullptr);
+    const RECT pixel{0, 0, 1, 1};
+    const bool played = PlayEnhMetaFile(scratch, metafile, &pixel) || GetLastError() != ERROR_INVALID_DATA;
+    DeleteDC(scratch);
+    return played;
 }
 
 }  // namespace Meta

@@ -21,5 +21,13 @@ namespace Meta {
 // the old-style records then stand.
 bool FindEmbeddedEmf(const uint8_t* data, const WmfHeader& header, std::vector<uint8_t>& emf);
 
+// The carried bytes as an enhanced metafile marked as carried.
+HENHMETAFILE MakeCarriedEmf(const std::vector<uint8_t>& emf);
+
+// False when the metafile's play fails as damaged, whatever it is played
+// on: a record runs past the data, is shorter than its fixed fields, or
+// holds a count or offset that does not fit.
+bool PlaysUndamaged(HENHMETAFILE metafile);
+
 }  // namespace Meta
 }  // namespace ZAV

@@ -51,3 +51,13 @@ BOOL DeleteMetaFile(HMETAFILE handle)
 {
     return FindWmf(handle) && Destroy(handle) ? TRUE : FALSE;
 }
+
+namespace ZAV {
+
+bool IsCarriedEnhMetaFile(HENHMETAFILE handle)
+{
+    const EnhMetaFile* metafile = FindAs<EnhMetaFile>(handle, Kind::EnhMetaFile);
+    return metafile && metafile->carried;
+}
+
+}  // namespace ZAV

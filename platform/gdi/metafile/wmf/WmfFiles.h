@@ -21,10 +21,19 @@ BOOL DeleteMetaFile(HMETAFILE metafile);
 // mapping mode and extents (0.01 mm for MM_ISOTROPIC and MM_ANISOTROPIC);
 // the reference DC's device (the screen's for null) sizes it. Data that
 // carries the enhanced metafile it was converted from, unchanged since,
-// gives that metafile. A record whose call would fail (an object index
+// gives that metafile, unless that copy's play would fail as damaged. A record whose call would fail (an object index
 // that holds nothing, a restore of a level never saved, a bitmap shorter
 // than its header says) is lost alone. Null with ERROR_INVALID_DATA for
 // damaged data: a header or record past the data, a record shorter than
 // its fixed fields, a count or offset that does not fit, or a picture
 // past the layer's ceilings.
 HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* bits, HDC reference, const METAFILEPICT* picture);
+
+namespace ZAV {
+
+// Whether the metafile is the enhanced original an old-style one carried
+// (SetWinMetaFileBits), whose record offsets count from the start of the
+// carried bytes, not of the file.
+bool IsCarriedEnhMetaFile(HENHMETAFILE metafile);
+
+}  // namespace ZAV

@@ -3,10 +3,13 @@
 // read where the records' own geometry puts ink. Then damaged records of
 // every family fail the play, naming the record and its offset.
 #include "platform/gdi/draw/Drawing.h"
+#include "platform/gdi/draw/Paths.h"
+#include "platform/gdi/draw/Shapes.h"
 #include "support/EmfPlayProbes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -174,6 +177,87 @@ TEST(EmfDrawingPlay, EachRecordFamilyDrawsWhereItsGeometrySays)
         const PlayOutcome out = PlayAndProbe(c.bytes, c.probes);
         EXPECT_TRUE(out.played) << "stopped at record " << out.record;
     }
+}
+
+// The path is part of the state EMR_SAVEDC keeps and EMR_RESTOREDC puts
+// back whole, as the platform's player has it: a bracket opened after the
+// save is gone after the restore, so that the end and fill after it find
+// none; one open at the save comes back without the shapes added since; an
+// ended path comes back after a call used it up.
+TEST(EmfDrawingPlay, SavedStatesHoldThePathAsItStood)
+{
+    const auto square = [](EmfBuilder& emf, int from, int to) -> EmfBuilder& {
+        return emf.Values(EMR_POLYGON16, {0, 0, 0, 0, 4, P16(from, from), P16(to, from), P16(to, to), P16(from, to)});
+    };
+    const auto openedAfterTheSave = [&](bool saved) {
+        EmfBuilder emf = Filled();
+        if (saved)
+            emf.Values(EMR_SAVEDC, {});
+        square(emf.Values(EMR_BEGINPATH, {}), 2, 10);
+        if (saved)
+            emf.Values(EMR_RESTOREDC, {-1});
+        return emf.Values(EMR_ENDPATH, {}).Values(EMR_FILLPATH, {0, 0, 20, 20}).Finish();
+    };
+    const auto addedAfterTheSave = [&] {
+        EmfBuilder emf = Filled();
+        square(emf.Values(EMR_BEGINPATH, {}), 2, 8).Values(EMR_SAVEDC, {});
+        square(emf, 12, 18).Values(EMR_RESTOREDC, {-1});
+        return emf.Values(EMR_ENDPATH, {}).Values(EMR_FILLPATH, {0, 0, 20, 20}).Finish();
+    };
+    const auto abortedAfterTheSave = [&] {
+        EmfBuilder emf = Filled();
+        square(emf.Values(EMR_BEGINPATH, {}), 2, 10).Values(EMR_ENDPATH, {});
+        emf.Values(EMR_SAVEDC, {}).Values(EMR_ABORTPATH, {}).Values(EMR_RESTOREDC, {-1});
+        return emf.Values(EMR_FILLPATH, {0, 0, 20, 20}).Finish();
+    };
+    const struct {
+        const char* name;
+        MetaBytes bytes;
+        std::vector<Probe> probes;
+        std::vector<DWORD> passedOver;
+    } cases[] = {
+        {"a bracket opened after the save", openedAfterTheSave(true), {{5, 5, kBlack}}, {EMR_FILLPATH, EMR_ENDPATH}},
+        {"the same without the save and restore", openedAfterTheSave(false), {{5, 5, kWhite}}, {}},
+        {"a shape added to the bracket after the save", addedAfterTheSave(), {{5, 5, kWhite}, {15, 15, kBlack}}, {}},
+        {"an ended path aborted after the save", abortedAfterTheSave(), {{5, 5, kWhite}, {15, 15, kBlack}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlayOutcome out = PlayAndProbe(c.bytes, c.probes);
+        EXPECT_TRUE(out.played);
+        std::vector<DWORD> passedOver = c.passedOver;
+        std::sort(passedOver.begin(), passedOver.end());
+        EXPECT_EQ(passedOver, out.passedOver);
+    }
+}
+
+// The play's path is its own: a bracket the target DC has open when the
+// play begins is still open, with its shapes, when it ends.
+TEST(EmfDrawingPlay, APlayLeavesTheTargetsOwnPath)
+{
+    ZAV::TestDeviceSettings settings;
+    settings.width = settings.height = 20;
+    HDC dc = ZAV::CreateTestDC(settings);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    ASSERT_TRUE(BeginPath(dc));
+    Rectangle(dc, 12, 12, 18, 18);
+    const MetaBytes bytes = Filled()
+                                .Values(EMR_BEGINPATH, {})
+                                .Values(EMR_RECTANGLE, {2, 2, 8, 8})
+                                .Values(EMR_ENDPATH, {})
+                                .Values(EMR_FILLPATH, {0, 0, 20, 20})
+                                .Finish();
+    HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+    const RECT whole{0, 0, 20, 20};
+    EXPECT_TRUE(PlayEnhMetaFile(dc, metafile, &whole));
+    EXPECT_EQ(kWhite, PixelAt(dc, 4, 4));
+    EXPECT_EQ(kBlack, PixelAt(dc, 14, 14));
+    ASSERT_TRUE(EndPath(dc));
+    ASSERT_TRUE(FillPath(dc));
+    EXPECT_EQ(kWhite, PixelAt(dc, 14, 14));
+    DeleteEnhMetaFile(metafile);
+    DeleteDC(dc);
 }
 
 TEST(EmfDrawingPlay, TextDrawsInTheTextAndBackgroundColours)

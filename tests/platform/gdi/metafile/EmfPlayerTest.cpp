@@ -179,6 +179,41 @@ TEST(EmfPlayer, DeepSavesPastTheCeilingArePassedOver)
     DeleteDC(played.dc);
 }
 
+// A zigzag of 60,000 points (no two segments in line, so that every point
+// stays in the path) in a path bracket when bracketed, then 64 saves and a
+// restore of 16 of them.
+MetaBytes SavesOfALongPath(bool bracketed)
+{
+    constexpr uint32_t kPoints = 60000;
+    MetaBytes zigzag;
+    Put32(zigzag, EMR_POLYLINE16), Put32(zigzag, 28 + 4 * kPoints);
+    for (uint32_t v : {0u, 0u, 0u, 0u, kPoints})
+        Put32(zigzag, v);
+    for (uint32_t i = 0; i < kPoints; ++i)
+        Put16(zigzag, i % 20000), Put16(zigzag, (i / 20000) * 10 + (i % 2) * 5);
+    EmfBuilder emf(kFrame, kFrame);
+    if (bracketed)
+        emf.Values(EMR_BEGINPATH, {});
+    emf.Raw(zigzag);
+    for (int i = 0; i < 64; ++i)
+        emf.Values(EMR_SAVEDC, {});
+    return emf.Values(EMR_RESTOREDC, {-16}).Finish();
+}
+
+// Each save copies the open bracket as it stands: saves whose copies would
+// hold more path than the ceiling are passed over, those before them kept.
+TEST(EmfPlayer, SavesPastThePathCeilingArePassedOver)
+{
+    Played played = Play(SavesOfALongPath(true));
+    EXPECT_TRUE(played.result);
+    EXPECT_EQ(std::vector<DWORD>{EMR_SAVEDC}, ZAV::GetLastPassedOverRecords());
+    DeleteDC(played.dc);
+    played = Play(SavesOfALongPath(false));
+    EXPECT_TRUE(played.result);
+    EXPECT_EQ(std::vector<DWORD>{}, ZAV::GetLastPassedOverRecords());
+    DeleteDC(played.dc);
+}
+
 TEST(EmfPlayer, DamagedRecordsFailThePlayNamingTheirTypeAndOffset)
 {
     const MetaBytes dib = RedDib();
@@ -251,7 +286,7 @@ TEST(EmfPlayer, HeadersThatDescribeNoPlayablePictureAreRefused)
         {"header size not a multiple of 4", header(4, 106)},
         {"zero device millimetres", header(80, 0)},
         {"zero device pixels", header(76, 0)},
-        {"empty frame", header(32, 0)},
+        {"inverted frame", header(32, static_cast<uint32_t>(-1))},
         {"description past the header",
          [&] {
              MetaBytes bytes = header(60, 40);
@@ -268,6 +303,27 @@ TEST(EmfPlayer, HeadersThatDescribeNoPlayablePictureAreRefused)
         EXPECT_EQ(1u, played.record);
         DeleteDC(played.dc);
         DeleteEnhMetaFile(metafile);
+    }
+}
+
+// A placeholder's frame spans one unit or none: either is a picture of no
+// pixels that plays, the one unit's drawing and the empty frame's alike
+// placed from the frame's corner.
+TEST(EmfPlayer, FramesOfOneUnitOrNoneArePlayed)
+{
+    for (int32_t side : {0, 1}) {
+        SCOPED_TRACE(side);
+        EmfBuilder emf(side, side);
+        emf.StretchDIBits(-2, -2, 4, 4, 0, 0, 1, 1, RedDib(), 0);
+        const MetaBytes bytes = emf.Finish();
+        HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+        ENHMETAHEADER header{};
+        EXPECT_NE(0u, GetEnhMetaFileHeader(metafile, sizeof header, &header));
+        DeleteEnhMetaFile(metafile);
+        const Played played = Play(bytes);
+        EXPECT_TRUE(played.result);
+        EXPECT_EQ(kRed, PixelAt(played.dc, 0, 0));
+        DeleteDC(played.dc);
     }
 }
 

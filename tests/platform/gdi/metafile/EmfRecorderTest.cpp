@@ -5,6 +5,7 @@
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DCState.h"
 #include "platform/gdi/draw/Drawing.h"
+#include "platform/gdi/draw/Paths.h"
 #include "platform/gdi/draw/Shapes.h"
 #include "platform/gdi/Metafiles.h"
 #include "platform/gdi/Regions.h"
@@ -196,6 +197,34 @@ TEST(DCState, RestoreDCPutsBackEveryDrawingAttributeAtOnce)
     EXPECT_EQ(0, SetArcDirection(dc, 3));
     DeleteDC(dc);
     DeleteObject(pen);
+}
+
+// The path is part of the state SaveDC keeps: a bracket opened after the
+// save is gone after the restore, and one open at the save comes back
+// without the shapes added since.
+TEST(DCState, RestoreDCPutsBackThePathAsItStoodAtTheSave)
+{
+    HDC dc = TestDC(20, 20);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    ASSERT_EQ(1, SaveDC(dc));
+    ASSERT_TRUE(BeginPath(dc));
+    Rectangle(dc, 2, 2, 8, 8);
+    ASSERT_TRUE(RestoreDC(dc, -1));
+    EXPECT_FALSE(EndPath(dc));
+    EXPECT_FALSE(FillPath(dc));
+    EXPECT_EQ(RGB(0, 0, 0), PixelAt(dc, 4, 4));
+
+    ASSERT_TRUE(BeginPath(dc));
+    Rectangle(dc, 2, 2, 8, 8);
+    ASSERT_EQ(1, SaveDC(dc));
+    Rectangle(dc, 12, 12, 18, 18);
+    ASSERT_TRUE(RestoreDC(dc, -1));
+    ASSERT_TRUE(EndPath(dc));
+    ASSERT_TRUE(FillPath(dc));
+    EXPECT_EQ(RGB(255, 255, 255), PixelAt(dc, 4, 4));
+    EXPECT_EQ(RGB(0, 0, 0), PixelAt(dc, 14, 14));
+    DeleteDC(dc);
 }
 
 }  // namespace

@@ -595,6 +595,51 @@ TEST(WmfConvert, MetafilesCarryingTheirEnhancedOriginalGiveItBack)
     EXPECT_EQ(RGB(0, 255, 0), ConvertedPixel(ReadBytes(DataPath("metafiles/office/r8-embedded-emf.wmf")), 4, 4));
 }
 
+// The blue picture with one record damaged, as the player finds it: one
+// that fails the walk, one that fails its handler.
+MetaBytes BlueEmfWithSelectionOf11Bytes()
+{
+    MetaBytes bytes = BlueEmf();
+    Patch32(bytes, 108 + 24 + 4, 11);  // EMR_SELECTOBJECT after the 24-byte brush record
+    return bytes;
+}
+
+MetaBytes BlueEmfWithPolygonPastItsRecord()
+{
+    EmfBuilder emf(212, 212);
+    emf.Values(EMR_CREATEBRUSHINDIRECT, {1, 0, 0x00FF0000, 0});
+    emf.Values(EMR_SELECTOBJECT, {1});
+    emf.Values(EMR_POLYGON16, {0, 0, 8, 8, 100, 0});  // 100 points, one in the record
+    MetaBytes bytes = emf.Finish();
+    bytes[56] = 2;
+    return bytes;
+}
+
+// A carried original whose play would fail as damaged gives way to the
+// old-style records; when those are damaged too, the original is given
+// back, marked as carried, so that its play names its own damage.
+TEST(WmfConvert, DamagedCarriedOriginalsGiveWayToTheOldStyleRecords)
+{
+    for (const MetaBytes& emf : {BlueEmfWithSelectionOf11Bytes(), BlueEmfWithPolygonPastItsRecord()}) {
+        const MetaBytes bytes = CarriedEmf{emf, 40}.Finish(RedRecords());
+        EXPECT_EQ(kRed, ConvertedPixel(bytes, 4, 4));
+        HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &kPicture);
+        EXPECT_FALSE(ZAV::IsCarriedEnhMetaFile(metafile));
+        DeleteEnhMetaFile(metafile);
+
+        WmfBuilder damagedRecords = RedRecords();
+        damagedRecords.Record(META_POLYGON, {100, 1, 1});
+        const MetaBytes bothDamaged = CarriedEmf{emf, 40}.Finish(damagedRecords);
+        metafile = SetWinMetaFileBits(static_cast<UINT>(bothDamaged.size()), bothDamaged.data(), nullptr, &kPicture);
+        ASSERT_NE(nullptr, metafile);
+        EXPECT_TRUE(ZAV::IsCarriedEnhMetaFile(metafile));
+        EXPECT_EQ(emf, ConvertedBytes(bothDamaged));
+        DeleteEnhMetaFile(metafile);
+    }
+    // The office picture whose carried EMR_SELECTOBJECT is 11 bytes long, its checksum made to hold.
+    EXPECT_EQ(kRed, ConvertedPixel(ReadBytes(DataPath("metafiles/office/r8-embedded-emf-damaged.wmf")), 4, 4));
+}
+
 // A window of 8 x 8 units over the picture's 8 x 8 pixels, and a polygon
 // at its top left drawn first.
 WmfBuilder PolygonFirst()
