@@ -41,15 +41,7 @@ std::string CPageTextFile::NoteFailure(const char* format, int err)
 
 void CPageTextFile::Fail(const char* format, int err)
 {
-    String text;
-    text.Format(format, m_name.c_str());
-    try {
-        ThrowErrno(text.GetText(), err);
-    } catch (const CTextException& failure) {
-        if (m_firstFailure.empty())
-            m_firstFailure = failure.GetText();
-        throw;
-    }
+    throw CTextException(0, NoteFailure(format, err).c_str(), FailureKindOfErrno(err));
 }
 
 void CPageTextFile::Open()

@@ -31,7 +31,7 @@ private:
     void Open();
     // The failure's text with the system's reason, kept when it is the first.
     std::string NoteFailure(const char* format, int err);
-    // The same, thrown as ThrowErrno throws it.
+    // The same, thrown (a system write failure for a full disk, an I/O error).
     [[noreturn]] void Fail(const char* format, int err);
 
     std::string m_name;

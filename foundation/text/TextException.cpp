@@ -101,7 +101,7 @@ void ThrowErrno(const char* text, int err)
         ThrowTextException(text);
     char message[kSystemMessageBufferSize];
     FormatSystemMessage(SetLastErrorFromErrno(err), text, message);
-    throw CTextException(0, message, IsSystemWriteErrno(err) ? TextFailureKind::SystemWrite : TextFailureKind::Input);
+    throw CTextException(0, message, FailureKindOfErrno(err));
 }
 
 void ThrowLastError(const char* text)

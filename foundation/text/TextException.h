@@ -50,6 +50,12 @@ private:
 // read-only file system (EROFS).
 bool IsSystemWriteErrno(int err);
 
+// The kind of a failure whose cause is err.
+inline TextFailureKind FailureKindOfErrno(int err)
+{
+    return IsSystemWriteErrno(err) ? TextFailureKind::SystemWrite : TextFailureKind::Input;
+}
+
 // Size of the buffer FormatSystemMessage fills, its zero included.
 constexpr size_t kSystemMessageBufferSize = 1025;
 
