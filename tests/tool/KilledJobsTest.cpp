@@ -14,20 +14,12 @@
 namespace {
 
 using ZAVTest::ShellQuote;
+using ZAVToolTest::CheckedPageCount;
+using ZAVToolTest::NoiseBytes;
 using ZAVToolTest::ProgramRunner;
 
 // Moments of a kill, as parts of the time an uninterrupted run takes.
 const double kKillMoments[] = {0.2, 0.4, 0.6, 0.8, 0.9, 1.0};
-
-std::string NoiseBytes(size_t count, uint32_t seed)
-{
-    std::string bytes(count, '\0');
-    for (char& byte : bytes) {
-        seed = seed * 1103515245u + 12345u;
-        byte = static_cast<char>(seed >> 24);
-    }
-    return bytes;
-}
 
 // pages pages, each showing one grey noise picture of side x side, Flate-coded.
 std::string NoisePagesDocument(int pages, int side)
@@ -54,15 +46,6 @@ std::string NoisePagesDocument(int pages, int side)
     pdf.Set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
     pdf.Set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
     return pdf.Build(catalog);
-}
-
-// The page count of a document that passes qpdf's check, else -1.
-int CheckedPageCount(const std::string& path)
-{
-    const ZAVTest::RunResult check = ZAVTest::Run("qpdf --check " + ShellQuote(path) + " 2>&1");
-    EXPECT_EQ(check.exitCode, 0) << path << ": " << check.output;
-    const ZAVTest::RunResult pages = ZAVTest::Run("qpdf --show-npages " + ShellQuote(path));
-    return check.exitCode == 0 && pages.exitCode == 0 ? std::stoi(pages.output) : -1;
 }
 
 // Seconds an uninterrupted run takes.

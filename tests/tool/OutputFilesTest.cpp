@@ -21,7 +21,9 @@
 namespace {
 
 using ZAVTest::CFullDisk;
+using ZAVToolTest::CheckedPageCount;
 using ZAVToolTest::Contains;
+using ZAVToolTest::NoiseBytes;
 using ZAVToolTest::ProgramRunner;
 using ZAVToolTest::WriteNoisePictures;
 
@@ -31,21 +33,10 @@ const char kDiskFull[] = "There is not enough space on the disk.";
 // limit the disk falls back to.
 constexpr int kSide = 128;
 
-std::string NoiseSamples(size_t count)
-{
-    std::string samples(count, '\0');
-    uint32_t state = 99;
-    for (char& sample : samples) {
-        state = state * 1103515245u + 12345u;
-        sample = static_cast<char>(state >> 24);
-    }
-    return samples;
-}
-
 // A grey noise picture, Flate-coded: written as PNG.
 std::string FlatePicture()
 {
-    const std::string samples = NoiseSamples(kSide * kSide);
+    const std::string samples = NoiseBytes(kSide * kSide, 99);
     const std::vector<uint8_t> coded =
         ZAV::ZlibCompress(reinterpret_cast<const uint8_t*>(samples.data()), samples.size());
     return std::string(coded.begin(), coded.end());
@@ -81,15 +72,6 @@ void WritePictureDocument(const std::string& path, const std::string& entries, c
     pdf.Set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
     pdf.Set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
     ZAVTest::WriteText(path, pdf.Build(catalog));
-}
-
-// The page count qpdf reads, after its check passed; -1 when it failed.
-int CheckedPageCount(const std::string& path)
-{
-    const ZAVTest::RunResult check = ZAVTest::Run("qpdf --check " + ZAVTest::ShellQuote(path) + " 2>&1");
-    EXPECT_EQ(check.exitCode, 0) << path << ": " << check.output;
-    const ZAVTest::RunResult pages = ZAVTest::Run("qpdf --show-npages " + ZAVTest::ShellQuote(path));
-    return check.exitCode == 0 && pages.exitCode == 0 ? std::stoi(pages.output) : -1;
 }
 
 }  // namespace

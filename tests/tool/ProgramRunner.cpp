@@ -77,6 +77,24 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+std::string NoiseBytes(size_t count, uint32_t seed)
+{
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
+int CheckedPageCount(const std::string& path)
+{
+    const ZAVTest::RunResult check = ZAVTest::Run("qpdf --check " + ZAVTest::ShellQuote(path) + " 2>&1");
+    EXPECT_EQ(check.exitCode, 0) << path << ": " << check.output;
+    const ZAVTest::RunResult pages = ZAVTest::Run("qpdf --show-npages " + ZAVTest::ShellQuote(path));
+    return check.exitCode == 0 && pages.exitCode == 0 ? std::stoi(pages.output) : -1;
+}
+
 void WriteNoisePictures(const std::string& folder, int count, int width, int height, bool colour)
 {
     const std::string mode = colour ? "RGB" : "L";

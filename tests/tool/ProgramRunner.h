@@ -4,6 +4,8 @@
 
 #include "support/TestSupport.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,12 @@ std::vector<std::string> LogWith(const std::vector<std::string>& more);
 
 // True when part stands somewhere in text.
 bool Contains(const std::string& text, const std::string& part);
+
+// count bytes of noise, the same for the same seed.
+std::string NoiseBytes(size_t count, uint32_t seed);
+
+// The page count qpdf reads, after its check passed; -1 when it failed.
+int CheckedPageCount(const std::string& path);
 
 // count noise pictures made by Pillow in a new folder, named p00.png,
 // p01.png ..., each of width x height, colour or grey, each with its own
