@@ -46,6 +46,7 @@ struct PlayContext {
     double originX = 0, originY = 0;
     PlayState state;
     std::vector<PlayState> saved;
+    size_t savedPathElements = 0;  // copied by its saves (Gdi::SaveState)
     // The target DC's world transform as the play began: the play draws
     // with its own attributes and leaves the target's as they are.
     double targetWorld[6] = {1, 0, 0, 1, 0, 0};
