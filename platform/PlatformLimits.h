@@ -52,10 +52,11 @@ constexpr size_t kMaxRegionRects = size_t(1) << 20;
 // offset or widening of a region then stays inside 32 bits.
 constexpr LONG kMaxRegionCoordinate = LONG(1) << 27;
 
-// Path elements (cairo's, a point or a header each) the open path brackets
-// of one owner's saved states hold together: 64 MiB of them. Each save
-// copies the open bracket as it stands, so without it a file could keep up
-// to a save depth's worth of copies of one long path.
+// Path elements (cairo's, a point or a header each) the saves of one owner
+// (a DC, a metafile's play) copy from open path brackets over its life: 64
+// MiB of them. Each save copies the open bracket as it stands, so without
+// it a file could keep a save depth's worth of copies of one long path, or
+// spend every record saving and restoring it.
 constexpr size_t kMaxSavedPathElements = size_t(1) << 22;
 
 // Dashes one stroke may draw: past it the line is drawn solid, so that a dot

@@ -41,11 +41,9 @@ int SaveDC(HDC handle)
     DC* dc = FindDC(handle);
     if (!dc || static_cast<int>(dc->savedStates.size()) >= kMaxSaveDepth)
         return 0;
-    dc->savedStates.push_back(*dc);
-    if (!SavedPathsFit(dc->savedStates, [](const DrawState& state) -> const PathBracket& { return state.path; })) {
-        dc->savedStates.pop_back();
+    const auto pathOf = [](const DrawState& state) -> const PathBracket& { return state.path; };
+    if (!SaveState(dc->savedStates, static_cast<const DrawState&>(*dc), pathOf, dc->savedPathElements))
         return 0;
-    }
     return static_cast<int>(dc->savedStates.size());
 }
 

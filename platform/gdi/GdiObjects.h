@@ -189,6 +189,7 @@ struct DC : Object, DrawState {
     HBITMAP ownedSurface = nullptr;  // a test DC's surface, freed with the DC
     std::vector<TextRecord> texts;
     std::vector<DrawState> savedStates;
+    size_t savedPathElements = 0;  // copied by its saves (SaveState)
     // Set on a metafile DC: every supported call is recorded, not drawn.
     std::shared_ptr<Meta::EmfRecording> recording;
 };

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 struct _cairo;      // cairo_t: an open path bracket builds on one
 struct cairo_path;  // cairo_path_t: an ended path
@@ -32,15 +33,23 @@ struct PathBracket {
     size_t copiedElements = 0;
 };
 
-// Whether the open brackets of the saved states (each state's path given
-// by pathOf) stay within kMaxSavedPathElements together.
-template <class States, class PathOf>
-bool SavedPathsFit(const States& saved, PathOf pathOf)
+// Pushes a copy of state (its path given by pathOf) onto saved, charging
+// the copy of its open bracket to copied, the path elements its owner's
+// saves (a DC's, a play's) have copied so far. False, with nothing saved,
+// when that count passes kMaxSavedPathElements; from then on a save of an
+// open bracket is refused before it copies anything, so that saving and
+// restoring one long path over and over costs no more than the ceiling.
+template <class State, class PathOf>
+bool SaveState(std::vector<State>& saved, const State& state, PathOf pathOf, size_t& copied)
 {
-    size_t total = 0;
-    for (const auto& state : saved)
-        total += pathOf(state).copiedElements;
-    return total <= kMaxSavedPathElements;
+    if (pathOf(state).open && copied > kMaxSavedPathElements)
+        return false;
+    saved.push_back(state);
+    copied += pathOf(saved.back()).copiedElements;
+    if (copied <= kMaxSavedPathElements)
+        return true;
+    saved.pop_back();
+    return false;
 }
 
 // A context on a 1 x 1 surface, where paths are built and turned; null

@@ -22,10 +22,8 @@ bool Sound(const BYTE* types, int count)
     return true;
 }
 
-void AddFigures(cairo_t* cr, const POINT* points, const BYTE* types, int count, POINT from, bool joined)
+void AddFigures(cairo_t* cr, const POINT* points, const BYTE* types, int count)
 {
-    if (!joined)
-        cairo_move_to(cr, from.x, from.y);
     for (int i = 0; i < count; ++i) {
         const POINT& p = points[i];
         const BYTE kind = types[i] & ~PT_CLOSEFIGURE;
@@ -52,12 +50,7 @@ bool ZAV::Gdi::PolyDraw(const Canvas& on, const POINT* points, const BYTE* types
 {
     if (!points || !types || count <= 0 || !Sound(types, count))
         return false;
-    const POINT from = on.draw.current;
-    const bool inPath = on.draw.path.open != nullptr;
-    on.draw.current = points[count - 1];
-    return PaintShape(on, kStrokePart, [&](cairo_t* cr, bool) {
-        AddFigures(cr, points, types, count, from, inPath && cairo_has_current_point(cr));
-    });
+    return StrokeFromCurrent(on, points[count - 1], [&](cairo_t* cr) { AddFigures(cr, points, types, count); });
 }
 
 BOOL PolyDraw(HDC handle, const POINT* points, const BYTE* types, int count)

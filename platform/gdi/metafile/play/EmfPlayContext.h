@@ -46,9 +46,7 @@ struct PlayContext {
     double originX = 0, originY = 0;
     PlayState state;
     std::vector<PlayState> saved;
-    // The target DC's world transform as the play began: the play draws
-    // with its own attributes and leaves the target's as they are.
-    double targetWorld[6] = {1, 0, 0, 1, 0, 0};
+    size_t savedPathElements = 0;  // copied by its saves (Gdi::SaveState)
     // The metafile's object table (index 0 is the metafile itself), and
     // every object made, deleted when the play ends: an object deleted while
     // selected keeps drawing until another is selected.
@@ -76,9 +74,10 @@ POINT BrushOriginOnTarget(const PlayContext& context, POINT reference);
 // A reference-device box on the target, in the target's logical units;
 // false when it lies out of range.
 bool ToTarget(const PlayContext& context, const DeviceBox& box, RECT& out);
-// Takes the target's drawing attributes at the start of the play; at its
-// end deletes every object the play made.
-void KeepTargetAttributes(PlayContext& context);
+// Starts the play's drawing state from the target's (the play draws with
+// its own and leaves the target's as they are); at its end deletes every
+// object the play made.
+void StartOnTarget(PlayContext& context);
 void FinishOnTarget(PlayContext& context);
 
 }  // namespace Meta

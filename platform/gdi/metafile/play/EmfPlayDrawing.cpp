@@ -52,7 +52,7 @@ bool TargetTransform(const PlayContext& c, cairo_matrix_t& out)
     cairo_matrix_init(&place, c.scaleX, 0, 0, c.scaleY, c.originX - c.frameLeft * c.scaleX,
                       c.originY - c.frameTop * c.scaleY);
     const cairo_matrix_t world = MatrixOf(c.state.draw.world);
-    const cairo_matrix_t target = MatrixOf(c.targetWorld);
+    const cairo_matrix_t target = MatrixOf(c.target->world);
     cairo_matrix_multiply(&both, &world, &page);
     cairo_matrix_multiply(&both, &both, &place);
     cairo_matrix_multiply(&out, &both, &target);

@@ -65,13 +65,9 @@ PlayResult Save(PlayContext& c, const EmfRecord&)
 {
     if (static_cast<int>(c.saved.size()) >= kMaxSaveDepth)
         return PlayResult::PassedOver;
-    c.saved.push_back(c.state);
-    if (!Gdi::SavedPathsFit(c.saved,
-                            [](const PlayState& state) -> const Gdi::PathBracket& { return state.draw.path; })) {
-        c.saved.pop_back();
-        return PlayResult::PassedOver;  // as a save past the depth ceiling is
-    }
-    return PlayResult::Played;
+    const auto pathOf = [](const PlayState& state) -> const Gdi::PathBracket& { return state.draw.path; };
+    // Refused as a save past the depth ceiling is.
+    return Gdi::SaveState(c.saved, c.state, pathOf, c.savedPathElements) ? PlayResult::Played : PlayResult::PassedOver;
 }
 
 PlayResult Restore(PlayContext& c, const EmfRecord& r)

@@ -33,10 +33,9 @@ bool ToTarget(const PlayContext& c, const DeviceBox& box, RECT& out)
     return true;
 }
 
-void KeepTargetAttributes(PlayContext& c)
+void StartOnTarget(PlayContext& c)
 {
     const Gdi::DC& dc = *c.target;
-    std::copy(std::begin(dc.world), std::end(dc.world), c.targetWorld);
     // A metafile starts with the attributes and default objects of a new
     // DC; the target's device mapping, clip and palette stay as they are.
     Gdi::DrawState& start = c.state.draw;

@@ -113,7 +113,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE handle, const RECT* rect)
         return Fail(RecordPlace{}, ERROR_INVALID_PARAMETER);
     if (!ReadEnhHeader(metafile->bytes.data(), metafile->bytes.size(), c.header) || !PlaceFrame(c, *rect))
         return Fail(RecordPlace{EMR_HEADER, 0}, ERROR_INVALID_DATA);
-    KeepTargetAttributes(c);
+    StartOnTarget(c);
     c.state.mapping.devicePixels = c.header.szlDevice;
     c.state.mapping.deviceMillimetres = c.header.szlMillimeters;
     RecordPlace damaged;

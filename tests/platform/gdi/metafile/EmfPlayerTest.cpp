@@ -180,9 +180,8 @@ TEST(EmfPlayer, DeepSavesPastTheCeilingArePassedOver)
 }
 
 // A zigzag of 60,000 points (no two segments in line, so that every point
-// stays in the path) in a path bracket when bracketed, then 64 saves and a
-// restore of 16 of them.
-MetaBytes SavesOfALongPath(bool bracketed)
+// stays in the path): about 120,000 path elements.
+MetaBytes LongZigzag()
 {
     constexpr uint32_t kPoints = 60000;
     MetaBytes zigzag;
@@ -191,10 +190,17 @@ MetaBytes SavesOfALongPath(bool bracketed)
         Put32(zigzag, v);
     for (uint32_t i = 0; i < kPoints; ++i)
         Put16(zigzag, i % 20000), Put16(zigzag, (i / 20000) * 10 + (i % 2) * 5);
+    return zigzag;
+}
+
+// The zigzag in a path bracket when bracketed, then 64 saves and a restore
+// of 16 of them.
+MetaBytes SavesOfALongPath(bool bracketed)
+{
     EmfBuilder emf(kFrame, kFrame);
     if (bracketed)
         emf.Values(EMR_BEGINPATH, {});
-    emf.Raw(zigzag);
+    emf.Raw(LongZigzag());
     for (int i = 0; i < 64; ++i)
         emf.Values(EMR_SAVEDC, {});
     return emf.Values(EMR_RESTOREDC, {-16}).Finish();
@@ -211,6 +217,22 @@ TEST(EmfPlayer, SavesPastThePathCeilingArePassedOver)
     played = Play(SavesOfALongPath(false));
     EXPECT_TRUE(played.result);
     EXPECT_EQ(std::vector<DWORD>{}, ZAV::GetLastPassedOverRecords());
+    DeleteDC(played.dc);
+}
+
+// A restore frees the copy its save made, but not the time the copy took:
+// saving and restoring one long open path over and over stops at the same
+// ceiling as keeping the copies, so that a file of such pairs cannot spend
+// its every record copying the path.
+TEST(EmfPlayer, SavesAndRestoresOfALongPathStopAtThePathCeiling)
+{
+    EmfBuilder emf(kFrame, kFrame);
+    emf.Values(EMR_BEGINPATH, {}).Raw(LongZigzag());
+    for (int i = 0; i < 40; ++i)
+        emf.Values(EMR_SAVEDC, {}).Values(EMR_RESTOREDC, {-1});
+    const Played played = Play(emf.Finish());
+    EXPECT_TRUE(played.result);
+    EXPECT_EQ((std::vector<DWORD>{EMR_SAVEDC, EMR_RESTOREDC}), ZAV::GetLastPassedOverRecords());
     DeleteDC(played.dc);
 }
 
