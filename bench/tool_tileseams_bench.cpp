@@ -12,7 +12,9 @@
 // weaker the finer, and only a trace of sensor noise, so that a seam shows in
 // the figures.
 //
-//   tool_tileseams_bench [rounds]   (default 3)
+//   tool_tileseams_bench [rounds] [program]
+//   (default 3 rounds, the ZAVPdf beside the bench; another build's ZAVPdf
+//   is measured the same way)
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -299,7 +301,7 @@ bool RunCase(const std::string& program, const std::string& work, const Picture&
 int main(int argc, char** argv)
 {
     const int rounds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 3);
-    const std::string program = ZAVBench::ProgramPath(argv[0]);
+    const std::string program = argc > 2 ? std::string(argv[2]) : ZAVBench::ProgramPath(argv[0]);
     const std::string work = "/tmp/tool_tileseams_bench_" + std::to_string(getpid());
     std::system(("mkdir -p " + work).c_str());
     const struct {
