@@ -63,13 +63,16 @@ bool CPDFStreamSink::Write(const void* data, size_t count)
     if (m_finished || static_cast<uint64_t>(GetSize()) + count > static_cast<uint64_t>(kPDFMaxStreamBytes))
         return false;
     const auto* bytes = static_cast<const unsigned char*>(data);
-    // A large write goes through as it is, after what was gathered.
-    if (InFile() && m_bytes.size() + count >= kSinkPiece) {
+    // A large write goes through as it is, after what was gathered; small
+    // ones gather into a whole piece, which goes to the file in one write.
+    if (InFile() && count >= kSinkPiece) {
         Flush();
         if (InFile() && WriteThrough(bytes, count))
             return true;
     }
     m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+    if (InFile() && m_bytes.size() >= kSinkPiece)
+        Flush();
     return true;
 }
 
