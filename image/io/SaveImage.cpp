@@ -48,16 +48,13 @@ bool Holds(const int* begin, const int* end, int format)
 // it becomes the saved file itself.
 class CTemporaryBeside {
 public:
-    explicit CTemporaryBeside(const std::string& target) : m_target(target)
-    {
-        m_valid = m_file.Create(target, kNewFileMode) == 0;
-    }
+    explicit CTemporaryBeside(const std::string& target) : m_target(target) { m_file.Create(target, kNewFileMode); }
     CTemporaryBeside(const CTemporaryBeside&) = delete;
     CTemporaryBeside& operator=(const CTemporaryBeside&) = delete;
 
     // The name a writer that opens the file itself (a plug-in) writes to.
     const char* Path() const { return m_file.OpenName().c_str(); }
-    bool Valid() const { return m_valid; }
+    bool Valid() const { return m_file.Descriptor() >= 0; }
     // The file to a data source, on a descriptor of the source's own: an
     // unnamed file lives only while one of its descriptors stays open.
     bool OpenFor(CDataSource& target)
@@ -73,7 +70,6 @@ public:
 private:
     std::string m_target;
     CNewFileBeside m_file;
-    bool m_valid = false;
 };
 
 // A save to a file that failed: the text, followed by the system's reason

@@ -32,37 +32,13 @@ public:
     uint32_t GetPaletteEntry(int32_t index) override { return m_image->GetPalette()->GetPaletteEntry(index); }
     void SetMinIsBlack() override { m_image->GetColor()->SetMinIsBlack(); }
     void SetMinIsWhite() override { m_image->GetColor()->SetMinIsWhite(); }
-    CCodedBytes Encode(ePageImageFilter filter) override;
     void EncodeTo(ePageImageFilter filter, IDataSource& target) override;
 
 private:
     IZAVImageEditFileFormatSettingsCpp* Settings() { return m_image->GetFileFormatSettings(); }
-    CZAVPtr<IZAVArrayByteSp> EncodeBy(ePageImageFilter filter);
 
     CZAVPtr<IZAVImageEditSp> m_image;
 };
-
-CZAVPtr<IZAVArrayByteSp> CImageEditPageImage::EncodeBy(ePageImageFilter filter)
-{
-    IZAVImageEditEncodeCpp* encode = m_image->GetEncode();
-    switch (filter) {
-    case ePageImageFilter::RunLength:
-        return encode->EncodeRunLength();
-    case ePageImageFilter::Dct:
-        return encode->EncodeDct();
-    case ePageImageFilter::Jpx:
-        return encode->EncodeJpx();
-    case ePageImageFilter::Jbig2:
-        return encode->EncodeJbig2();
-    case ePageImageFilter::Ccitt:
-        return encode->EncodeCcitt();
-    case ePageImageFilter::Lzw:
-        return encode->EncodeLzw();
-    case ePageImageFilter::Flate:
-        return encode->EncodeFlate();
-    }
-    ThrowTextException("Unknown PDF image filter!");
-}
 
 void CImageEditPageImage::EncodeTo(ePageImageFilter filter, IDataSource& target)
 {
@@ -84,22 +60,6 @@ void CImageEditPageImage::EncodeTo(ePageImageFilter filter, IDataSource& target)
         return encode->EncodeFlateTo(&target);
     }
     ThrowTextException("Unknown PDF image filter!");
-}
-
-CCodedBytes CImageEditPageImage::Encode(ePageImageFilter filter)
-{
-    CZAVPtr<IZAVArrayByteSp> bytes = EncodeBy(filter);
-    // The object view's implementation is the byte array itself. The
-    // encoder made the object for this call alone, so its bytes are taken
-    // over; an object someone else still holds would keep its bytes and
-    // they are copied.
-    CZAVPtr<IZAVObjectSp> view = bytes->GetObjectSp();
-    auto* array = static_cast<CCodedBytes*>(view->GetImplementation());
-    // Held here by bytes and view alone.
-    constexpr int32_t kOnlyOurReferences = 2;
-    if (array->OwnsData() && bytes->GetRefCount() == kOnlyOurReferences)
-        return std::move(*array);
-    return CCodedBytes(*array);
 }
 
 }  // namespace

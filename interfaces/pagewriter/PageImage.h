@@ -8,16 +8,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/containers/ArraySimple.h"
 #include "foundation/datasource/IDataSource.h"
 
 namespace ZAV {
 
 class IZAVImageEditSp;
 class IZAVObjectSp;
-
-// A picture's bytes coded for one filter.
-typedef CArraySimple<unsigned char, 1> CCodedBytes;
 
 // The PDF filters the writer asks a picture's bytes for.
 enum class ePageImageFilter {
@@ -59,15 +55,9 @@ public:
     virtual void SetMinIsBlack() = 0;
     virtual void SetMinIsWhite() = 0;
 
-    virtual CCodedBytes Encode(ePageImageFilter filter) = 0;
-    // The same bytes written to the target as they are coded. A picture
-    // that codes only into memory writes them once Encode gave them.
-    virtual void EncodeTo(ePageImageFilter filter, IDataSource& target)
-    {
-        const CCodedBytes bytes = Encode(filter);
-        if (bytes.GetSize() > 0)
-            target.WriteChecked(bytes.GetData(), static_cast<size_t>(bytes.GetSize()));
-    }
+    // The picture's bytes coded for one filter, written to the target as
+    // they are coded.
+    virtual void EncodeTo(ePageImageFilter filter, IDataSource& target) = 0;
 };
 
 typedef std::shared_ptr<CPageImage> CPageImagePtr;

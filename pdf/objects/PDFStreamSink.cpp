@@ -60,17 +60,19 @@ const unsigned char* CPDFStreamSink::ReadDWord()
 
 bool CPDFStreamSink::Write(const void* data, size_t count)
 {
-    if (m_finished || static_cast<uint64_t>(m_size) + count > static_cast<uint64_t>(kPDFMaxStreamBytes))
+    if (m_finished || static_cast<uint64_t>(GetSize()) + count > static_cast<uint64_t>(kPDFMaxStreamBytes))
         return false;
     const auto* bytes = static_cast<const unsigned char*>(data);
-    m_size += static_cast<int64_t>(count);
-    // A large write goes through as it is, after what was gathered.
-    if (InFile() && m_bytes.size() + count >= kSinkPiece) {
+    // A large write goes through as it is, after what was gathered; small
+    // ones gather into a whole piece, which goes to the file in one write.
+    if (InFile() && count >= kSinkPiece) {
         Flush();
         if (InFile() && WriteThrough(bytes, count))
             return true;
     }
     m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+    if (InFile() && m_bytes.size() >= kSinkPiece)
+        Flush();
     return true;
 }
 
@@ -120,10 +122,10 @@ CPDFFinishedStream CPDFStreamSink::Finish()
         Flush();
     m_finished = true;
     if (InFile()) {
-        m_store->CloseSink(m_start + m_size);
+        m_store->CloseSink(m_start + m_flushed);
         stream.store = m_store;
         stream.span.offset = m_start;
-        stream.span.size = m_size;
+        stream.span.size = m_flushed;
         return stream;
     }
     if (!m_bytes.empty())

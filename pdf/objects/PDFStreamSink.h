@@ -54,7 +54,7 @@ public:
     void WriteByte(unsigned char byte) override;
 
     // The bytes written so far.
-    int64_t GetSize() const { return m_size; }
+    int64_t GetSize() const { return m_flushed + static_cast<int64_t>(m_bytes.size()); }
     // Ends the stream; the sink takes no more bytes.
     CPDFFinishedStream Finish();
 
@@ -72,7 +72,6 @@ private:
     int64_t m_start = -1;
     // The stream's bytes already in the file.
     int64_t m_flushed = 0;
-    int64_t m_size = 0;
     // Bytes not yet in the file, or the whole stream when held in memory.
     std::vector<unsigned char> m_bytes;
     bool m_finished = false;

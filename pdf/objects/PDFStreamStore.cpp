@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/text/TextException.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/Files.h"
 #include "platform/files/UnnamedFile.h"
 
@@ -73,17 +74,9 @@ bool CPDFStreamStore::OpenSink()
 
 int CPDFStreamStore::WriteAt(int64_t offset, const unsigned char* bytes, size_t count)
 {
-    while (count > 0) {
-        const ssize_t written = pwrite(m_fd, bytes, count, static_cast<off_t>(offset));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : EIO;
-        bytes += written;
-        count -= static_cast<size_t>(written);
-        offset += written;
-    }
-    return 0;
+    if (lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0)
+        return errno;
+    return WriteWhole(m_fd, bytes, count);
 }
 
 void CPDFStreamStore::ReadAt(int64_t offset, unsigned char* bytes, size_t count) const

@@ -185,6 +185,9 @@ int WriteWhole(int fd, const void* bytes, size_t size)
                 continue;
             return errno;
         }
+        // A write that takes nothing would take nothing again.
+        if (n == 0)
+            return EIO;
         written += static_cast<size_t>(n);
     }
     return 0;

@@ -1,7 +1,6 @@
 #include "platform/files/DescriptorStreamBuffer.h"
 
-#include <cerrno>
-#include <unistd.h>
+#include "platform/files/AtomicFile.h"
 
 namespace {
 
@@ -24,17 +23,9 @@ bool CDescriptorStreamBuffer::WriteAll(const char* data, size_t count)
 {
     if (m_failure != 0)
         return false;
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = write(m_fd, data + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            m_failure = errno;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
+    m_failure = WriteWhole(m_fd, data, count);
+    if (m_failure != 0)
+        return false;
     m_written += static_cast<off_type>(count);
     return true;
 }

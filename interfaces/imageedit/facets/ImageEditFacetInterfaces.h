@@ -179,9 +179,10 @@ public:
 
     // The bytes of EncodeRunLength, EncodeDct, EncodeJpx, EncodeJbig2,
     // EncodeCcitt, EncodeLzw and EncodeFlate written to the caller's target
-    // as they are coded, instead of gathered into a new array: a target that
-    // takes them to disk leaves no coded picture in memory. Failures as
-    // those operations have them.
+    // instead of gathered into a new array. Run-length bytes go out as they
+    // are coded; the others come from the picture saved into a memory block
+    // (JPEG, TIFF or a plug-in's format), which is written on as a whole.
+    // Failures as those operations have them.
     virtual void EncodeRunLengthTo(IDataSource* target) = 0;
     virtual void EncodeDctTo(IDataSource* target) = 0;
     virtual void EncodeJpxTo(IDataSource* target) = 0;

@@ -70,17 +70,19 @@ void FakePageImage::EncodeTo(ZAV::ePageImageFilter filter, ZAV::IDataSource& tar
         const std::vector<uint8_t> partial(3000, 'p');
         target.WriteChecked(partial.data(), partial.size());
     }
-    CPageImage::EncodeTo(filter, target);
+    const CCodedBytes bytes = Encode(filter);
+    if (bytes.GetSize() > 0)
+        target.WriteChecked(bytes.GetData(), static_cast<size_t>(bytes.GetSize()));
 }
 
-ZAV::CCodedBytes FakePageImage::Encode(ZAV::ePageImageFilter filter)
+CCodedBytes FakePageImage::Encode(ZAV::ePageImageFilter filter)
 {
     if (!encodeFailure.empty())
         ThrowTextException(encodeFailure.c_str());
     if (filter == ZAV::ePageImageFilter::RunLength)
-        return ZAV::CCodedBytes(PackBits(pixels));
+        return CCodedBytes(PackBits(pixels));
     if (filter != ZAV::ePageImageFilter::Flate)
-        return ZAV::CCodedBytes(std::vector<uint8_t>{'c', 'o', 'd', 'e', 'd'});
+        return CCodedBytes(std::vector<uint8_t>{'c', 'o', 'd', 'e', 'd'});
     std::vector<uint8_t> rows = pixels;
     const size_t stride = static_cast<size_t>(BytesPerRow());
     if (bitsPerPixel == 1 && palette[0] != kBlack) {
@@ -94,7 +96,7 @@ ZAV::CCodedBytes FakePageImage::Encode(ZAV::ePageImageFilter filter)
                 rows[row * stride + i] =
                     static_cast<uint8_t>(pixels[row * stride + i] - pixels[row * stride + i - step]);
     }
-    return ZAV::CCodedBytes(ZAV::ZlibCompress(rows.data(), rows.size()));
+    return CCodedBytes(ZAV::ZlibCompress(rows.data(), rows.size()));
 }
 
 uint32_t FakePageImage::ColourAt(int32_t x, int32_t y) const

@@ -4,6 +4,7 @@
 // image-edit object; other filters give placeholder bytes.
 #pragma once
 
+#include "foundation/containers/ArraySimple.h"
 #include "interfaces/pagewriter/PageImage.h"
 
 #include <cstdint>
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace ZAVTest {
+
+// A picture's bytes coded for one filter.
+typedef ZAV::CArraySimple<unsigned char, 1> CCodedBytes;
 
 class FakePageImage : public ZAV::CPageImage {
 public:
@@ -33,7 +37,8 @@ public:
     uint32_t GetPaletteEntry(int32_t index) override;
     void SetMinIsBlack() override;
     void SetMinIsWhite() override;
-    ZAV::CCodedBytes Encode(ZAV::ePageImageFilter filter) override;
+    // The bytes EncodeTo writes, gathered.
+    CCodedBytes Encode(ZAV::ePageImageFilter filter);
     // With a failure set, some bytes are written before it is thrown, as a
     // coder that fails part way leaves them.
     void EncodeTo(ZAV::ePageImageFilter filter, ZAV::IDataSource& target) override;

@@ -224,7 +224,7 @@ TEST(PageWriterImages, CodedPicturesWaitInTheStreamStore)
         }
         const int32_t index = static_cast<int32_t>(expected.size());
         page.Writer().AddImagePage(index, image);
-        const CCodedBytes bytes = image->Encode(c.filter);
+        const ZAVTest::CCodedBytes bytes = image->Encode(c.filter);
         expected.emplace_back(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
     }
     ASSERT_EQ(page.Document().GetPageCount(), static_cast<int>(expected.size()));

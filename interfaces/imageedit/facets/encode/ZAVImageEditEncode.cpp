@@ -200,15 +200,13 @@ CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::DecodeDct(int, int, zavBitsPerPixe
 CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::DecodeJpx(int width, int height, zavBitsPerPixel bitsPerPixel,
                                                         const ByteArray& data)
 {
-    const int id = RequirePlugin(m_owner->GetFileFormatSettings()->GetJpeg2000DllId(), kNoJpeg2000Text);
-    return DecodeFromFormat(width, height, bitsPerPixel, id, data);
+    return DecodeFromFormat(width, height, bitsPerPixel, Jpeg2000Id(), data);
 }
 
 CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::DecodeJbig2(int width, int height, zavBitsPerPixel bitsPerPixel,
                                                           const ByteArray& data)
 {
-    const int id = RequirePlugin(m_owner->GetFileFormatSettings()->GetJbig2DllId(), kNoJbig2Text);
-    return DecodeFromFormat(width, height, bitsPerPixel, id, data);
+    return DecodeFromFormat(width, height, bitsPerPixel, Jbig2Id(), data);
 }
 
 CZAVPtr<IZAVArrayByteSp> CZAVImageEditEncode::DecodeFromFormat(int, int, zavBitsPerPixel, int32_t format,
