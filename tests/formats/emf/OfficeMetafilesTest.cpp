@@ -105,6 +105,11 @@ std::vector<OfficeCase> Cases()
          1,
          1,
          {BlankIn(0, 0, 1, 1, "the one pixel of an empty picture")}},
+        {"HeaderOnlyWithA4Frame",
+         "r11-header-only-a4.emf",
+         793,
+         1121,
+         {BlankIn(0, 0, 793, 1121, "the whole page, nothing drawn on it")}},
     };
 }
 
