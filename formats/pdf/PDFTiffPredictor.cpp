@@ -7,10 +7,14 @@
 
 namespace ZAV {
 
+bool CarriesHorizontalPredictor(int bitsPerPixel, int tiffPredictor)
+{
+    return (bitsPerPixel == 8 || bitsPerPixel == 24) && tiffPredictor == kTiffPredictorHorizontal;
+}
+
 bool UsesHorizontalPredictor(const CZAVImg& image)
 {
-    const int depth = image.GetBitsPerPixel();
-    return (depth == 8 || depth == 24) && image.m_tiffOptionA == kTiffPredictorHorizontal;
+    return CarriesHorizontalPredictor(image.GetBitsPerPixel(), image.m_tiffOptionA);
 }
 
 void ApplyHorizontalPredictor(uint8_t* pixels, int width, int height, int samplesPerPixel)

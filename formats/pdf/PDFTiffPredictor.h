@@ -9,8 +9,12 @@ namespace ZAV {
 
 class CZAVImg;
 
-// True when Deflate data of the image carries the predictor: its TIFF
-// predictor setting is 2 and it has 8 bits per sample.
+// True when Deflate data of a picture of that depth and TIFF predictor
+// setting carries the predictor: the setting is 2 and the picture has 8 bits
+// per sample (8 or 24 bits per pixel). Whoever describes the data asks this,
+// so the description and the bytes agree.
+bool CarriesHorizontalPredictor(int bitsPerPixel, int tiffPredictor);
+// The same for the image's own depth and setting.
 bool UsesHorizontalPredictor(const CZAVImg& image);
 void ApplyHorizontalPredictor(uint8_t* pixels, int width, int height, int samplesPerPixel);
 void UndoHorizontalPredictor(uint8_t* pixels, int width, int height, int samplesPerPixel);

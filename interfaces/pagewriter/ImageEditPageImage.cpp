@@ -24,6 +24,7 @@ public:
     int32_t GetPdfImageCoding() override { return Settings()->GetPdfImageCoding(); }
     int32_t GetTiffCompression() override { return Settings()->GetTiffCompression(); }
     void SetTiffCompression(int32_t compression) override { Settings()->SetTiffCompression(compression); }
+    int32_t GetTiffPredictor() override { return Settings()->GetTiffPredictor(); }
     int32_t GetTiffT4Options() override { return Settings()->GetTiffT4Options(); }
     int32_t GetJbig2DllId() override { return Settings()->GetJbig2DllId(); }
     int32_t GetJpeg2000DllId() override { return Settings()->GetJpeg2000DllId(); }

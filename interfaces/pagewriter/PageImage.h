@@ -41,6 +41,8 @@ public:
     virtual int32_t GetPdfImageCoding() = 0;
     virtual int32_t GetTiffCompression() = 0;
     virtual void SetTiffCompression(int32_t compression) = 0;
+    // 1 none, 2 horizontal differencing (TIFF 6.0 section 14), 3 floating point.
+    virtual int32_t GetTiffPredictor() = 0;
     // Bit 0: two-dimensional Group 3 coding.
     virtual int32_t GetTiffT4Options() = 0;
     // -1 when no such plug-in is bound.

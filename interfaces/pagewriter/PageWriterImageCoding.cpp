@@ -5,6 +5,7 @@
 
 #include "foundation/text/String.h"
 #include "foundation/text/TextException.h"
+#include "formats/pdf/PDFTiffPredictor.h"
 #include "interfaces/pagewriter/PageWriterCodes.h"
 #include "pdf/document/PDFDocument.h"
 #include "pdf/objects/PDFDictionary.h"
@@ -19,9 +20,9 @@ namespace {
 // CCITT K values (ISO 32000-1, table 11): Group 3 one-dimensional, Group 4.
 constexpr int kCcittGroup3K = 0;
 constexpr int kCcittGroup4K = -1;
-// TIFF predictor 2 (horizontal differencing) as the Deflate strips carry it.
-constexpr int kTiffPredictor = 2;
+// The /Predictor values of ISO 32000-1, table 8: none, and TIFF predictor 2.
 constexpr int kNoPredictor = 1;
+constexpr int kTiffPredictor = 2;
 
 // Every picture's coded bytes go to the document's stream store as they are
 // coded, so a document holds one picture's bytes in memory at a time,
@@ -47,12 +48,14 @@ boost::shared_ptr<CPDFDictionary> CcittParms(CPDFDocument* document, CPageImage&
     return parms;
 }
 
-// 8- and 24-bit Deflate strips carry the TIFF predictor; 1-bit ones none.
+// The parameters say the predictor the Deflate strips carry, which the
+// picture's depth and TIFF predictor setting decide, as they decide it for
+// the coder: a reader undoing a predictor the strips lack draws other pixels.
 boost::shared_ptr<CPDFDictionary> DeflateParms(CPDFDocument* document, CPageImage& image)
 {
     boost::shared_ptr<CPDFDictionary> parms = CreatePDFDictionary(document);
     const int32_t depth = image.GetBitsPerPixel();
-    if (depth == 1) {
+    if (!CarriesHorizontalPredictor(depth, image.GetTiffPredictor())) {
         parms->SetInteger("/Predictor", kNoPredictor);
         return parms;
     }

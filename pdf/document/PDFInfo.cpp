@@ -11,9 +11,13 @@
 
 namespace ZAVPDF {
 
-namespace {
+CPDFInfo::CPDFInfo(CPDFDocument* document)
+    : m_document(document), m_version("1.4"), m_creator("ZAVImage Version 5.0"), m_creationDate(CurrentDate()),
+      m_modDate(m_creationDate)
+{
+}
 
-std::string CurrentLocalDate()
+std::string CPDFInfo::CurrentDate()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local = {};
@@ -21,14 +25,6 @@ std::string CurrentLocalDate()
     char text[32];
     std::strftime(text, sizeof text, "D:%Y%m%d%H%M%S", &local);
     return text;
-}
-
-}  // namespace
-
-CPDFInfo::CPDFInfo(CPDFDocument* document)
-    : m_document(document), m_version("1.4"), m_creator("ZAVImage Version 5.0"), m_creationDate(CurrentLocalDate()),
-      m_modDate(m_creationDate)
-{
 }
 
 std::string CPDFInfo::CheckDate(const std::string& text)

@@ -40,6 +40,8 @@ public:
 
     // "D:" in front when missing; the result must be "D:yyyymmddHHMMSS".
     static std::string CheckDate(const std::string& text);
+    // The local time now as the texts hold dates: "D:yyyymmddHHMMSS".
+    static std::string CurrentDate();
 
     // A document read from a file holds only the entries its file gives:
     // the texts a new document starts with (creator, dates) are dropped.

@@ -104,6 +104,7 @@ void CPDFUpdateableDocument::ReadIncrementalUpdateFile(const char* fileName)
             ThrowTextException("Appending to a PDF file with bytes before its header is not supported!");
         // The update writes a new /Info: it keeps what the file says.
         ReadFileInfo();
+        ReadOldInfo();
         ReadOldPageTreeRoot();
         ReadOldForm();
     } catch (const CTextException& e) {
@@ -119,6 +120,21 @@ void CPDFUpdateableDocument::ReadIncrementalUpdateFile(const char* fileName)
     source.Close();
     if (!failure.empty())
         ThrowTextException(("Can't parse existing PDF for incremental update!\n" + failure).c_str());
+}
+
+void CPDFUpdateableDocument::ReadOldInfo()
+{
+    CPDFObjectPtr info = GetTrailerInfo();
+    if (!info)
+        return;
+    try {
+        CPDFObjectPtr resolved = ResolvePDFReference(info);
+        if (GetPDFDictionary(resolved, false))
+            m_oldInfo = resolved;
+    } catch (const CTextException&) {
+        // Information that cannot be read is left out, as when the file is
+        // opened.
+    }
 }
 
 void CPDFUpdateableDocument::ReadOldForm()
@@ -232,6 +248,27 @@ void CPDFUpdateableDocument::RebuildUpdateCrt(const std::vector<WrittenObject>& 
     m_updateCrt->SetTrailer(trailer);
 }
 
+boost::shared_ptr<CPDFObject> CPDFUpdateableDocument::CreateUpdateInfoObject()
+{
+    // The file's own information, and the update as its modification; no
+    // creator or creation date is made up for a file that had none.
+    GetInfo().SetModDate(CPDFInfo::CurrentDate());
+    boost::shared_ptr<CPDFObject> info = CreateInfoObject();
+    CPDFDictionary* oldEntries = m_oldInfo ? GetPDFDictionary(m_oldInfo, false) : nullptr;
+    if (!oldEntries)
+        return info;
+    // Entries that are no text (/Trapped) or that the information block does
+    // not hold keep the file's values.
+    CPDFDictionary* entries = GetPDFDictionary(info, false);
+    for (const std::string& key : oldEntries->GetOriginalKeys()) {
+        if (key.empty() || entries->HasKey(key))
+            continue;
+        if (CPDFObjectPtr value = oldEntries->Get(key))
+            entries->Set(key, value);
+    }
+    return info;
+}
+
 void CPDFUpdateableDocument::AppendUpdate(std::ostream& stream)
 {
     if (!GetCrt())
@@ -260,7 +297,7 @@ void CPDFUpdateableDocument::AppendUpdate(std::ostream& stream)
     }
     if (CPDFObjectPtr info = GetTrailerInfo())
         RemoveObject(info->GetObjectNumber());
-    boost::shared_ptr<CPDFObject> info = CreateInfoObject();
+    boost::shared_ptr<CPDFObject> info = CreateUpdateInfoObject();
     boost::shared_ptr<CPDFObject> catalog = CreateCatalog(
         pages, boost::shared_ptr<CPDFObject>(), boost::shared_ptr<CPDFObject>(), boost::shared_ptr<CPDFObject>());
     SetPageParents(pages);

@@ -52,6 +52,8 @@ private:
     void RebuildUpdateCrt(const std::vector<WrittenObject>& written);
     void ReadOldPageTreeRoot();
     void ReadOldForm();
+    void ReadOldInfo();
+    boost::shared_ptr<CPDFObject> CreateUpdateInfoObject();
 
     boost::shared_ptr<CPDFCrt> m_updateCrt;
     bool m_read = false;
@@ -59,6 +61,8 @@ private:
     // so the update can hang it under the new root.
     boost::shared_ptr<CPDFObject> m_oldPagesRoot;
     int m_oldPageCount = 0;
+    // The file's /Info dictionary as the file holds it; null when it has none.
+    CPDFObjectPtr m_oldInfo;
 };
 
 }  // namespace ZAVPDF

@@ -228,6 +228,12 @@ TEST(PdfDocumentSp, AppendsPagesToAFileOneUpdateEach)
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_EQ(ZAVTest::Run("pdftotext " + ZAVTest::ShellQuote(target) + " -").output,
               "Page 2\n\n\fPage 1\n\n\fPage 2\n\n\fPage 3\n\n\fPage 1\n\n\f");
+    // The file had no /Info: the updates give it their date alone.
+    const ZAVTest::RunResult info =
+        ZAVTest::Run("qpdf --json " + ZAVTest::ShellQuote(target) +
+                     " | /usr/bin/python3 -c \"import json,sys; d=json.load(sys.stdin)['qpdf'][1]; "
+                     "print(sorted(d['obj:'+d['trailer']['value']['/Info']]['value']))\"");
+    EXPECT_EQ(info.output, "['/ModDate']\n");
 
     // A file that is no PDF is left as it was.
     const std::string text = dir.File("notes.pdf");

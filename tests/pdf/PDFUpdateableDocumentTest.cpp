@@ -8,11 +8,13 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PDFTestFiles.h"
 #include "foundation/text/TextException.h"
 #include "pdf/objects/PDFArray.h"
 #include "pdf/document/PDFCrt.h"
+#include "pdf/document/PDFInfo.h"
 #include "pdf/objects/PDFDictionary.h"
 #include "pdf/objects/PDFFactories.h"
 #include "pdf/objects/PDFObject.h"
@@ -193,6 +195,74 @@ TEST(PDFUpdateableDocument, TheFilesInformationIsKept)
     EXPECT_EQ("Annual report", reopened.document->GetInfo().GetTitle());
     EXPECT_EQ("D:19990102030405+01'00'", reopened.document->GetInfo().GetCreationDate());
     EXPECT_EQ(2, reopened.document->GetPageCount());
+}
+
+// The /Info dictionary the file's trailer names, as qpdf reads it: its
+// entries but /ModDate as JSON with sorted keys on one line, /ModDate on the
+// next ("None" when missing).
+std::string QpdfInfo(const std::string& path)
+{
+    const ZAVTest::RunResult shown =
+        ZAVTest::Run("qpdf --json " + Quote(path) +
+                     " | /usr/bin/python3 -c \"import json,sys; d=json.load(sys.stdin)['qpdf'][1]; "
+                     "t=d['trailer']['value']; info=d['obj:'+t['/Info']]['value'] if '/Info' in t else {}; "
+                     "date=info.pop('/ModDate', None); print(json.dumps(info, sort_keys=True)); print(date)\"");
+    EXPECT_EQ(0, shown.exitCode) << shown.output;
+    return shown.output;
+}
+
+// An update keeps every entry of the file's /Info and dates itself with the
+// time of the update; it makes up no creator or creation date.
+TEST(PDFUpdateableDocument, TheUpdateKeepsTheFilesInformationAndDatesItself)
+{
+    ASSERT_TRUE(ZAVTest::HaveTool("qpdf"));
+    const struct {
+        const char* name;
+        std::vector<std::string> objects;  // after the catalog and pages; the first is /Info when named
+        bool named;
+        const char* kept;  // the entries but /ModDate after the update, as QpdfInfo shows them
+    } cases[] = {
+        {"no /Info", {}, false, "{}"},
+        {"a title", {"<< /Title (Annual report) >>"}, true, "{\"/Title\": \"u:Annual report\"}"},
+        {"a UTF-16 title", {"<< /Title <FEFF00C4007000660065006C> >>"}, true, "{\"/Title\": \"u:\\u00c4pfel\"}"},
+        {"texts, a name, an own key and an indirect text",
+         {"<< /Title (Annual report) /Author (The author) /CreationDate (D:19990102030405+01'00') "
+          "/ModDate (D:20000101000000) /Trapped /False /Company (ACME) /Producer 5 0 R >>",
+          "(Old producer)"},
+         true,
+         "{\"/Author\": \"u:The author\", \"/Company\": \"u:ACME\", \"/CreationDate\": \"u:D:19990102030405+01'00'\", "
+         "\"/Producer\": \"u:Old producer\", \"/Title\": \"u:Annual report\", \"/Trapped\": \"/False\"}"},
+    };
+    for (const auto& c : cases) {
+        ZAVTest::TempDir dir;
+        std::string target = dir.File("own.pdf");
+        PDFTest::FileBuilder file = PDFTest::PagesFile(1);
+        int first = 0;
+        for (const std::string& body : c.objects) {
+            const int number = file.Add(body);
+            first = first ? first : number;
+        }
+        if (c.named)
+            file.trailerEntries += " /Info " + std::to_string(first) + " 0 R";
+        ZAVTest::WriteText(target, file.Build());
+
+        const std::string before = CPDFInfo::CurrentDate();
+        AppendPages(target, 1);
+        const std::string after = CPDFInfo::CurrentDate();
+
+        const std::string shown = QpdfInfo(target);
+        const size_t lineEnd = shown.find('\n');
+        ASSERT_NE(std::string::npos, lineEnd) << c.name << ": " << shown;
+        EXPECT_EQ(c.kept, shown.substr(0, lineEnd)) << c.name;
+        const std::string date = shown.substr(lineEnd + 1);
+        ASSERT_EQ(0u, date.rfind("u:D:", 0)) << c.name << ": " << date;
+        EXPECT_LE(before, date.substr(2, before.size())) << c.name;
+        EXPECT_GE(after, date.substr(2, after.size())) << c.name;
+        EXPECT_EQ("\n", date.substr(2 + after.size())) << c.name;
+        ZAVTest::RunResult check = ZAVTest::Run("qpdf --check " + Quote(target));
+        EXPECT_EQ(0, check.exitCode) << check.output;
+        EXPECT_EQ(std::string::npos, check.output.find("WARNING")) << c.name << ": " << check.output;
+    }
 }
 
 TEST(PDFUpdateableDocument, ImportTakesThePageAloneWithWhatItInherits)

@@ -88,7 +88,7 @@ CCodedBytes FakePageImage::Encode(ZAV::ePageImageFilter filter)
     if (bitsPerPixel == 1 && palette[0] != kBlack) {
         for (uint8_t& byte : rows)
             byte = static_cast<uint8_t>(~byte);
-    } else if (bitsPerPixel > 1) {
+    } else if (bitsPerPixel > 1 && predictor == 2) {
         // TIFF predictor 2: each sample minus the one a pixel before it.
         const size_t step = static_cast<size_t>(bitsPerPixel / 8);
         for (size_t row = 0; row < static_cast<size_t>(height); ++row)

@@ -1,7 +1,8 @@
 // A page picture with settings chosen by the test. Its run-length and
-// Deflate codings are written here (PackBits; zlib over TIFF-predicted rows,
-// 1-bit rows black-first), so pages of those codings render without the
-// image-edit object; other filters give placeholder bytes.
+// Deflate codings are written here (PackBits; zlib over rows, TIFF-predicted
+// when 8 or 24 bits deep with predictor 2, 1-bit rows black-first), so pages
+// of those codings render without the image-edit object; other filters give
+// placeholder bytes.
 #pragma once
 
 #include "foundation/containers/ArraySimple.h"
@@ -29,6 +30,7 @@ public:
     int32_t GetPdfImageCoding() override { return coding; }
     int32_t GetTiffCompression() override { return compression; }
     void SetTiffCompression(int32_t value) override { compression = value; }
+    int32_t GetTiffPredictor() override { return predictor; }
     int32_t GetTiffT4Options() override { return t4Options; }
     int32_t GetJbig2DllId() override { return jbig2Id; }
     int32_t GetJpeg2000DllId() override { return jpeg2000Id; }
@@ -50,6 +52,7 @@ public:
     int32_t width, height, bitsPerPixel, xDpi, yDpi;
     int32_t coding = 5;
     int32_t compression = 32946;
+    int32_t predictor = 2;
     int32_t t4Options = 0;
     int32_t jbig2Id = -1;
     int32_t jpeg2000Id = -1;

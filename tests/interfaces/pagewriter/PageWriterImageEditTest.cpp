@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -113,6 +114,61 @@ TEST(PageWriterImageEdit, EveryCodingRendersAsTheSourcePicture)
         ASSERT_GT(rows.size(), i + 2) << list;
         EXPECT_NE(rows[i + 2].find(std::string(" ") + cases[i].encoding + " "), std::string::npos) << rows[i + 2];
     }
+}
+
+// Deflate pictures of every depth the writer takes and every TIFF predictor
+// setting, as poppler's pdfimages takes them out of the file: the pixels of
+// the source, so the parameters name the predictor the strips carry.
+TEST(PageWriterImageEdit, DeflatePicturesComeOutAsTheirSources)
+{
+    ASSERT_TRUE(ZAVTest::HaveTool("pdfimages"));
+    const struct {
+        const char* mode;
+        int compression, predictor;
+        bool whiteFirst;
+    } cases[] = {
+        {"1", 8, 1, false},     {"1", 32946, 2, true}, {"1", 8, 3, false},     {"L", 8, 1, false},
+        {"L", 32946, 2, false}, {"L", 8, 3, false},    {"P", 32946, 1, false}, {"P", 8, 2, false},
+        {"P", 32946, 3, false}, {"RGB", 8, 1, false},  {"RGB", 8, 2, false},   {"RGB", 32946, 3, false},
+    };
+    ZAVTest::TempDir folder;
+    ZAVTest::PageWriterFixture document;
+    std::string pairs, expected;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const auto& c = cases[i];
+        const std::string picture = MakePicture(folder, "p" + std::to_string(i) + ".png", c.mode);
+        CZAVPtr<IZAVImageEditSp> image = LoadPicture(picture);
+        if (c.whiteFirst)
+            image->GetColor()->SetMinIsWhite();
+        IZAVImageEditFileFormatSettingsCpp* settings = image->GetFileFormatSettings();
+        settings->SetPdfImageCoding(5);
+        settings->SetTiffCompression(c.compression);
+        settings->SetTiffPredictor(c.predictor);
+        IZAVPdfDocumentPageWriterCpp* writer = document.Object()->GetPageWriter();
+        writer->ResetPage();
+        const _PdfRect natural = {0, 0, 0, 0};
+        writer->AddImage(&natural, "p", image.Get());
+        writer->WritePage();
+        char taken[32];
+        std::snprintf(taken, sizeof taken, "x-%03zu.png", i);
+        const std::string label =
+            std::string(c.mode) + " " + std::to_string(c.compression) + " predictor " + std::to_string(c.predictor);
+        pairs += "('" + label + "', '" + picture + "', '" + folder.File(taken) + "'), ";
+        expected += label + ": 0\n";
+    }
+    const std::string pdf = document.SaveChecked(folder);
+    ASSERT_EQ(ZAVTest::Run("pdfimages -png " + ShellQuote(pdf) + " " + ShellQuote(folder.File("x"))).exitCode, 0);
+    // One line per picture: how many of its pixels differ from its source's.
+    const std::string script = "from PIL import Image\n"
+                               "for label, source, taken in [" +
+                               pairs +
+                               "]:\n"
+                               "    a = Image.open(source).convert('RGB'); b = Image.open(taken).convert('RGB')\n"
+                               "    print(label + ':', -1 if a.size != b.size else "
+                               "sum(p != q for p, q in zip(a.getdata(), b.getdata())))\n";
+    const ZAVTest::RunResult compared = ZAVTest::Run("/usr/bin/python3 -c " + ShellQuote(script));
+    ASSERT_EQ(compared.exitCode, 0) << compared.output;
+    EXPECT_EQ(compared.output, expected);
 }
 
 // A picture with a black-and-white mask: readers show the picture where the

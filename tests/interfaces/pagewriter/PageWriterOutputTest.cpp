@@ -194,6 +194,37 @@ TEST(PageWriterImages, DictionariesByCoding)
     }
 }
 
+// A Deflate picture's parameters name the predictor its strips carry: TIFF
+// predictor 2 on 8 and 24 bits, none for every other setting and for 1 bit.
+TEST(PageWriterImages, DeflateParametersNameThePredictorTheStripsCarry)
+{
+    const std::string none = "/DecodeParms << /Predictor 1 >> /ColorSpace";
+    const struct {
+        int bpp, compression, predictor;
+        std::string parms;
+    } cases[] = {
+        {8, 32946, 2, "/DecodeParms << /Predictor 2 /Colors 1 /BitsPerComponent 8 /Columns 9 >> /ColorSpace"},
+        {24, 8, 2, "/DecodeParms << /Predictor 2 /Colors 3 /BitsPerComponent 8 /Columns 9 >> /ColorSpace"},
+        {1, 8, 2, none},
+        {8, 8, 1, none},
+        {24, 32946, 1, none},
+        {1, 32946, 1, none},
+        {8, 8, 3, none},
+        {24, 8, 3, none},
+        {24, 8, 0, none},
+    };
+    for (const auto& c : cases) {
+        ZAVTest::PageWriterFixture page;
+        auto image = MakePatternImage(9, 5, c.bpp);
+        image->compression = c.compression;
+        image->predictor = c.predictor;
+        page.Writer().AddImagePage(0, image);
+        const std::string xobject = page.Resource(0, "/XObject", "/Im0");
+        EXPECT_TRUE(HasEntries(xobject, "/Filter /FlateDecode " + c.parms))
+            << c.bpp << " bits, predictor " << c.predictor << ": " << xobject;
+    }
+}
+
 // Whichever coding made them, a page's coded bytes wait in the document's
 // stream store from the moment the page is written, under no name in the
 // temporary folder; a coding that fails part way leaves the pages before
@@ -281,19 +312,23 @@ TEST(PageWriterImages, PagesRenderToTheSourcePixels)
     ASSERT_TRUE(ZAVTest::HaveTool("pdfimages"));
     const struct {
         const char* name;
-        int bpp, compression;
+        int bpp, compression, predictor;
         bool colourPalette, whiteFirst;
-        const char* encoding;  // the column pdfimages -list shows
     } cases[] = {
-        {"grey flate", 8, 32946, false, false, "image"},   {"palette run length", 8, 32773, true, false, "image"},
-        {"rgb flate", 24, 8, false, false, "image"},       {"1-bit black-first", 1, 8, false, false, "image"},
-        {"1-bit white-first", 1, 8, false, true, "image"},
+        {"grey flate", 8, 32946, 2, false, false},
+        {"palette run length", 8, 32773, 2, true, false},
+        {"rgb flate", 24, 8, 2, false, false},
+        {"1-bit black-first", 1, 8, 2, false, false},
+        {"1-bit white-first", 1, 8, 2, false, true},
+        {"palette flate unpredicted", 8, 8, 1, true, false},
+        {"rgb flate unpredicted", 24, 32946, 1, false, false},
     };
     ZAVTest::PageWriterFixture page;
     std::vector<std::shared_ptr<FakePageImage>> images;
     for (const auto& c : cases) {
         images.push_back(MakePatternImage(37, 23, c.bpp, c.colourPalette, c.whiteFirst));
         images.back()->compression = c.compression;
+        images.back()->predictor = c.predictor;
         page.Writer().AddImagePage(static_cast<int32_t>(images.size() - 1), images.back());
     }
     ZAVTest::TempDir folder;
