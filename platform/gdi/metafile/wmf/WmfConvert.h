@@ -4,6 +4,7 @@
 // step that turns it into enhanced records. Internal to the WMF conversion.
 #pragma once
 
+#include "platform/gdi/SavedStateStack.h"
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/MetaDib.h"
 #include "platform/gdi/metafile/MetaRecordTable.h"
@@ -77,8 +78,9 @@ struct WmfConversion {
     EmfRecording* recording = nullptr;
     WmfObjectTable objects;
     WmfColours colours;
-    std::vector<WmfColours> savedColours;  // one for each saved state
-    uint64_t regionRectsWritten = 0;       // against kMaxConvertedRegionRects
+    // One for each state the recording saved.
+    Gdi::SavedStateStack<WmfColours, Gdi::NoSavedPath> savedColours;
+    uint64_t regionRectsWritten = 0;  // against kMaxConvertedRegionRects
 };
 
 using WmfConverter = Outcome (*)(WmfConversion& conversion, const WmfRecord& record);
