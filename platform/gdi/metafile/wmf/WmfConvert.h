@@ -18,8 +18,9 @@ namespace ZAV {
 namespace Meta {
 
 // Converted: the enhanced records were appended. PassedOver: the record
-// draws nothing the player could show, or is one the conversion does not
-// know; the next record is converted. Failed: the record is whole, but the
+// draws nothing the player could show, is one the conversion does not
+// know, or is a save past the depth ceiling (as the player passes over
+// one); the next record is converted. Failed: the record is whole, but the
 // call it stands for fails (an object index that holds nothing, a restore
 // of a level never saved, a bitmap with fewer bits than its header
 // describes); as on the platform, that call alone is lost and the next

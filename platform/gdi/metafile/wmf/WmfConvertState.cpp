@@ -75,8 +75,14 @@ Outcome ScaleExtent(WmfConversion& c, const WmfRecord& w)
                                       static_cast<LONG>(cx), static_cast<LONG>(cy)));
 }
 
+// A save past the depth ceiling is passed over, as the player passes over
+// an EMR_SAVEDC there, and the restores after it count only the saves kept:
+// the enhanced records then restore the states the old-style ones name. A
+// save the record ceiling refuses fails the conversion.
 Outcome SaveState(WmfConversion& c, const WmfRecord&)
 {
+    if (c.savedColours.Full())
+        return Outcome::PassedOver;
     return Check(c.savedColours.Save(c.colours, [&] { return SaveDC(c.dc) != 0; }) != 0);
 }
 
