@@ -52,6 +52,11 @@ constexpr size_t kMaxRegionRects = size_t(1) << 20;
 // offset or widening of a region then stays inside 32 bits.
 constexpr LONG kMaxRegionCoordinate = LONG(1) << 27;
 
+// Nested saved states of one owner (a DC's SaveDC, a metafile's play, a
+// metafile DC's recording): real pictures use a handful, and each saved
+// state holds a copy of every attribute and of the clip.
+constexpr int kMaxSaveDepth = 256;
+
 // Path elements (cairo's, a point or a header each) the saves of one owner
 // (a DC, a metafile's play) copy from open path brackets over its life: 64
 // MiB of them. Each save copies the open bracket as it stands, so without

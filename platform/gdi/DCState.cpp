@@ -4,7 +4,6 @@
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/metafile/record/EmfRecording.h"
 #include "platform/gdi/metafile/record/MetafileDC.h"
-#include "platform/gdi/metafile/MetafileLimits.h"
 
 #include <algorithm>
 #include <utility>
@@ -28,23 +27,12 @@ void Report(T* old, const T& value)
 
 }  // namespace
 
-int ZAV::Gdi::SavesKeptByRestore(int depth, int level)
-{
-    const int keep = level < 0 ? depth + level : level - 1;
-    return level == 0 || keep < 0 || keep >= depth ? -1 : keep;
-}
-
 int SaveDC(HDC handle)
 {
     if (EmfRecording* recording = RecordingOf(handle))
-        return RecordSave(*recording) ? static_cast<int>(recording->saved.size()) : Refuse(0);
+        return RecordSave(*recording) ? recording->saved.Depth() : Refuse(0);
     DC* dc = FindDC(handle);
-    if (!dc || static_cast<int>(dc->savedStates.size()) >= kMaxSaveDepth)
-        return 0;
-    const auto pathOf = [](const DrawState& state) -> const PathBracket& { return state.path; };
-    if (!SaveState(dc->savedStates, static_cast<const DrawState&>(*dc), pathOf, dc->savedPathElements))
-        return 0;
-    return static_cast<int>(dc->savedStates.size());
+    return dc ? dc->savedStates.Save(static_cast<const DrawState&>(*dc)) : 0;
 }
 
 BOOL RestoreDC(HDC handle, int level)
@@ -52,14 +40,7 @@ BOOL RestoreDC(HDC handle, int level)
     if (EmfRecording* recording = RecordingOf(handle))
         return Recorded(RecordRestore(*recording, level));
     DC* dc = FindDC(handle);
-    if (!dc)
-        return FALSE;
-    const int keep = SavesKeptByRestore(static_cast<int>(dc->savedStates.size()), level);
-    if (keep < 0)
-        return FALSE;
-    static_cast<DrawState&>(*dc) = std::move(dc->savedStates[static_cast<size_t>(keep)]);
-    dc->savedStates.resize(static_cast<size_t>(keep));
-    return TRUE;
+    return dc && dc->savedStates.Restore(level, static_cast<DrawState&>(*dc)) ? TRUE : FALSE;
 }
 
 int SetArcDirection(HDC handle, int direction)

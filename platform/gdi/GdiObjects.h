@@ -6,6 +6,7 @@
 #include "platform/gdi/DCClip.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/PathBracket.h"
+#include "platform/gdi/SavedStateStack.h"
 
 #include <memory>
 #include <string>
@@ -160,6 +161,11 @@ struct DrawState {
     PathBracket path;
 };
 
+// The path a saved drawing state holds, charged to the saves that copy it.
+struct PathOfDrawState {
+    const PathBracket* operator()(const DrawState& state) const { return &state.path; }
+};
+
 struct DeviceCaps {
     int technology = DT_RASDISPLAY;
     int bitsPixel = 32;
@@ -188,8 +194,7 @@ struct DC : Object, DrawState {
     HBITMAP bitmap = nullptr;        // the surface: selected (memory DC) or the device's
     HBITMAP ownedSurface = nullptr;  // a test DC's surface, freed with the DC
     std::vector<TextRecord> texts;
-    std::vector<DrawState> savedStates;
-    size_t savedPathElements = 0;  // copied by its saves (SaveState)
+    SavedStateStack<DrawState, PathOfDrawState> savedStates;
     // Set on a metafile DC: every supported call is recorded, not drawn.
     std::shared_ptr<Meta::EmfRecording> recording;
 };

@@ -6,11 +6,8 @@
 // Internal to the graphics layer.
 #pragma once
 
-#include "platform/PlatformLimits.h"
-
 #include <cstddef>
 #include <memory>
-#include <vector>
 
 struct _cairo;      // cairo_t: an open path bracket builds on one
 struct cairo_path;  // cairo_path_t: an ended path
@@ -29,28 +26,10 @@ struct PathBracket {
 
     std::shared_ptr<_cairo> open;
     std::shared_ptr<cairo_path> ended;
-    // Path elements the copy of an open bracket took; 0 for the rest.
+    // Path elements the copy of an open bracket took, charged to the saves
+    // that copy it (SavedStateStack.h); 0 for the rest.
     size_t copiedElements = 0;
 };
-
-// Pushes a copy of state (its path given by pathOf) onto saved, charging
-// the copy of its open bracket to copied, the path elements its owner's
-// saves (a DC's, a play's) have copied so far. False, with nothing saved,
-// when that count passes kMaxSavedPathElements; from then on a save of an
-// open bracket is refused before it copies anything, so that saving and
-// restoring one long path over and over costs no more than the ceiling.
-template <class State, class PathOf>
-bool SaveState(std::vector<State>& saved, const State& state, PathOf pathOf, size_t& copied)
-{
-    if (pathOf(state).open && copied > kMaxSavedPathElements)
-        return false;
-    saved.push_back(state);
-    copied += pathOf(saved.back()).copiedElements;
-    if (copied <= kMaxSavedPathElements)
-        return true;
-    saved.pop_back();
-    return false;
-}
 
 // A context on a 1 x 1 surface, where paths are built and turned; null
 // when cairo cannot make one.

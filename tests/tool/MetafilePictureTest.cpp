@@ -4,6 +4,7 @@
 // rsvg-convert) draws it.
 #include "ProgramRunner.h"
 #include "support/InkComparison.h"
+#include "support/MetafileBuilder.h"
 #include "support/PdfRendering.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,75 @@ TEST(CreateFromImageFiles, MetafileWithADamagedCarriedOriginalMakesAPageOfItsOwn
     const uint32_t middle = page.At(page.width / 2, page.height / 2);
     EXPECT_GT(int(middle >> 16), 200) << std::hex << middle;
     EXPECT_LT(int((middle >> 8) & 0xFF), 60) << std::hex << middle;
+}
+
+// The middle of the page -i makes of the one metafile given, as pdftoppm
+// draws it; false when no page is made.
+bool MiddleOfItsPage(const std::string& name, const ZAVTest::MetaBytes& bytes, uint32_t& middle)
+{
+    ProgramRunner runner;
+    const std::string pics = runner.File("pics");
+    ZAVTest::Run("mkdir -p " + ShellQuote(pics));
+    ZAVTest::WriteBytes(pics + "/" + name, bytes);
+    const std::string pdf = runner.File("doc.pdf");
+    const auto result = runner.Run({"-i", "-w", pics, "-f", pdf});
+    EXPECT_EQ(0, result.exitCode) << result.err;
+    const ZAVTest::RgbPicture page = ZAVTest::RenderPage("pdftoppm", pdf, 1, 72);
+    if (result.exitCode != 0 || page.width == 0)
+        return false;
+    middle = page.At(page.width / 2, page.height / 2);
+    return true;
+}
+
+bool Red(uint32_t rgb)
+{
+    return (rgb >> 16) > 200 && ((rgb >> 8) & 0xFF) < 60 && (rgb & 0xFF) < 60;
+}
+
+// Old-style metafiles of 256, 257 and 301 nested saves, each then filling
+// its window red: saves past the depth ceiling are passed over, and each
+// makes a red page.
+TEST(CreateFromImageFiles, MetafilesOfDeepSavesMakeTheirPages)
+{
+    using namespace ZAV::Meta;
+    for (int saves : {256, 257, 301}) {
+        SCOPED_TRACE(saves);
+        ZAVTest::WmfBuilder wmf;
+        for (int i = 0; i < saves; ++i)
+            wmf.Record(META_SAVEDC, {});
+        wmf.Record(META_SETWINDOWORG, {0, 0}).Record(META_SETWINDOWEXT, {100, 100});
+        wmf.Record(META_CREATEBRUSHINDIRECT, {0, 0x00FF, 0, 0}).Record(META_SELECTOBJECT, {0});
+        wmf.Record(META_RECTANGLE, {100, 100, 0, 0});
+        uint32_t middle = 0;
+        ASSERT_TRUE(MiddleOfItsPage("deep.wmf", wmf.FinishPlaceable(0, 0, 1440, 1440, 1440), middle));
+        EXPECT_TRUE(Red(middle)) << std::hex << middle;
+    }
+}
+
+// The office metafile whose carried original is damaged, with 301 saves
+// put in front of its own records (its size and checksum made to hold
+// again): those records still draw the red square.
+TEST(CreateFromImageFiles, MetafileWithADamagedCarriedOriginalAndDeepSavesMakesAPageOfItsOwnRecords)
+{
+    ZAVTest::MetaBytes bytes =
+        ZAVTest::ReadBytes(std::string(ZAV_TEST_DATA_DIR) + "/metafiles/office/r8-embedded-emf-damaged.wmf");
+    constexpr size_t kOwnRecordsAt = 18 + 212;  // META_HEADER, then the one escape that carries the original
+    constexpr size_t kChecksumAt = 18 + 6 + 16;
+    ASSERT_GT(bytes.size(), kOwnRecordsAt);
+    ZAVTest::MetaBytes saves;
+    for (int i = 0; i < 301; ++i)
+        ZAVTest::Put32(saves, 3), ZAVTest::Put16(saves, ZAV::Meta::META_SAVEDC);
+    bytes.insert(bytes.begin() + kOwnRecordsAt, saves.begin(), saves.end());
+    ZAVTest::Patch32(bytes, 6, static_cast<uint32_t>(bytes.size() / 2));
+    bytes[kChecksumAt] = bytes[kChecksumAt + 1] = 0;
+    uint16_t sum = 0;
+    for (size_t at = 0; at + 1 < bytes.size(); at += 2)
+        sum = static_cast<uint16_t>(sum + (bytes[at] | bytes[at + 1] << 8));
+    const uint16_t checksum = static_cast<uint16_t>(0x10000 - sum);
+    bytes[kChecksumAt] = static_cast<uint8_t>(checksum), bytes[kChecksumAt + 1] = static_cast<uint8_t>(checksum >> 8);
+    uint32_t middle = 0;
+    ASSERT_TRUE(MiddleOfItsPage("deep.wmf", bytes, middle));
+    EXPECT_TRUE(Red(middle)) << std::hex << middle;
 }
 
 }  // namespace

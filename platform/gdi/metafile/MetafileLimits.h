@@ -24,9 +24,6 @@ constexpr uint32_t kMaxMetafileRecords = 1u << 20;
 // describe for the devices they were made for.
 constexpr uint32_t kMaxPaletteEntries = 1024;
 
-// Nested SaveDC levels: real pictures use a handful.
-constexpr int kMaxSaveDepth = 256;
-
 // Entries of a metafile's object table: the header counts them in 16 bits.
 constexpr uint32_t kMaxMetafileObjects = 0xFFFF;
 

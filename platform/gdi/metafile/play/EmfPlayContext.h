@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/SavedStateStack.h"
 #include "platform/gdi/metafile/EmfRecords.h"
 #include "platform/gdi/metafile/MetaMapping.h"
 
@@ -37,6 +38,11 @@ struct PlayState {
     Gdi::DrawState draw;
 };
 
+// The path a saved play state holds, charged to the saves that copy it.
+struct PathOfPlayState {
+    const Gdi::PathBracket* operator()(const PlayState& state) const { return &state.draw.path; }
+};
+
 struct PlayContext {
     HDC dc = nullptr;
     Gdi::DC* target = nullptr;
@@ -45,8 +51,7 @@ struct PlayContext {
     double frameLeft = 0, frameTop = 0, scaleX = 1, scaleY = 1;
     double originX = 0, originY = 0;
     PlayState state;
-    std::vector<PlayState> saved;
-    size_t savedPathElements = 0;  // copied by its saves (Gdi::SaveState)
+    Gdi::SavedStateStack<PlayState, PathOfPlayState> saved;
     // The metafile's object table (index 0 is the metafile itself), and
     // every object made, deleted when the play ends: an object deleted while
     // selected keeps drawing until another is selected.

@@ -1,13 +1,8 @@
 // The records that change the metafile DC's state: mapping, saved states
 // (the clip records have a file of their own); and those passed over because they change nothing the
 // played records draw (or nothing on a true-colour target).
-#include "platform/gdi/DCState.h"
 #include "platform/gdi/metafile/play/EmfPlayTable.h"
 #include "platform/gdi/metafile/MetaBytes.h"
-#include "platform/gdi/metafile/MetafileLimits.h"
-
-#include <algorithm>
-#include <utility>
 
 namespace ZAV {
 namespace Meta {
@@ -61,24 +56,17 @@ PlayResult SetLayout(PlayContext&, const EmfRecord& r)
     return GetDword(r.data + 8) == 0 ? PlayResult::Played : PlayResult::PassedOver;
 }
 
+// Past the depth ceiling or the path budget a save is passed over, and the
+// restores after it count only the saves kept.
 PlayResult Save(PlayContext& c, const EmfRecord&)
 {
-    if (static_cast<int>(c.saved.size()) >= kMaxSaveDepth)
-        return PlayResult::PassedOver;
-    const auto pathOf = [](const PlayState& state) -> const Gdi::PathBracket& { return state.draw.path; };
-    // Refused as a save past the depth ceiling is.
-    return Gdi::SaveState(c.saved, c.state, pathOf, c.savedPathElements) ? PlayResult::Played : PlayResult::PassedOver;
+    return c.saved.Save(c.state) != 0 ? PlayResult::Played : PlayResult::PassedOver;
 }
 
 PlayResult Restore(PlayContext& c, const EmfRecord& r)
 {
-    const int32_t level = GetLong(r.data + 8);
-    const int keep = Gdi::SavesKeptByRestore(static_cast<int>(c.saved.size()), level);
-    if (keep < 0)
-        return PlayResult::PassedOver;  // no such saved state
-    c.state = std::move(c.saved[static_cast<size_t>(keep)]);
-    c.saved.resize(static_cast<size_t>(keep));
-    return PlayResult::Played;
+    // Passed over for a level that names no saved state.
+    return c.saved.Restore(GetLong(r.data + 8), c.state) ? PlayResult::Played : PlayResult::PassedOver;
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "platform/gdi/metafile/record/EmfRecording.h"
 
-#include "platform/gdi/DCState.h"
-
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/MetafileLimits.h"
 
@@ -105,6 +103,19 @@ void WriteInfo(RecordWriter& w, const RecordDib& dib)
     w.Bytes(dib.info.data() + sizeof h, dib.info.size() - sizeof h);
 }
 
+// The mapping as change leaves it, taken once the record of the change is
+// written; false, the mapping unchanged, when the change or the record is
+// refused.
+template <class Change>
+bool ChangeMapping(EmfRecording& r, Change change, uint32_t type, std::initializer_list<uint32_t> values)
+{
+    MetaMapping changed = r.mapping;
+    if (!change(changed) || !AppendValues(r, type, values))
+        return false;
+    r.mapping = changed;
+    return true;
+}
+
 }  // namespace
 
 bool AppendValues(EmfRecording& r, uint32_t type, std::initializer_list<uint32_t> values)
@@ -178,32 +189,26 @@ bool RecordMapModeChange(EmfRecording& r, int mode)
     // leaves to the player.
     if (mode != MM_TEXT && mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC)
         return false;
-    return r.mapping.SetMode(mode) && AppendValues(r, EMR_SETMAPMODE, {static_cast<uint32_t>(mode)});
+    return ChangeMapping(r, [&](MetaMapping& m) { return m.SetMode(mode); }, EMR_SETMAPMODE,
+                         {static_cast<uint32_t>(mode)});
 }
 
 bool RecordOriginOrExtent(EmfRecording& r, uint32_t type, LONG x, LONG y)
 {
-    return r.mapping.SetOriginOrExtent(type, x, y) &&
-           AppendValues(r, type, {static_cast<uint32_t>(x), static_cast<uint32_t>(y)});
+    return ChangeMapping(r, [&](MetaMapping& m) { return m.SetOriginOrExtent(type, x, y); }, type,
+                         {static_cast<uint32_t>(x), static_cast<uint32_t>(y)});
 }
 
 bool RecordSave(EmfRecording& r)
 {
-    if (static_cast<int>(r.saved.size()) >= kMaxSaveDepth)
-        return false;
-    r.saved.push_back(r.mapping);
-    return AppendValues(r, EMR_SAVEDC, {});
+    return r.saved.Save(r.mapping, [&] { return AppendValues(r, EMR_SAVEDC, {}); }) != 0;
 }
 
 bool RecordRestore(EmfRecording& r, int level)
 {
-    const int depth = static_cast<int>(r.saved.size());
-    const int keep = Gdi::SavesKeptByRestore(depth, level);
-    if (keep < 0)
-        return false;
-    r.mapping = r.saved[static_cast<size_t>(keep)];
-    r.saved.resize(static_cast<size_t>(keep));
-    return AppendValues(r, EMR_RESTOREDC, {static_cast<uint32_t>(keep - depth)});
+    // Written as the relative level the player finds the same state by.
+    return r.saved.Restore(level, r.mapping,
+                           [&](int back) { return AppendValues(r, EMR_RESTOREDC, {static_cast<uint32_t>(back)}); });
 }
 
 }  // namespace Meta

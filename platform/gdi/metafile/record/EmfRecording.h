@@ -3,6 +3,7 @@
 // layer's calls reach it through MetafileDC.h, the WMF conversion directly.
 #pragma once
 
+#include "platform/gdi/SavedStateStack.h"
 #include "platform/gdi/metafile/MetaDib.h"
 #include "platform/gdi/metafile/MetaMapping.h"
 
@@ -23,7 +24,8 @@ struct EmfRecording {
     bool hasBounds = false;
     RECT bounds{};  // reference-device pixels, inclusive
     MetaMapping mapping;
-    std::vector<MetaMapping> saved;
+    // One for each EMR_SAVEDC in records that no EMR_RESTOREDC has undone.
+    Gdi::SavedStateStack<MetaMapping, Gdi::NoSavedPath> saved;
 };
 
 // The fields of the four bitmap records; which are written depends on the type.
@@ -58,7 +60,9 @@ RECTL JoinBounds(EmfRecording& recording, const std::vector<POINT>& points);
 bool AppendBitmapRecord(EmfRecording& recording, uint32_t type, const BlitFields& fields, const RecordDib& dib,
                         uint64_t bitsBytes);
 
-// The state records: each updates the recording's mapping as the player will.
+// The state records: each updates the recording's mapping as the player
+// will, and only when its record is written, so that the mapping and the
+// saved mappings are those the records give.
 bool RecordMapModeChange(EmfRecording& recording, int mode);
 bool RecordOriginOrExtent(EmfRecording& recording, uint32_t type, LONG x, LONG y);
 bool RecordSave(EmfRecording& recording);

@@ -4,6 +4,7 @@
 // step that turns it into enhanced records. Internal to the WMF conversion.
 #pragma once
 
+#include "platform/gdi/SavedStateStack.h"
 #include "platform/gdi/metafile/MetaBytes.h"
 #include "platform/gdi/metafile/MetaDib.h"
 #include "platform/gdi/metafile/MetaRecordTable.h"
@@ -17,8 +18,9 @@ namespace ZAV {
 namespace Meta {
 
 // Converted: the enhanced records were appended. PassedOver: the record
-// draws nothing the player could show, or is one the conversion does not
-// know; the next record is converted. Failed: the record is whole, but the
+// draws nothing the player could show, is one the conversion does not
+// know, or is a save past the depth ceiling (as the player passes over
+// one); the next record is converted. Failed: the record is whole, but the
 // call it stands for fails (an object index that holds nothing, a restore
 // of a level never saved, a bitmap with fewer bits than its header
 // describes); as on the platform, that call alone is lost and the next
@@ -77,8 +79,9 @@ struct WmfConversion {
     EmfRecording* recording = nullptr;
     WmfObjectTable objects;
     WmfColours colours;
-    std::vector<WmfColours> savedColours;  // one for each saved state
-    uint64_t regionRectsWritten = 0;       // against kMaxConvertedRegionRects
+    // One for each state the recording saved.
+    Gdi::SavedStateStack<WmfColours, Gdi::NoSavedPath> savedColours;
+    uint64_t regionRectsWritten = 0;  // against kMaxConvertedRegionRects
 };
 
 using WmfConverter = Outcome (*)(WmfConversion& conversion, const WmfRecord& record);

@@ -75,24 +75,24 @@ Outcome ScaleExtent(WmfConversion& c, const WmfRecord& w)
                                       static_cast<LONG>(cx), static_cast<LONG>(cy)));
 }
 
+// A save past the depth ceiling is passed over, as the player passes over
+// an EMR_SAVEDC there, and the restores after it count only the saves kept:
+// the enhanced records then restore the states the old-style ones name. A
+// save the record ceiling refuses fails the conversion.
 Outcome SaveState(WmfConversion& c, const WmfRecord&)
 {
-    if (SaveDC(c.dc) == 0)
-        return Outcome::Broken;
-    c.savedColours.push_back(c.colours);
-    return Outcome::Converted;
+    if (c.savedColours.Full())
+        return Outcome::PassedOver;
+    return Check(c.savedColours.Save(c.colours, [&] { return SaveDC(c.dc) != 0; }) != 0);
 }
 
+// The colours and the recording's states are saved together, so that the
+// level names the same save in both.
 Outcome RestoreState(WmfConversion& c, const WmfRecord& w)
 {
     const int level = GetShort(w.params);
-    const int keep = Gdi::SavesKeptByRestore(static_cast<int>(c.savedColours.size()), level);
-    if (!RestoreDC(c.dc, level))
+    if (!c.savedColours.Restore(level, c.colours, [&](int) { return RestoreDC(c.dc, level) != 0; }))
         return Outcome::Failed;  // a level never saved: the states stay as they are
-    if (keep >= 0) {
-        c.colours = c.savedColours[static_cast<size_t>(keep)];
-        c.savedColours.resize(static_cast<size_t>(keep));
-    }
     return Outcome::Converted;
 }
 

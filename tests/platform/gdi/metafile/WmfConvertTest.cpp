@@ -545,10 +545,9 @@ MetaBytes BlueEmf()
     return bytes;
 }
 
-// The same picture's old-style records fill it red.
-WmfBuilder RedRecords()
+// The same picture's old-style records fill it red (after those given).
+WmfBuilder RedRecords(WmfBuilder wmf = WmfBuilder())
 {
-    WmfBuilder wmf;
     wmf.Record(META_SETWINDOWEXT, {8, 8})
         .Record(META_CREATEBRUSHINDIRECT, {0, 0x00FF, 0, 0})
         .Record(META_SELECTOBJECT, {0});
@@ -820,6 +819,64 @@ TEST(WmfConvert, PicturesOfAnyExtentsConvertWithTheWindowFillingTheFrame)
         if (reference)
             DeleteDC(reference);
     }
+}
+
+WmfBuilder NestedSaves(int count)
+{
+    WmfBuilder wmf;
+    for (int i = 0; i < count; ++i)
+        wmf.Record(META_SAVEDC, {});
+    return wmf;
+}
+
+size_t SavesConverted(const MetaBytes& wmf)
+{
+    const std::vector<EnhRecord> records = Converted(wmf);
+    return static_cast<size_t>(
+        std::count_if(records.begin(), records.end(), [](const EnhRecord& r) { return r.type == EMR_SAVEDC; }));
+}
+
+// A save past the depth ceiling is passed over, as the player passes over
+// EMR_SAVEDC there: the picture converts and draws, with the saves kept.
+TEST(WmfConvert, SavesPastTheDepthCeilingArePassedOver)
+{
+    for (int saves : {256, 257, 301}) {
+        SCOPED_TRACE(saves);
+        WmfBuilder wmf = NestedSaves(saves);
+        const MetaBytes bytes = RedLowerHalf(wmf).Finish();
+        EXPECT_EQ(kRed, ConvertedPixel(bytes, 3, 7));
+        EXPECT_EQ(size_t(std::min(saves, ZAV::kMaxSaveDepth)), SavesConverted(bytes));
+    }
+}
+
+// The restores after saves passed over count only the saves kept, as the
+// player's do: 255 saves, the clip made empty, 45 saves of which the first
+// is kept, then a restore and the red band. A restore to the 256th save
+// (one back, or level 256) keeps the empty clip; one to the 255th draws;
+// level 257 names no save kept and is lost alone.
+TEST(WmfConvert, RestoresAfterSavesPastTheDepthCeilingCountTheSavesKept)
+{
+    const struct {
+        int level;
+        COLORREF drawn;
+    } cases[] = {{-1, kBlack}, {256, kBlack}, {-2, kRed}, {255, kRed}, {-45, kRed}, {257, kBlack}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        WmfBuilder wmf = NestedSaves(255);
+        wmf.Record(META_INTERSECTCLIPRECT, {0, 0, 0, 0});
+        for (int i = 0; i < 45; ++i)
+            wmf.Record(META_SAVEDC, {});
+        wmf.Record(META_RESTOREDC, {c.level});
+        EXPECT_EQ(c.drawn, ConvertedPixel(RedLowerHalf(wmf).Finish(), 3, 7));
+    }
+}
+
+// Deep saves in the old-style records no longer break them, so that a
+// damaged carried original still gives way to them.
+TEST(WmfConvert, DeepSavesBeforeADamagedCarriedOriginalsRecordsStillDraw)
+{
+    const MetaBytes bytes = CarriedEmf{BlueEmfWithSelectionOf11Bytes(), 40}.Finish(RedRecords(NestedSaves(301)));
+    EXPECT_EQ(kRed, ConvertedPixel(bytes, 4, 4));
 }
 
 }  // namespace
