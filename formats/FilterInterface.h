@@ -86,6 +86,11 @@ typedef int FilterMagickSettings(int32_t value1, int32_t value2, int32_t value3,
 typedef int FilterFastThumbLoading(int32_t enabled, int32_t width, int32_t height);
 typedef ZAV::CNameVariantPairs* FilterGetImageProperties();
 typedef int FilterSetNotification(ZAV::IProgressNotification* notification);
+// The kind of the calling thread's last failed load or save, as the failure
+// was classed where it struck (the values of TextFailureKind: 0 a fault of
+// the picture, 1 a write the system could not do, 2 a read the system could
+// not do); the error text alone cannot tell a full disk from a bad picture.
+typedef int FilterGetLastFailureKind();
 
 // What a plug-in defines; only these names leave its shared object.
 #define ZAV_FILTER_EXPORT __attribute__((visibility("default")))
@@ -108,5 +113,6 @@ ZAV_FILTER_EXPORT FilterMagickSettings MagickSettings;
 ZAV_FILTER_EXPORT FilterFastThumbLoading FastThumbLoading;
 ZAV_FILTER_EXPORT FilterGetImageProperties GetImageProperties;
 ZAV_FILTER_EXPORT FilterSetNotification SetNotification;
+ZAV_FILTER_EXPORT FilterGetLastFailureKind GetLastFailureKind;
 
 }  // extern "C"

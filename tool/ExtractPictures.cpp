@@ -15,6 +15,7 @@
 #include "tool/DocumentLog.h"
 #include "tool/ExtractPage.h"
 #include "tool/ExtractPictures.h"
+#include "tool/ItemLoop.h"
 #include "tool/LibraryObjects.h"
 #include "tool/OutputNames.h"
 #include "platform/files/AtomicFile.h"
@@ -123,25 +124,25 @@ void ExtractAllPages(IZAVPdfDocumentSp* document, const std::string& outputName,
 {
     const int count = document->GetPageCount();
     int written = 0;
-    String firstFailure;
+    // A page whose pictures could not be read is no failed page, but its
+    // first picture's line stands for it when nothing was written at all.
+    String firstPictureFailure;
+    // A failure that ends the command tells the page it struck on; the
+    // pictures written so far are kept.
+    CItemLoop pages(log, CItemLoop::EndingText::ItemLine);
     for (int i = 0; i < count; ++i) {
-        try {
-            CZAVPtr<IZAVPdfPageSp> page = document->GetPage(i);
-            const PagePicturesOutcome outcome = ExtractPagePictures(page.Get(), outputName, baseName, i + 1, log);
-            written += outcome.written;
-            if (firstFailure.GetLength() == 0 && !outcome.pictureFailure.empty())
-                firstFailure = PageFailure(i + 1, outcome.pictureFailure.c_str());
-        } catch (const CTextException& e) {
-            const String line = PageFailure(i + 1, e.GetText());
-            // A full disk fails every later page too: the command ends here,
-            // with the pictures written so far kept.
-            if (e.IsSystemWriteFailure())
-                ThrowTextExceptionLike(e, line.GetText());
-            log.LogWrite(line.GetText(), true);
-            if (firstFailure.GetLength() == 0)
-                firstFailure = line;
-        }
+        pages.Run(
+            [&] {
+                CZAVPtr<IZAVPdfPageSp> page = document->GetPage(i);
+                const PagePicturesOutcome outcome = ExtractPagePictures(page.Get(), outputName, baseName, i + 1, log);
+                written += outcome.written;
+                if (firstPictureFailure.GetLength() == 0 && pages.FirstFailure().GetLength() == 0 &&
+                    !outcome.pictureFailure.empty())
+                    firstPictureFailure = PageFailure(i + 1, outcome.pictureFailure.c_str());
+            },
+            [&](const char* failure) { return PageFailure(i + 1, failure); });
     }
+    const String& firstFailure = firstPictureFailure.GetLength() > 0 ? firstPictureFailure : pages.FirstFailure();
     if (written == 0 && firstFailure.GetLength() > 0)
         ThrowTextException(firstFailure.GetText());
 }
@@ -149,17 +150,17 @@ void ExtractAllPages(IZAVPdfDocumentSp* document, const std::string& outputName,
 void ExtractOnePage(IZAVPdfDocumentSp* document, int page, const std::string& outputName, const String& baseName,
                     CLogFile& log)
 {
-    try {
-        CheckPage(document, page);
-        CZAVPtr<IZAVPdfPageSp> pageObject = document->GetPage(page - 1);
-        const PagePicturesOutcome outcome = ExtractPagePictures(pageObject.Get(), outputName, baseName, page, log);
-        // Pictures that all failed leave nothing written: a failure, as
-        // for all pages, with the first picture's line.
-        if (outcome.written == 0 && !outcome.pictureFailure.empty())
-            ThrowTextException(outcome.pictureFailure.c_str());
-    } catch (const CTextException& e) {
-        ThrowTextExceptionLike(e, PageFailure(page, e.GetText()).GetText());
-    }
+    CItemLoop::RunSole(
+        [&] {
+            CheckPage(document, page);
+            CZAVPtr<IZAVPdfPageSp> pageObject = document->GetPage(page - 1);
+            const PagePicturesOutcome outcome = ExtractPagePictures(pageObject.Get(), outputName, baseName, page, log);
+            // Pictures that all failed leave nothing written: a failure, as
+            // for all pages, with the first picture's line.
+            if (outcome.written == 0 && !outcome.pictureFailure.empty())
+                ThrowTextException(outcome.pictureFailure.c_str());
+        },
+        [&](const char* failure) { return PageFailure(page, failure); });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tool/PictureCommandSteps.h"
 
+#include "tool/ItemLoop.h"
 #include "tool/LibraryObjects.h"
 #include "tool/NewPdfFile.h"
 #include "tool/OutputNames.h"
@@ -46,19 +47,18 @@ int ForEachPicture(const std::vector<String>& files, CLogFile& log,
                    const std::function<bool(const String& file, int index)>& step)
 {
     int done = 0;
+    CItemLoop pictures(log, CItemLoop::EndingText::ItemLine);
     for (size_t i = 0; i < files.size(); ++i) {
-        try {
-            if (step(files[i], static_cast<int>(i)))
-                ++done;
-        } catch (const CTextException& failure) {
-            String line;
-            line.Format("Can't process imagefile '%s'! %s", files[i].GetText(), failure.GetText());
-            // A full disk is no fault of the picture: every later picture
-            // would meet it too.
-            if (failure.IsSystemWriteFailure())
-                ThrowTextExceptionLike(failure, line.GetText());
-            log.LogWrite(line.GetText(), true);
-        }
+        pictures.Run(
+            [&] {
+                if (step(files[i], static_cast<int>(i)))
+                    ++done;
+            },
+            [&](const char* failure) {
+                String line;
+                line.Format("Can't process imagefile '%s'! %s", files[i].GetText(), failure);
+                return line;
+            });
     }
     return done;
 }

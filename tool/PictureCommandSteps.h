@@ -30,10 +30,10 @@ struct CPictureCommand {
 CPictureCommand StartPictureCommand(const std::string& pdfName, const std::string& inputName,
                                     const CPictureInputs& pictures, CLogFile& log);
 
-// Runs the step for every file with its index; a step that fails is logged
-// as "Can't process imagefile '%s'! %s" and the next file follows, unless
-// the system failed to write (a full disk), which ends the command with
-// that text. Returns the number of steps that returned true.
+// Runs the step for every file with its index through the item loop: a
+// picture that fails is logged as "Can't process imagefile '%s'! %s" and the
+// next file follows; a failure of the system ends the command with that
+// text. Returns the number of steps that returned true.
 int ForEachPicture(const std::vector<String>& files, CLogFile& log,
                    const std::function<bool(const String& file, int index)>& step);
 

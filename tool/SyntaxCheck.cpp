@@ -15,6 +15,7 @@
 #include "pdf/objects/PDFRef.h"
 #include "tool/Commands.h"
 #include "tool/DocumentLog.h"
+#include "tool/ItemLoop.h"
 #include "tool/LibraryObjects.h"
 #include "tool/OutputNames.h"
 #include "tool/PageTextFile.h"
@@ -70,17 +71,18 @@ void LoadAllObjects(CPDFDocument& pdf, CLogFile& log)
                 inUse.emplace_back(static_cast<int>(number), entry.generation);
         }
     }
+    CItemLoop objects(log, CItemLoop::EndingText::OwnText);
     for (const auto& object : inUse) {
-        try {
-            CPDFRef reference(&pdf, object.first, object.second);
-            reference.GetReferencedObject();
-        } catch (const CTextException& e) {
-            if (e.IsSystemWriteFailure())
-                throw;
-            String text;
-            text.Format("\tError loading object %d %d! %s", object.first, object.second, e.GetText());
-            log.LogWriteString(text, true);
-        }
+        objects.Run(
+            [&] {
+                CPDFRef reference(&pdf, object.first, object.second);
+                reference.GetReferencedObject();
+            },
+            [&](const char* failure) {
+                String text;
+                text.Format("\tError loading object %d %d! %s", object.first, object.second, failure);
+                return text;
+            });
     }
 }
 
@@ -131,18 +133,16 @@ int64_t WriteObjectLine(CPDFObjectBase* object, CLogFile& log)
 void ListObjectGroup(const std::vector<CPDFObjectBase*>& objects, CLogFile& log)
 {
     int64_t total = 0;
+    // A log that cannot be written (a full disk) ends the command.
+    CItemLoop listing(log, CItemLoop::EndingText::OwnText);
     for (CPDFObjectBase* object : objects) {
-        try {
-            total += WriteObjectLine(object, log);
-        } catch (const CTextException& e) {
-            // A log that cannot be written (a full disk) ends the command.
-            if (e.IsSystemWriteFailure())
-                throw;
-            // The object's line is open: its failure ends it.
-            String text;
-            text.Format(" Error listing object! %s", e.GetText());
-            log.LogWriteString(text, true);
-        }
+        listing.Run([&] { total += WriteObjectLine(object, log); },
+                    [](const char* failure) {
+                        // The object's line is open: its failure ends it.
+                        String text;
+                        text.Format(" Error listing object! %s", failure);
+                        return text;
+                    });
     }
     String text;
     text.Format("\tSummary Datasize: %" PRId64, total);
@@ -232,40 +232,38 @@ std::string SavePageTexts(IZAVPdfDocumentSp* document, const std::string& docume
     LogDocumentSummary(document, log);
 
     String text;
+    // A page text the disk has no room for ends the command: the pages after
+    // it would follow a gap, and they would meet the full disk as well. The
+    // file keeps the whole pages before it.
+    CItemLoop pages(log, CItemLoop::EndingText::OwnText);
     for (int p = 0; p < document->GetPageCount(); ++p) {
         text.Format("\tSaving content of Page %d:", p);
         log.LogWriteString(text, true);
         CZAVPtr<IZAVPdfPageSp> page;
-        try {
-            page = document->GetPage(p);
-        } catch (const CTextException& e) {
-            if (e.IsSystemWriteFailure())
-                throw;
-            text.Format("Error reading page %d: %s", p, e.GetText());
-            log.LogWriteString(text, true);
+        const bool read = pages.Run([&] { page = document->GetPage(p); },
+                                    [p](const char* failure) {
+                                        String line;
+                                        line.Format("Error reading page %d: %s", p, failure);
+                                        return line;
+                                    });
+        if (!read)
             continue;
-        }
-        try {
-            CZAVPtr<IZAVArrayByteSp> data = page->GetContentData(1);
-            CZAVPtr<IZAVObjectSp> bytes = data->GetObjectSp();
-            const CPDFByteArray& content = *static_cast<CPDFByteArray*>(bytes->GetImplementation());
-            text.Format("Page %d:\n", p);
-            std::string pageText = text.GetText();
-            if (content.GetSize() > 0)
-                pageText.append(reinterpret_cast<const char*>(content.GetData()),
-                                static_cast<size_t>(content.GetSize()));
-            pageText += "\n\n\n";
-            textFile.Append(pageText);
-            text.Format("Content of page %d saved to '%s'!", p, textFileName.c_str());
-            log.LogWriteString(text, true);
-        } catch (const CTextException& e) {
-            // A page text the disk has no room for: the pages after it would
-            // follow a gap, and they would meet the full disk as well. The
-            // file keeps the whole pages before it.
-            if (e.IsSystemWriteFailure())
-                throw;
-            log.LogWrite(e.GetText(), true);
-        }
+        pages.Run(
+            [&] {
+                CZAVPtr<IZAVArrayByteSp> data = page->GetContentData(1);
+                CZAVPtr<IZAVObjectSp> bytes = data->GetObjectSp();
+                const CPDFByteArray& content = *static_cast<CPDFByteArray*>(bytes->GetImplementation());
+                text.Format("Page %d:\n", p);
+                std::string pageText = text.GetText();
+                if (content.GetSize() > 0)
+                    pageText.append(reinterpret_cast<const char*>(content.GetData()),
+                                    static_cast<size_t>(content.GetSize()));
+                pageText += "\n\n\n";
+                textFile.Append(pageText);
+                text.Format("Content of page %d saved to '%s'!", p, textFileName.c_str());
+                log.LogWriteString(text, true);
+            },
+            [](const char* failure) { return String(failure); });
     }
     textFile.Close();
     return textFile.GetFirstFailure();
@@ -285,25 +283,19 @@ void SyntaxCheck(const std::string& documentName, CLogFile& log)
     document->SetJbig2PluginPath((folder + kJbig2PluginFileName).ToStdString());
     document->SetJpeg2000PluginPath((folder + kJpeg2000PluginFileName).ToStdString());
 
-    try {
-        ListDocumentObjects(documentName, document.Get(), log);
-    } catch (const CTextException& e) {
-        if (e.IsSystemWriteFailure())
-            throw;
-        log.LogWriteString(Formatted("Error listing contained objects! %s", e.GetText()), true);
-    }
+    // The two parts of the check are its items: a part that fails is logged
+    // and the other still runs.
+    CItemLoop parts(log, CItemLoop::EndingText::OwnText);
+    parts.Run([&] { ListDocumentObjects(documentName, document.Get(), log); },
+              [](const char* failure) { return Formatted("Error listing contained objects! %s", failure); });
     std::string textFileFailure;
-    try {
-        textFileFailure = SavePageTexts(document.Get(), documentName, log);
-    } catch (const CTextException& e) {
-        if (e.IsSystemWriteFailure())
-            throw;
-        log.LogWriteString(Formatted("Error listing content data! %s", e.GetText()), true);
-        // A document that could not be read at all fails the command; a
-        // damaged object inside a readable one is only a line of the log.
-        if (document->GetFileName().empty())
-            throw;
-    }
+    const bool listed =
+        parts.Run([&] { textFileFailure = SavePageTexts(document.Get(), documentName, log); },
+                  [](const char* failure) { return Formatted("Error listing content data! %s", failure); });
+    // A document that could not be read at all fails the command; a damaged
+    // object inside a readable one is only a line of the log.
+    if (!listed && document->GetFileName().empty())
+        parts.RethrowLastFault();
     document.Reset();
     // Pages whose text could not be kept are lost output: the command failed.
     if (!textFileFailure.empty())

@@ -3,6 +3,7 @@
 #include "foundation/containers/NameVariantPairs.h"
 #include "foundation/text/TextException.h"
 #include "platform/GlobalMem.h"
+#include "platform/LastError.h"
 
 #include <cstring>
 
@@ -13,6 +14,8 @@ namespace {
 const char kInvalidParameter[] = "Invalid Parameter!";
 
 IProgressNotification* g_notification = nullptr;
+// Kept per thread, as the host reads it on the thread that made the call.
+thread_local TextFailureKind t_failureKind = TextFailureKind::Input;
 
 bool IsMissing(const FilterTarget& target)
 {
@@ -30,10 +33,15 @@ void OpenForReading(CDataSource& source, const FilterTarget& from)
 
 void OpenForWriting(CDataSource& target, const FilterTarget& to)
 {
+    SetLastError(ERROR_SUCCESS);
     const bool opened = to.path ? target.OpenFileForWriting(to.path, false)
                                 : target.OpenMemoryForWriting(const_cast<void*>(to.data), to.size);
-    if (!opened)
-        ThrowTextException(target.GetErrorText());
+    if (opened)
+        return;
+    // A file the system could not make (no room, the quota) is no fault of
+    // the picture.
+    const bool system = to.path && IsSystemWriteCode(GetLastError());
+    ThrowTextException(target.GetErrorText(), system ? TextFailureKind::SystemWrite : TextFailureKind::Input);
 }
 
 // The text, followed by the system's reason when the file lost bytes.
@@ -46,10 +54,12 @@ void OpenForWriting(CDataSource& target, const FilterTarget& to)
 // unless a text is already there.
 int CatchAll(char* error, const char* fallback, const std::function<int()>& body)
 {
+    t_failureKind = TextFailureKind::Input;
     try {
         return body();
     } catch (const CTextException& e) {
         CopyFilterText(error, e.GetText());
+        t_failureKind = e.GetKind();
     } catch (...) {
         if (error[0] == 0)
             CopyFilterText(error, fallback);
@@ -161,9 +171,15 @@ CNameVariantPairs& GetFilterImageProperties()
     return properties;
 }
 
+TextFailureKind GetFilterFailureKind()
+{
+    return t_failureKind;
+}
+
 int RunFilterInfo(const FilterTarget& from, FilterImageInfo* info, char* error, const FilterShellTexts& texts,
                   const FilterInfoReader& reader)
 {
+    t_failureKind = TextFailureKind::Input;
     try {
         CDataSource source(g_notification);
         OpenForReading(source, from);
@@ -179,6 +195,7 @@ int RunFilterLoad(const FilterTarget& from, const FilterLoadOutputs& outputs, ch
                   const FilterShellTexts& texts, const FilterDecoder& decoder)
 {
     error[0] = 0;
+    t_failureKind = TextFailureKind::Input;
     if (IsMissing(from) || !HasAllOutputs(outputs)) {
         CopyFilterText(error, kInvalidParameter);
         return 0;
@@ -198,6 +215,7 @@ int RunFilterSave(const FilterTarget& to, const FilterSaveInputs& inputs, uint32
                   const FilterShellTexts& texts, const FilterEncoder& encoder)
 {
     error[0] = 0;
+    t_failureKind = TextFailureKind::Input;
     if (bytesWritten)
         *bytesWritten = 0;
     const char* refusal = bytesWritten ? RefusalOf(to, inputs, texts) : kInvalidParameter;

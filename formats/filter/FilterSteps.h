@@ -6,6 +6,7 @@
 
 #include "formats/FilterInterface.h"
 #include "foundation/datasource/DataSource.h"
+#include "foundation/text/TextException.h"
 
 #include <functional>
 
@@ -96,6 +97,10 @@ int RunFilterLoad(const FilterTarget& from, const FilterLoadOutputs& outputs, ch
 // file or memory and reports the bytes written.
 int RunFilterSave(const FilterTarget& to, const FilterSaveInputs& inputs, uint32_t* bytesWritten, char* error,
                   const FilterShellTexts& texts, const FilterEncoder& encoder);
+
+// The kind of the calling thread's last failed info, load or save call;
+// Input after one that succeeded.
+TextFailureKind GetFilterFailureKind();
 
 // Runs a settings call; any failure answers 0.
 int RunFilterSetting(const std::function<void()>& apply);

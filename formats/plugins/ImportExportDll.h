@@ -5,6 +5,7 @@
 #include "formats/FilterInterface.h"
 #include "formats/registry/ImgFormat.h"
 #include "foundation/text/String.h"
+#include "foundation/text/TextException.h"
 
 namespace ZAV {
 
@@ -32,6 +33,7 @@ struct FilterExports {
     FilterFastThumbLoading* fastThumbLoading = nullptr;
     FilterGetImageProperties* getImageProperties = nullptr;
     FilterSetNotification* setNotification = nullptr;
+    FilterGetLastFailureKind* getLastFailureKind = nullptr;
 };
 
 class CImportExportDll {
@@ -65,6 +67,9 @@ public:
                     uint32_t* bytesWritten);
 
     const String& GetLastError() const { return m_lastError; }
+    // The kind of the last failed load or save as the plug-in classed it; a
+    // fault of the picture when the plug-in cannot tell.
+    TextFailureKind GetLastFailureKind() const { return m_lastFailureKind; }
     const String& GetPath() const { return m_path; }
     const FilterExports& GetExports() const { return m_exports; }
     int GetOptions() const { return m_options; }
@@ -81,8 +86,10 @@ private:
     int TakeLoadedPicture(CZAVImg* image, struct FilterLoadResult& result);
     int TakeLoadedDib(CZAVImg* image, struct FilterLoadResult& result);
     void TakeImageProperties(CZAVImg* image);
+    void NoteFailure(char (&error)[kFilterTextBufferSize]);
 
     String m_lastError;
+    TextFailureKind m_lastFailureKind = TextFailureKind::Input;
     String m_path;
     HMODULE m_module = nullptr;
     FilterExports m_exports;

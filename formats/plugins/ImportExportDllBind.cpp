@@ -167,6 +167,7 @@ void CImportExportDll::BindOptional()
     Assign(m_exports.fastThumbLoading, Find("FastThumbLoading"));
     Assign(m_exports.getImageProperties, Find("GetImageProperties"));
     Assign(m_exports.setNotification, Find("SetNotification"));
+    Assign(m_exports.getLastFailureKind, Find("GetLastFailureKind"));
 }
 
 int CImportExportDll::RegisterFormats(CFileFormatProviders& registry, CImportExportDll* plugin)

@@ -119,11 +119,23 @@ int CImportExportDll::LoadPicture(CZAVImg* image, const char* path, const void* 
                            : m_exports.loadPictureFromMem(data, size, &result.pixels, &result.pixelBytes, &result.isDib,
                                                           &result.palette, &result.paletteBytes, &result.info, error);
     if (!loaded) {
-        error[kFilterTextBufferSize - 1] = 0;
-        m_lastError = String(error);
+        NoteFailure(error);
         return 0;
     }
     return TakeLoadedPicture(image, result);
+}
+
+// The plug-in's text and kind of the failure, read right after the call on
+// the thread that made it. A value outside the known kinds is a fault of the
+// picture.
+void CImportExportDll::NoteFailure(char (&error)[kFilterTextBufferSize])
+{
+    error[kFilterTextBufferSize - 1] = 0;
+    m_lastError = String(error);
+    const int kind = m_exports.getLastFailureKind ? m_exports.getLastFailureKind() : 0;
+    const bool known =
+        kind == static_cast<int>(TextFailureKind::SystemWrite) || kind == static_cast<int>(TextFailureKind::SystemRead);
+    m_lastFailureKind = known ? static_cast<TextFailureKind>(kind) : TextFailureKind::Input;
 }
 
 int CImportExportDll::TakeLoadedPicture(CZAVImg* image, FilterLoadResult& result)
@@ -209,8 +221,7 @@ int CImportExportDll::SavePicture(CZAVImg* image, const char* path, void* target
     if (bytesWritten)
         *bytesWritten = written;
     if (!saved) {
-        error[kFilterTextBufferSize - 1] = 0;
-        m_lastError = String(error);
+        NoteFailure(error);
         return 0;
     }
     return 1;

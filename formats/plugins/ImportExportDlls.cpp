@@ -19,6 +19,7 @@ CImportExportDlls::~CImportExportDlls()
 int CImportExportDlls::BindDll(const char* path, int* id)
 {
     m_lastError = String();
+    m_lastFailureKind = TextFailureKind::Input;
     std::unique_ptr<CImportExportDll> plugin(new CImportExportDll(static_cast<int>(m_plugins.size()) + 1));
     if (id)
         *id = plugin->GetId();
@@ -80,6 +81,7 @@ void CImportExportDlls::SetFastThumbValues(int enabled, int width, int height)
 int CImportExportDlls::DetectFormatFromFile(const char* path, int* id)
 {
     m_lastError = String();
+    m_lastFailureKind = TextFailureKind::Input;
     *id = 0;
     for (CImportExportDll* plugin : m_plugins) {
         if (plugin->IsFormatOfFile(path)) {
@@ -93,6 +95,7 @@ int CImportExportDlls::DetectFormatFromFile(const char* path, int* id)
 int CImportExportDlls::DetectFormatFromMem(CZAVImg* image, const void* data, uint32_t size, int* id)
 {
     m_lastError = String();
+    m_lastFailureKind = TextFailureKind::Input;
     *id = 0;
     for (CImportExportDll* plugin : m_plugins) {
         if (plugin->IsFormatOfMem(image, data, size)) {
@@ -105,14 +108,17 @@ int CImportExportDlls::DetectFormatFromMem(CZAVImg* image, const void* data, uin
 
 int CImportExportDlls::Finish(CImportExportDll* plugin, int result)
 {
-    if (!result)
+    if (!result) {
         m_lastError = plugin->GetLastError();
+        m_lastFailureKind = plugin->GetLastFailureKind();
+    }
     return result;
 }
 
 int CImportExportDlls::LoadImageFromFile(CZAVImg* image, const char* path, CImportExportDll* plugin)
 {
     m_lastError = String();
+    m_lastFailureKind = TextFailureKind::Input;
     if (!Contains(plugin))
         return 0;
     plugin->FastThumbLoading(m_fastThumbEnabled, m_fastThumbWidth, m_fastThumbHeight);
@@ -122,6 +128,7 @@ int CImportExportDlls::LoadImageFromFile(CZAVImg* image, const char* path, CImpo
 int CImportExportDlls::LoadImageFromMem(CZAVImg* image, const void* data, uint32_t size, CImportExportDll* plugin)
 {
     m_lastError = String();
+    m_lastFailureKind = TextFailureKind::Input;
     if (!Contains(plugin))
         return 0;
     return Finish(plugin, plugin->LoadPicture(image, nullptr, data, size, 0));
@@ -131,6 +138,7 @@ int CImportExportDlls::SaveImageToFile(CZAVImg* image, const char* path, CImport
                                        uint32_t* bytesWritten)
 {
     m_lastError = String();
+    m_lastFailureKind = TextFailureKind::Input;
     if (!Contains(plugin))
         return 0;
     return Finish(plugin, plugin->SavePicture(image, path, nullptr, 0, 1, bytesWritten));
@@ -140,6 +148,7 @@ int CImportExportDlls::SaveImageToMem(CZAVImg* image, void* target, uint32_t tar
                                       uint32_t* bytesWritten)
 {
     m_lastError = String();
+    m_lastFailureKind = TextFailureKind::Input;
     if (!Contains(plugin))
         return 0;
     return Finish(plugin, plugin->SavePicture(image, nullptr, target, targetSize, 0, bytesWritten));

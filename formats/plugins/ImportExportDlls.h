@@ -41,6 +41,8 @@ public:
     size_t GetCount() const { return m_plugins.size(); }
 
     String m_lastError;
+    // The kind of the failure m_lastError tells of.
+    TextFailureKind m_lastFailureKind = TextFailureKind::Input;
 
 private:
     int Registered(CImportExportDll* plugin);

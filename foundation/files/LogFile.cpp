@@ -5,14 +5,39 @@
 #include "foundation/text/TextException.h"
 #include "platform/Shell.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace ZAV {
 
 namespace {
 
 const char* const kDashLine = "---------------------------------------------------";
+
+bool BreaksTheLine(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\t') || u == 0x7F;
+}
+
+// The text as one line of the log: see LogWrite.
+std::string OneLogLine(const char* text, size_t length)
+{
+    std::string line;
+    line.reserve(length);
+    for (size_t i = 0; i < length; ++i) {
+        if (!BreaksTheLine(text[i])) {
+            line += text[i];
+            continue;
+        }
+        line += ' ';
+        if (text[i] == '\r' && i + 1 < length && text[i + 1] == '\n')
+            ++i;
+    }
+    return line;
+}
 
 }  // namespace
 
@@ -56,9 +81,17 @@ void CLogFile::LogWrite(const char* text, bool newline)
     if (IsOff())
         return;
     FILE* file = AppendingFile();
-    const size_t length = text ? std::strlen(text) : 0;
+    if (!text)
+        text = "";
+    size_t length = std::strlen(text);
+    std::string line;
+    if (std::find_if(text, text + length, BreaksTheLine) != text + length) {
+        line = OneLogLine(text, length);
+        text = line.c_str();
+        length = line.size();
+    }
     errno = 0;
-    bool written = std::fwrite(text ? text : "", 1, length, file) == length;
+    bool written = std::fwrite(text, 1, length, file) == length;
     if (newline)
         written = std::fputc('\n', file) != EOF && written;
     // A log that silently loses its lines (a full disk) would hide the very

@@ -23,8 +23,11 @@ public:
     void SetFileName(const String& name);
     const String& GetFileName() const { return m_name; }
 
-    // Appends the text as it stands (never read as a format), then "\n" when
-    // newline is set. Throws "Cannot open file '%s'!".
+    // Appends the text (never read as a format), then "\n" when newline is
+    // set. Each entry stays on its line whatever it carries (a PDF object
+    // printed into a message): a line break inside the text (CR, LF or CR LF)
+    // becomes one blank, any other control character but the tab a blank.
+    // Throws "Cannot open file '%s'!".
     void LogWrite(const char* text, bool newline);
     void LogWriteString(const String& text, bool newline);
     void LogWriteEmptyLine();

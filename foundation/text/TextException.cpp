@@ -66,14 +66,27 @@ void ThrowTextException(const char* text)
     throw CTextException(0, text);
 }
 
+void ThrowTextException(const char* text, TextFailureKind kind)
+{
+    throw CTextException(0, text, kind);
+}
+
 void ThrowTextExceptionLike(const CTextException& cause, const char* text)
 {
     throw CTextException(cause.GetCode(), text, cause.GetKind());
 }
 
+bool IsSystemWriteCode(uint32_t code)
+{
+    return code == ERROR_DISK_FULL || code == ERROR_FILE_TOO_LARGE || code == ERROR_IO_DEVICE ||
+           code == ERROR_WRITE_PROTECT;
+}
+
 bool IsSystemWriteErrno(int err)
 {
-    return err == ENOSPC || err == EDQUOT || err == EFBIG || err == EIO || err == EROFS;
+    // Decided on the code the errno becomes, so that a failure classed from
+    // either is classed alike.
+    return err != 0 && IsSystemWriteCode(ErrnoToLastError(err));
 }
 
 char* FormatSystemMessage(uint32_t errorCode, const char* prefix, char* out)
@@ -88,6 +101,8 @@ char* FormatSystemMessage(uint32_t errorCode, const char* prefix, char* out)
     };
     if (prefix) {
         append(prefix);
+        while (used > 0 && out[used - 1] == ' ')
+            --used;
         append(" ");
     }
     append(GetSystemErrorText(errorCode));
@@ -102,6 +117,13 @@ void ThrowErrno(const char* text, int err)
     char message[kSystemMessageBufferSize];
     FormatSystemMessage(SetLastErrorFromErrno(err), text, message);
     throw CTextException(0, message, FailureKindOfErrno(err));
+}
+
+void ThrowSystemReadFailure(const char* text, int err)
+{
+    char message[kSystemMessageBufferSize];
+    FormatSystemMessage(SetLastErrorFromErrno(err != 0 ? err : EIO), text, message);
+    throw CTextException(0, message, TextFailureKind::SystemRead);
 }
 
 void ThrowLastError(const char* text)

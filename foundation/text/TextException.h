@@ -9,11 +9,14 @@
 // What failed. A fault of the input (a damaged page, a picture no coder
 // takes) concerns that input alone, and a job that works through many of
 // them skips it. A failure of the system while writing an output (a full
-// disk, a quota, an I/O error) is no fault of the input: every later write
-// meets it too, so it ends the job.
+// disk, a quota, a file-size limit, an I/O error) or while reading back what
+// the program stored for itself (its temporary files) is no fault of the
+// input: later items meet it too, so it ends the job. The kind is decided
+// where the system call fails and travels with the failure from there.
 enum class TextFailureKind : uint8_t {
     Input,
     SystemWrite,
+    SystemRead,
 };
 
 class CTextException {
@@ -29,6 +32,8 @@ public:
     virtual const char* GetText() const;
     TextFailureKind GetKind() const { return m_kind; }
     bool IsSystemWriteFailure() const { return m_kind == TextFailureKind::SystemWrite; }
+    // A write or a read the system could not do: it ends a job of many items.
+    bool IsSystemFailure() const { return m_kind != TextFailureKind::Input; }
 
 private:
     int32_t m_code;
@@ -38,6 +43,9 @@ private:
 
 // Throws CTextException with code 0 and the text.
 [[noreturn]] void ThrowTextException(const char* text);
+
+// Throws CTextException with code 0, the text and the kind.
+[[noreturn]] void ThrowTextException(const char* text, TextFailureKind kind);
 
 // Throws a failure with a new text (one that tells where the cause struck)
 // of the same kind and code as its cause, so that wrapping a text never
@@ -50,6 +58,11 @@ private:
 // read-only file system (EROFS).
 bool IsSystemWriteErrno(int err);
 
+// The same for a last-error code, as a failed call of the platform layer
+// leaves it (ERROR_DISK_FULL, ERROR_FILE_TOO_LARGE, ERROR_IO_DEVICE,
+// ERROR_WRITE_PROTECT): the errno's code, classed alike.
+bool IsSystemWriteCode(uint32_t code);
+
 // The kind of a failure whose cause is err.
 inline TextFailureKind FailureKindOfErrno(int err)
 {
@@ -60,8 +73,10 @@ inline TextFailureKind FailureKindOfErrno(int err)
 constexpr size_t kSystemMessageBufferSize = 1025;
 
 // Writes the prefix, one blank and the system's text for the error code into
-// out (kSystemMessageBufferSize bytes) and returns out. Without a prefix the
-// system text stands alone. Whatever does not fit is cut off.
+// out (kSystemMessageBufferSize bytes) and returns out. Blanks that end the
+// prefix are left out, so that a prefix ending in its own separator ("...; ")
+// is followed by one blank only. Without a prefix the system text stands
+// alone. Whatever does not fit is cut off.
 char* FormatSystemMessage(uint32_t errorCode, const char* prefix, char* out);
 
 // Throws the text alone when the last error is 0, else the text, one blank
@@ -73,3 +88,8 @@ char* FormatSystemMessage(uint32_t errorCode, const char* prefix, char* out);
 // a system write failure when IsSystemWriteErrno(err). Meant for failed
 // writes of an output.
 [[noreturn]] void ThrowErrno(const char* text, int err);
+
+// Throws the text, one blank and the system's text for err (EIO when err is
+// 0), as a system read failure. Meant for reads of what the program stored
+// for itself, where any failure is the system's.
+[[noreturn]] void ThrowSystemReadFailure(const char* text, int err);

@@ -57,6 +57,13 @@ bool FitsPluginSize(int64_t size)
     ThrowTextException(text.c_str());
 }
 
+// A plug-in's load that failed, of the kind the plug-in gave its failure.
+[[noreturn]] void ThrowPluginFailure(const CImportExportDlls& plugins)
+{
+    const std::string text = std::string("Error loading the file!; ") + plugins.m_lastError.GetText();
+    ThrowTextException(text.c_str(), plugins.m_lastFailureKind);
+}
+
 }  // namespace
 
 bool CZAVImg::HasBuiltInDecoder(int format) const
@@ -158,7 +165,7 @@ void CZAVImg::LoadFromFile(const char* path, int format, int64_t offset)
         m_dlls.SetFastThumbValues(m_fastThumb[0], m_fastThumb[1], m_fastThumb[2]);
         CSinkRun run(GetNotification());
         if (!m_dlls.LoadImageFromFile(this, path, provider->GetLoadPlugin()))
-            ThrowText(std::string("Error loading the file!; ") + m_dlls.m_lastError.GetText());
+            ThrowPluginFailure(m_dlls);
     } else if (provider->GetLoadMode() == zavpmBuiltIn) {
         CSinkRun run(GetNotification());
         CDataSource source(GetNotification());
@@ -190,7 +197,7 @@ void CZAVImg::LoadFromMemory(const void* data, int64_t size, int format)
         CSinkRun run(GetNotification());
         if (!FitsPluginSize(size) ||
             !m_dlls.LoadImageFromMem(this, data, static_cast<uint32_t>(size), provider->GetLoadPlugin()))
-            ThrowText(std::string("Error loading the file!; ") + m_dlls.m_lastError.GetText());
+            ThrowPluginFailure(m_dlls);
     } else if (provider->GetLoadMode() == zavpmBuiltIn) {
         CSinkRun run(GetNotification());
         CDataSource source(GetNotification());

@@ -48,13 +48,18 @@ bool Holds(const int* begin, const int* end, int format)
 // it becomes the saved file itself.
 class CTemporaryBeside {
 public:
-    explicit CTemporaryBeside(const std::string& target) : m_target(target) { m_file.Create(target, kNewFileMode); }
+    explicit CTemporaryBeside(const std::string& target) : m_target(target)
+    {
+        m_creationFailure = m_file.Create(target, kNewFileMode);
+    }
     CTemporaryBeside(const CTemporaryBeside&) = delete;
     CTemporaryBeside& operator=(const CTemporaryBeside&) = delete;
 
     // The name a writer that opens the file itself (a plug-in) writes to.
     const char* Path() const { return m_file.OpenName().c_str(); }
     bool Valid() const { return m_file.Descriptor() >= 0; }
+    // The errno of making the file, when it could not be made.
+    int CreationFailure() const { return m_creationFailure; }
     // The file to a data source, on a descriptor of the source's own: an
     // unnamed file lives only while one of its descriptors stays open.
     bool OpenFor(CDataSource& target)
@@ -70,7 +75,17 @@ public:
 private:
     std::string m_target;
     CNewFileBeside m_file;
+    int m_creationFailure = 0;
 };
+
+// A plug-in's save that failed: its text behind the lead, of the kind the
+// plug-in gave it where the failure struck (a full disk under the plug-in
+// stays a full disk).
+[[noreturn]] void ThrowPluginFailure(const char* lead, const CImportExportDlls& plugins)
+{
+    const std::string text = lead + OnOneLine(plugins.m_lastError.GetText());
+    ThrowTextException(text.c_str(), plugins.m_lastFailureKind);
+}
 
 // A save to a file that failed: the text, followed by the system's reason
 // when there is one (err, an errno: a full disk, a quota, a folder that
@@ -78,6 +93,16 @@ private:
 [[noreturn]] void ThrowFileFailure(const std::string& text, int err)
 {
     ThrowErrno(text.c_str(), err);
+}
+
+// A file that could not be made. When the system refused it (no room for a
+// new file, the quota) the reason follows and the failure ends a job as a
+// full disk does; a folder that cannot be written keeps the short text.
+[[noreturn]] void ThrowCreationFailure(const std::string& text, int err)
+{
+    if (IsSystemWriteErrno(err))
+        ThrowErrno(text.c_str(), err);
+    ThrowText(text);
 }
 
 // Encodes into the file and closes it; any lost byte fails the save.
@@ -167,12 +192,12 @@ void CZAVImg::SaveToFile(const char* path, int format, int64_t* bytesWritten)
     CTemporaryBeside temporary(path);
     const std::string failureText = std::string("Error saving to file '") + path + "'";
     if (!temporary.Valid())
-        ThrowText(failureText);
+        ThrowCreationFailure(failureText, temporary.CreationFailure());
     int64_t bytes = 0;
     if (IsPluginMode(provider->GetSaveMode())) {
         uint32_t pluginBytes = 0;
         if (!m_dlls.SaveImageToFile(this, temporary.Path(), provider->GetSavePlugin(), &pluginBytes))
-            ThrowText(std::string("Error saving to file!; ") + OnOneLine(m_dlls.m_lastError.GetText()));
+            ThrowPluginFailure("Error saving to file!; ", m_dlls);
         bytes = pluginBytes;
     } else {
         CSinkRun run(GetNotification());
@@ -198,7 +223,7 @@ void CZAVImg::SaveToMemory(void* block, int64_t size, int format, int64_t* bytes
         const uint32_t offered = static_cast<uint32_t>(std::min<int64_t>(std::max<int64_t>(size, 0), UINT32_MAX));
         uint32_t pluginBytes = 0;
         if (!block || !m_dlls.SaveImageToMem(this, block, offered, provider->GetSavePlugin(), &pluginBytes))
-            ThrowText(std::string("Error saving to memory!; ") + OnOneLine(m_dlls.m_lastError.GetText()));
+            ThrowPluginFailure("Error saving to memory!; ", m_dlls);
         bytes = pluginBytes;
     } else {
         CSinkRun run(GetNotification());
@@ -222,7 +247,7 @@ void CZAVImg::SaveMultipageToFile(const char* path, CZAVImg** images, int count,
     CDataSource target(GetNotification());
     const std::string failureText = std::string("Error saving multipage image to file '") + path + "'";
     if (!temporary.Valid())
-        ThrowText(failureText);
+        ThrowCreationFailure(failureText, temporary.CreationFailure());
     if (!temporary.OpenFor(target))
         ThrowText(failureText);
     uint32_t bytes = 0;

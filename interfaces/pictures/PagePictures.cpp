@@ -220,6 +220,10 @@ CZAVPtr<IZAVArrayObjectSp> CZAVPdfPage::GetPictures(int rawJpeg) const
             name = images[i].dictionary->GetEntryAsText("/Name", true);
             pictures.push_back(ReadPicture(reader, images[i], name, rawJpeg));
         } catch (const CTextException& e) {
+            // The system failing (a read of the document's own stream store)
+            // is no fault of this picture: it ends the caller's job.
+            if (e.IsSystemFailure())
+                throw;
             LogFailure(*m_owner, name, static_cast<int>(i), e.GetText());
         }
     }

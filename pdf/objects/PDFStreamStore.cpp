@@ -21,7 +21,7 @@ constexpr size_t kCopyPiece = 1 << 20;
 
 [[noreturn]] void ThrowReadFailure(int err)
 {
-    ThrowErrno("Can't read temporary stream file!", err != 0 ? err : EIO);
+    ThrowSystemReadFailure("Can't read temporary stream file!", err);
 }
 
 // Reads count bytes at offset, again after an interruption; 0 or the errno

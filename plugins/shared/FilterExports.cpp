@@ -38,6 +38,11 @@ int SetNotification(IProgressNotification* notification)
     return 1;
 }
 
+int GetLastFailureKind()
+{
+    return static_cast<int>(GetFilterFailureKind());
+}
+
 int GetFileInfoFromFile(const char* path, FilterImageInfo* info, char* error)
 {
     return RunFilterInfo(FileTarget(path), info, error, GetPluginTexts(), ReadPluginInfo);

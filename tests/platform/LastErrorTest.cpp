@@ -19,6 +19,9 @@ TEST(LastError, ErrnoMapsToTheDesignedCodes)
         {EPERM, ERROR_ACCESS_DENIED},
         {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
         {ENOSPC, ERROR_DISK_FULL},
+        // A file-size limit is no full disk, an I/O error no failure without a cause.
+        {EFBIG, ERROR_FILE_TOO_LARGE},
+        {EIO, ERROR_IO_DEVICE},
         {EEXIST, ERROR_FILE_EXISTS},
         {EDOM, ERROR_GEN_FAILURE},
     };

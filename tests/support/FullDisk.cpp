@@ -53,6 +53,11 @@ CFullDisk::~CFullDisk()
         std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all);
 }
 
+const char* CFullDisk::Reason() const
+{
+    return m_mounted ? "There is not enough space on the disk." : "The file would exceed the file size limit.";
+}
+
 std::vector<std::string> CFullDisk::Names() const
 {
     std::vector<std::string> names;

@@ -32,6 +32,9 @@ public:
     CFullDisk& operator=(const CFullDisk&) = delete;
 
     const std::string& Path() const { return m_folder; }
+    // The system's reason a write there fails with: the full disk when one
+    // was mounted, else the file-size limit standing in for it.
+    const char* Reason() const;
     std::string File(const std::string& name) const { return m_folder + "/" + name; }
     bool Mounted() const { return m_mounted; }
     // The names in the folder, sorted, other than the filler that takes

@@ -22,17 +22,16 @@ using ZAVToolTest::ProgramRunner;
 using ZAVToolTest::ReadLines;
 using ZAVToolTest::WriteNoisePictures;
 
-const char kDiskFull[] = "There is not enough space on the disk.";
 constexpr size_t kDiskBytes = 1 << 20;
 
 // One line on standard error, "error: " and the text.
-void ExpectOneErrorLine(const ZAVToolTest::ProgramResult& result, const std::string& part)
+void ExpectOneErrorLine(const ZAVToolTest::ProgramResult& result, const std::string& part, const CFullDisk& disk)
 {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.err.rfind("error: ", 0), 0u) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_TRUE(Contains(result.err, part)) << result.err;
-    EXPECT_TRUE(Contains(result.err, kDiskFull)) << result.err;
+    EXPECT_TRUE(Contains(result.err, disk.Reason())) << result.err;
 }
 
 // A colour noise picture of the side as Pillow codes it in JPEG.
@@ -89,7 +88,7 @@ TEST(FullDisk, ExtractingAllPagesEndsAtThePictureThatFindsNoRoom)
 
     const auto result = runner.Run({"-x", "-f", document, "-z", disk.Path() + "/", "-g", "-1", "-o", "log.txt"});
     const std::string third = disk.File("doc_3_1.jpg");
-    ExpectOneErrorLine(result, "Can't extract pictures of page 3! Error writing file '" + third + "'!");
+    ExpectOneErrorLine(result, "Can't extract pictures of page 3! Error writing file '" + third + "'!", disk);
     EXPECT_EQ(disk.Names(), (std::vector<std::string>{"doc_1_1.jpg", "doc_2_1.jpg"}));
     EXPECT_EQ(ZAVTest::ReadText(disk.File("doc_1_1.jpg")), small);
     EXPECT_EQ(ZAVTest::ReadText(disk.File("doc_2_1.jpg")), small);
@@ -120,7 +119,7 @@ TEST(FullDisk, SyntaxCheckKeepsTheWholePagesBeforeTheFirstOneLost)
     runner.SetShellSetup(disk.ShellSetup());
 
     const auto result = runner.Run({"-s", "-f", document, "-o", "log.txt"});
-    ExpectOneErrorLine(result, "Can't write file '" + disk.File("doc_Content.txt") + "'!");
+    ExpectOneErrorLine(result, "Can't write file '" + disk.File("doc_Content.txt") + "'!", disk);
     std::string kept;
     for (int page = 0; page < 3; ++page)
         kept += "Page " + std::to_string(page) + ":\n" + contents[page] + "\n\n\n";
@@ -144,11 +143,11 @@ TEST(FullDisk, PicturesIntoAFullFolderLeaveNothingThere)
         disk.Fill();
         runner.SetShellSetup(disk.ShellSetup());
         const auto result = runner.Run({command, "-w", pictures, "-f", disk.File("out.pdf"), "-o", "log.txt"});
-        ExpectOneErrorLine(result, "error: ");
+        ExpectOneErrorLine(result, "error: ", disk);
         EXPECT_EQ(disk.Names(), std::vector<std::string>{});
         const std::vector<std::string> lines = ReadLines(runner.File("log.txt"));
         ASSERT_FALSE(lines.empty());
-        EXPECT_TRUE(Contains(lines.back(), kDiskFull)) << lines.back();
+        EXPECT_TRUE(Contains(lines.back(), disk.Reason())) << lines.back();
     }
 }
 

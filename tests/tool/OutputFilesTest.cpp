@@ -27,8 +27,6 @@ using ZAVToolTest::NoiseBytes;
 using ZAVToolTest::ProgramRunner;
 using ZAVToolTest::WriteNoisePictures;
 
-const char kDiskFull[] = "There is not enough space on the disk.";
-
 // Side of the pictures: noise this large codes to more than the file-size
 // limit the disk falls back to.
 constexpr int kSide = 128;
@@ -105,7 +103,7 @@ TEST(OutputFiles, ExtractPictureOnAFullDiskKeepsTheEarlierPictureAndFails)
         runner.SetShellSetup(disk.ShellSetup());
         const ZAVToolTest::ProgramResult result = runner.Run(arguments);
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_TRUE(Contains(result.err, kDiskFull)) << result.err;
+        EXPECT_TRUE(Contains(result.err, disk.Reason())) << result.err;
         EXPECT_EQ(ZAVTest::ReadText(picture), earlier);
         EXPECT_EQ(disk.Names(), std::vector<std::string>{c.file});
         const ZAVTest::RunResult check = ZAVTest::Run(std::string(c.checker) + " " + ZAVTest::ShellQuote(picture));
@@ -120,11 +118,11 @@ TEST(OutputFiles, SyntaxCheckFailsWhenThePageTextCannotBeKept)
         const char* name;
         bool readOnly;
         const char* earlierText;  // nullptr: no page text file before the run
-        const char* reason;
+        const char* reason;       // nullptr: the full disk's
     } cases[] = {
-        {"full disk, new file", false, nullptr, kDiskFull},
+        {"full disk, new file", false, nullptr, nullptr},
         // A whole block, so that the smallest append needs a new one.
-        {"full disk, earlier file", false, blockOfText.c_str(), kDiskFull},
+        {"full disk, earlier file", false, blockOfText.c_str(), nullptr},
         {"read-only folder", true, nullptr, "Cannot open file '"},
     };
     for (const auto& c : cases) {
@@ -145,7 +143,7 @@ TEST(OutputFiles, SyntaxCheckFailsWhenThePageTextCannotBeKept)
         const ZAVToolTest::ProgramResult result = runner.Run({"-s", "-f", document});
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_TRUE(Contains(result.err, "error: ")) << result.err;
-        EXPECT_TRUE(Contains(result.err, c.reason)) << result.err;
+        EXPECT_TRUE(Contains(result.err, c.reason ? c.reason : disk.Reason())) << result.err;
         EXPECT_TRUE(Contains(result.err, "doc_Content.txt")) << result.err;
         if (c.earlierText)
             EXPECT_EQ(ZAVTest::ReadText(texts), c.earlierText);

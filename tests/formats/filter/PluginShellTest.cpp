@@ -32,7 +32,8 @@ struct ShellCase {
 const std::set<std::string> kCommonExports = {
     "GetSupportedFileExtensions", "IsFileFormatFromFile", "IsFileFormatFromMem", "GetFileInfoFromFile",
     "GetFileInfoFromMem",         "LoadPictureFromFile",  "LoadPictureFromMem",  "SavePictureToFile",
-    "SavePictureToMem",           "GetOptions",           "GetImageProperties",  "SetNotification"};
+    "SavePictureToMem",           "GetOptions",           "GetImageProperties",  "SetNotification",
+    "GetLastFailureKind"};
 
 std::set<std::string> With(std::set<std::string> names, std::initializer_list<const char*> more)
 {

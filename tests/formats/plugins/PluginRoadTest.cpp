@@ -4,6 +4,7 @@
 // called. The sink's end follows every begin.
 #include "image/object/ZAVImg.h"
 #include "image/support/ImageTestSupport.h"
+#include "support/FullDisk.h"
 #include "support/ScopedEnv.h"
 #include "support/TestSupport.h"
 #include "support/ThrownText.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace ZAV;
 using ZAVTest::ThrownText;
@@ -80,4 +82,52 @@ TEST_F(PluginRoad, FastThumbnailsNeedBothSizesBeforeThePluginIsCalled)
     m_image.m_fastThumb[2] = 16;
     m_image.LoadFromFile(m_dir.File("picture.jb2").c_str(), 0);
     EXPECT_NE(Calls().find("FastThumbLoading 1 32 16\n"), std::string::npos) << Calls();
+}
+
+// A full disk under a plug-in's save is no fault of the picture: the failure
+// reaches the caller as the system's, as it does under a built-in encoder,
+// so a job saving many pictures ends there instead of skipping each one.
+TEST_F(PluginRoad, AFullDiskUnderThePluginStaysAFailureOfTheSystem)
+{
+    const int jpeg2000 = m_image.AddImportExportDll(ZAVTest::BinPath("ZAVJ2k20.so").c_str());
+    ASSERT_GT(jpeg2000, 0);
+    constexpr int kSide = 256;
+    ASSERT_EQ(m_image.Create(kSide, kSide, 24), 1);
+    uint32_t state = 99;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            state = state * 1103515245u + 12345u;
+            m_image.SetPixel24(x, y, RGB(state >> 24, state >> 16, state >> 8));
+        }
+    ZAVTest::CFullDisk disk(m_dir.File("disk"));
+    disk.Fill();
+    const std::string path = disk.File("a.jp2");
+    std::string text;
+    TextFailureKind kind = TextFailureKind::Input;
+    {
+        ZAVTest::CFullDiskWrites full(disk);
+        try {
+            m_image.SaveToFile(path.c_str(), jpeg2000, nullptr);
+        } catch (const CTextException& e) {
+            text = e.GetText();
+            kind = e.GetKind();
+        }
+    }
+    EXPECT_EQ(text.rfind("Error saving to file!; ", 0), 0u) << text;
+    EXPECT_NE(text.find(disk.Reason()), std::string::npos) << text;
+    EXPECT_EQ(kind, TextFailureKind::SystemWrite) << text;
+    EXPECT_EQ(disk.Names(), std::vector<std::string>{});
+
+    // A picture the plug-in refuses (one bit a pixel) stays the picture's
+    // fault, also right after the full disk.
+    ASSERT_EQ(m_image.Create(4, 4, 1), 1);
+    m_image.m_prepareBeforeSave = 0;
+    CTextException refused("");
+    try {
+        m_image.SaveToFile(m_dir.File("b.jp2").c_str(), jpeg2000, nullptr);
+    } catch (const CTextException& e) {
+        refused = e;
+    }
+    EXPECT_NE(std::string(refused.GetText()).find("1bpp"), std::string::npos) << refused.GetText();
+    EXPECT_EQ(refused.GetKind(), TextFailureKind::Input) << refused.GetText();
 }

@@ -121,3 +121,33 @@ TEST(LogFile, LinesThatCannotReachTheDiskAreAFailure)
         EXPECT_EQ(std::string(e.GetText()), "Cannot write file '/dev/full'! There is not enough space on the disk.");
     }
 }
+
+// An entry stays on its line whatever it carries: a PDF object printed into a
+// message may hold CR, LF or CR LF between its parts, and other control bytes.
+TEST(LogFile, EveryEntryIsOneLine)
+{
+    ZAVTest::TempDir dir;
+    const std::string name = dir.File("log.txt");
+    CLogFile log(name.c_str());
+    const struct {
+        const char* text;
+        const char* logged;
+    } cases[] = {
+        {"[/Separation /Spot /DeviceRGB <<\r/FunctionType 2\r/Domain [0 1]\r>>]",
+         "[/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] >>]"},
+        {"a\nb\r\nc\n\rd", "a b c  d"},
+        {"bell\a, escape\x1b, delete\x7f", "bell , escape , delete "},
+        {"\tkept tab\t", "\tkept tab\t"},
+        {"line end last\n", "line end last "},
+    };
+    std::string expected;
+    for (const auto& c : cases) {
+        log.LogWrite(c.text, true);
+        expected += std::string(c.logged) + "\n";
+    }
+    // A text left open for the rest of its line is made one line as well.
+    log.LogWrite("Save picture 1 ... \r\n", false);
+    log.LogWrite("Ok.", true);
+    expected += "Save picture 1 ...  Ok.\n";
+    EXPECT_EQ(ZAVTest::ReadText(name), expected);
+}

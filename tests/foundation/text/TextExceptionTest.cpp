@@ -109,6 +109,8 @@ TEST(TextException, FailedWritesOfTheSystemAreAKindOfTheirOwn)
         }
         EXPECT_EQ(thrown.IsSystemWriteFailure(), c.system);
         EXPECT_EQ(IsSystemWriteErrno(c.err), c.system);
+        // The code a failed call of the platform layer leaves is classed alike.
+        EXPECT_EQ(IsSystemWriteCode(ErrnoToLastError(c.err)), c.system);
         // No line break inside the text of any failure.
         EXPECT_EQ(std::string(thrown.GetText()).find_first_of("\r\n"), std::string::npos) << thrown.GetText();
 
@@ -125,4 +127,58 @@ TEST(TextException, FailedWritesOfTheSystemAreAKindOfTheirOwn)
                  "Can't write! There is not enough space on the disk.");
     EXPECT_FALSE(Caught([] { ThrowTextException("Damaged page!"); }).IsSystemWriteFailure());
     EXPECT_EQ(CTextException(22, "coded").GetKind(), TextFailureKind::Input);
+}
+
+// The reason of a system failure is its own: a file-size limit is not a full
+// disk, and a text that ends in its own separator gets one blank, not two.
+TEST(TextException, SystemReasonsAreTheirOwnBehindOneSeparator)
+{
+    const struct {
+        void (*thrower)();
+        const char* text;
+    } cases[] = {
+        {[] { ThrowErrno("Decoder error: Write error; ", ENOSPC); },
+         "Decoder error: Write error; There is not enough space on the disk."},
+        {[] { ThrowErrno("Decoder error: Write error; ", EFBIG); },
+         "Decoder error: Write error; The file would exceed the file size limit."},
+        {[] { ThrowErrno("Error writing file 'a.jpg'!", EFBIG); },
+         "Error writing file 'a.jpg'! The file would exceed the file size limit."},
+        {[] { ThrowErrno("Error writing file 'a.jpg'!", EIO); },
+         "Error writing file 'a.jpg'! The device could not read or write the data."},
+    };
+    for (const auto& c : cases) {
+        const CTextException e = Caught(c.thrower);
+        EXPECT_STREQ(e.GetText(), c.text);
+        EXPECT_EQ(e.GetKind(), TextFailureKind::SystemWrite);
+    }
+}
+
+// A read of what the program stored for itself that fails is the system's
+// failure, and a read: it ends a job as a full disk does, but is no write.
+TEST(TextException, FailedReadsOfTheSystemAreAKindOfTheirOwn)
+{
+    for (int err : {EIO, 0, ENOENT}) {
+        SCOPED_TRACE(err);
+        CTextException thrown("");
+        try {
+            ThrowSystemReadFailure("Can't read temporary stream file!", err);
+        } catch (const CTextException& e) {
+            thrown = e;
+        }
+        EXPECT_EQ(thrown.GetKind(), TextFailureKind::SystemRead);
+        EXPECT_TRUE(thrown.IsSystemFailure());
+        EXPECT_FALSE(thrown.IsSystemWriteFailure());
+        const std::string reason = GetSystemErrorText(ErrnoToLastError(err != 0 ? err : EIO));
+        EXPECT_EQ(std::string(thrown.GetText()), "Can't read temporary stream file! " + reason);
+        try {
+            ThrowTextExceptionLike(thrown, "Can't extract pictures of page 1!");
+        } catch (const CTextException& e) {
+            EXPECT_EQ(e.GetKind(), TextFailureKind::SystemRead);
+        }
+    }
+    EXPECT_TRUE(Caught([] { ThrowErrno("w", ENOSPC); }).IsSystemFailure());
+    EXPECT_FALSE(Caught([] { ThrowErrno("w", EACCES); }).IsSystemFailure());
+    EXPECT_FALSE(Caught([] { ThrowTextException("Damaged page!"); }).IsSystemFailure());
+    EXPECT_EQ(Caught([] { ThrowTextException("t", TextFailureKind::SystemRead); }).GetKind(),
+              TextFailureKind::SystemRead);
 }

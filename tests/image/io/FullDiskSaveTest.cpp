@@ -40,8 +40,6 @@ void MakeNoise(CZAVImg& image, int bits = 24)
     }
 }
 
-const char kDiskFull[] = "There is not enough space on the disk.";
-
 bool EndsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -82,7 +80,7 @@ TEST(FullDiskSave, EveryEncoderFailsAndKeepsTheEarlierFile)
                 systemFailure = e.IsSystemWriteFailure();
             }
         }
-        EXPECT_TRUE(EndsWith(failure, kDiskFull)) << failure;
+        EXPECT_TRUE(EndsWith(failure, disk.Reason())) << failure;
         // No fault of the picture: a job saving many of them ends here.
         EXPECT_TRUE(systemFailure) << failure;
         EXPECT_EQ(ReadBytes(path), earlier);
@@ -110,7 +108,7 @@ TEST(FullDiskSave, MultipageSaveFailsAndKeepsTheEarlierFile)
         CFullDiskWrites full(disk);
         failure = ThrownText([&] { first.SaveMultipageToFile(path.c_str(), pages, 2, 5, 0, nullptr); });
     }
-    EXPECT_TRUE(EndsWith(failure, kDiskFull)) << failure;
+    EXPECT_TRUE(EndsWith(failure, disk.Reason())) << failure;
     EXPECT_EQ(ReadBytes(path), earlier);
     // The earlier file is still a whole TIFF of two pages.
     ASSERT_TRUE(HaveTool("tiffinfo"));

@@ -255,4 +255,28 @@ TEST_F(Jbig2Plugin, ASaveToAFullDiskFailsWithTheSystemsReason)
     const std::string error = text;
     const std::string reason = "There is not enough space on the disk.";
     EXPECT_EQ(error.compare(error.size() - std::min(error.size(), reason.size()), reason.size(), reason), 0) << error;
+    // The text alone cannot tell the host that the disk failed, not the
+    // picture: the kind crosses beside it.
+    EXPECT_EQ(Export<FilterGetLastFailureKind>("GetLastFailureKind")(), int(TextFailureKind::SystemWrite));
+}
+
+TEST_F(Jbig2Plugin, ARefusedPictureIsNoFailureOfTheSystem)
+{
+    const Page page = JB2Test::TextPage("text", 64, 40, 1);
+    HGLOBAL pixels = BlockOf(page.bits);
+    const FilterImageInfo oneBit = {int32_t(page.width), int32_t(page.height), 1, 300, 300};
+    // Eight bits a pixel: the plug-in takes only one.
+    const FilterImageInfo eightBits = {int32_t(page.width), int32_t(page.height), 8, 300, 300};
+    char text[kFilterTextBufferSize] = {};
+    uint32_t written = 0;
+    const ZAVTest::TempDir dir;
+    const std::string path = dir.File("refused.jb2");
+    const auto save = Export<FilterSavePictureToFile>("SavePictureToFile");
+    // A full disk first, so that the kind is seen to be set anew.
+    EXPECT_EQ(save("/dev/full", pixels, uint32_t(page.bits.size()), 0, nullptr, 0, &oneBit, &written, text), 0);
+    EXPECT_EQ(Export<FilterGetLastFailureKind>("GetLastFailureKind")(), int(TextFailureKind::SystemWrite));
+    EXPECT_EQ(save(path.c_str(), pixels, uint32_t(page.bits.size()), 0, nullptr, 0, &eightBits, &written, text), 0);
+    GlobalFree(pixels);
+    EXPECT_NE(std::string(text), "");
+    EXPECT_EQ(Export<FilterGetLastFailureKind>("GetLastFailureKind")(), int(TextFailureKind::Input));
 }
