@@ -1,0 +1,85 @@
+// Many small files written one after another, each reported as it is done
+// (a picture per page): syncing each file before it is placed and reported
+// waits for the disk once a file, many times the cost of writing it. A
+// placing batch takes the finished files and the reports that follow them,
+// and puts the files in place and gives the reports a batch at a time, once
+// all of the batch's files are on disk: a report never runs ahead of the
+// disk, the wait is paid once a batch, and while one batch goes to disk the
+// next one is written.
+//
+// A batch serves the thread that made it while it lives (Current), so that
+// the layers that place files and give reports find it without being told.
+// Reports are given on that thread.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/files/AtomicFile.h"
+
+class CPlacingBatch {
+public:
+    CPlacingBatch();
+    // Drops what still waits: files not placed leave nothing behind, reports
+    // not given are not given.
+    ~CPlacingBatch();
+    CPlacingBatch(const CPlacingBatch&) = delete;
+    CPlacingBatch& operator=(const CPlacingBatch&) = delete;
+
+    // The batch of this thread, or null.
+    static CPlacingBatch* Current();
+
+    // Takes a new file, written whole (every writer's own descriptor
+    // closed), to be put under name, replacing what it held, once it is on
+    // disk. 0, or the errno of the first file that failed (FailedName); from
+    // then on every file is dropped and this errno given.
+    int Place(std::unique_ptr<CNewFileBeside> file, const std::string& name);
+    // Gives the report once the files taken before it are in place: at once
+    // when none waits.
+    void Report(std::function<void()> report);
+    bool Waiting() const { return !m_filling.empty() || m_going.items; }
+
+    // Every waiting file to disk and in place, in the order taken, and the
+    // reports given: 0, or the errno of the first file that failed. That file
+    // and every file and report after it are dropped; the names keep what
+    // they held. A report that throws passes on and the rest are dropped.
+    int Flush();
+    // The errno of the first failure, 0 while there was none.
+    int Failure() const { return m_failure; }
+    const std::string& FailedName() const { return m_failedName; }
+
+private:
+    // A file with its name, or a report.
+    struct Item {
+        std::unique_ptr<CNewFileBeside> file;
+        std::string name;
+        std::function<void()> report;
+    };
+    using Items = std::vector<Item>;
+    // A batch on its way to disk on a thread of its own: how many of its
+    // items came before the first failure, and that failure.
+    struct Going {
+        std::unique_ptr<Items> items;
+        std::thread worker;
+        size_t placed = 0;
+        int failure = 0;
+        std::string failedName;
+    };
+
+    bool Full() const;
+    // The filled batch on its way, after the one before it has arrived.
+    void SendFilled();
+    // Waits for the batch on its way and gives its reports.
+    void Receive();
+
+    Items m_filling;
+    size_t m_fillingFiles = 0;
+    Going m_going;
+    int m_failure = 0;
+    std::string m_failedName;
+    CPlacingBatch* m_outer;
+};

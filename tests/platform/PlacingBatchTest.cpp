@@ -1,0 +1,143 @@
+#include "platform/files/PlacingBatch.h"
+#include "platform/files/UnnamedFile.h"
+
+#include "support/FailingSync.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A new file beside the target holding the text, ready to be placed.
+std::unique_ptr<CNewFileBeside> NewFile(const std::string& target, const std::string& text)
+{
+    std::unique_ptr<CNewFileBeside> file(new CNewFileBeside);
+    if (file->Create(target, kNewFileMode) != 0 || WriteWhole(file->Descriptor(), text.data(), text.size()) != 0)
+        return nullptr;
+    return file;
+}
+
+size_t OpenDescriptors()
+{
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
+}  // namespace
+
+TEST(PlacingBatch, ReportsWaitBehindTheirFilesAndComeInOrder)
+{
+    ZAVTest::TempDir dir;
+    const std::string first = dir.File("a.png");
+    const std::string second = dir.File("b.png");
+    ZAVTest::WriteText(first, "old a");
+    std::vector<std::string> said;
+    {
+        CPlacingBatch batch;
+        EXPECT_EQ(&batch, CPlacingBatch::Current());
+        // Nothing waits: the report is given at once.
+        batch.Report([&] { said.push_back("start"); });
+        EXPECT_EQ(said, std::vector<std::string>{"start"});
+        ASSERT_EQ(0, batch.Place(NewFile(first, "new a"), first));
+        batch.Report([&] { said.push_back("a: " + ZAVTest::ReadText(first)); });
+        ASSERT_EQ(0, batch.Place(NewFile(second, "new b"), second));
+        batch.Report([&] { said.push_back("b: " + ZAVTest::ReadText(second)); });
+        // Nothing is placed or told before the batch is on disk.
+        EXPECT_TRUE(batch.Waiting());
+        EXPECT_EQ(said.size(), 1u);
+        EXPECT_EQ("old a", ZAVTest::ReadText(first));
+        EXPECT_FALSE(std::filesystem::exists(second));
+        ASSERT_EQ(0, batch.Flush());
+        EXPECT_FALSE(batch.Waiting());
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"start", "a: new a", "b: new b"}));
+    EXPECT_EQ(nullptr, CPlacingBatch::Current());
+    EXPECT_EQ(ZAVTest::FolderNames(dir.Path()), (std::vector<std::string>{"a.png", "b.png"}));
+}
+
+// A batch let go of without a flush (a command that failed) leaves the
+// names as they were and no file beside them, named or unnamed.
+TEST(PlacingBatch, WhatWaitsIsDroppedWithTheBatch)
+{
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        SetUnnamedFilesRefused(named);
+        ZAVTest::TempDir dir;
+        const std::string name = dir.File("a.png");
+        ZAVTest::WriteText(name, "earlier");
+        bool told = false;
+        {
+            CPlacingBatch batch;
+            ASSERT_EQ(0, batch.Place(NewFile(name, "later"), name));
+            batch.Report([&] { told = true; });
+        }
+        SetUnnamedFilesRefused(false);
+        EXPECT_FALSE(told);
+        EXPECT_EQ("earlier", ZAVTest::ReadText(name));
+        EXPECT_EQ(ZAVTest::FolderNames(dir.Path()), std::vector<std::string>{"a.png"});
+    }
+}
+
+// A write the disk lost shows at the sync: no file of the batch is placed,
+// no report after the first file is given, and every later file is
+// refused with the same failure.
+TEST(PlacingBatch, ALostWritePlacesNothingAndTellsNothing)
+{
+    ZAVTest::TempDir dir;
+    const std::string first = dir.File("a.png");
+    const std::string second = dir.File("b.png");
+    ZAVTest::WriteText(first, "earlier");
+    const int outcome = ZAVTest::WithFailingSyncs(EIO, [&] {
+        CPlacingBatch batch;
+        bool toldBefore = false;
+        bool toldAfter = false;
+        batch.Report([&] { toldBefore = true; });
+        if (batch.Place(NewFile(first, "later"), first) != 0)
+            return 1;
+        batch.Report([&] { toldAfter = true; });
+        if (batch.Place(NewFile(second, "later"), second) != 0)
+            return 2;
+        if (batch.Flush() != EIO || batch.FailedName() != first)
+            return 3;
+        if (!toldBefore || toldAfter)
+            return 4;
+        return batch.Place(NewFile(second, "last"), second) == EIO ? 0 : 5;
+    });
+    EXPECT_EQ(0, outcome);
+    EXPECT_EQ("earlier", ZAVTest::ReadText(first));
+    EXPECT_EQ(ZAVTest::FolderNames(dir.Path()), std::vector<std::string>{"a.png"});
+}
+
+// Thousands of files in a row go to disk a batch at a time on their own:
+// the descriptors held stay few, and every file and report comes out in
+// order.
+TEST(PlacingBatch, ManyFilesHoldFewDescriptors)
+{
+    constexpr int kFiles = 1000;
+    ZAVTest::TempDir dir;
+    const size_t before = OpenDescriptors();
+    size_t most = before;
+    std::vector<int> told;
+    {
+        CPlacingBatch batch;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string name = dir.File(std::to_string(i) + ".png");
+            ASSERT_EQ(0, batch.Place(NewFile(name, std::to_string(i)), name));
+            batch.Report([&told, i] { told.push_back(i); });
+            most = std::max(most, OpenDescriptors());
+        }
+        ASSERT_EQ(0, batch.Flush());
+    }
+    EXPECT_LE(most, before + 300);
+    ASSERT_EQ(told.size(), size_t(kFiles));
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_EQ(told[i], i);
+        EXPECT_EQ(ZAVTest::ReadText(dir.File(std::to_string(i) + ".png")), std::to_string(i));
+    }
+    EXPECT_EQ(ZAVTest::FolderNames(dir.Path()).size(), size_t(kFiles));
+}
