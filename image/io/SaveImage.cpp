@@ -90,7 +90,7 @@ private:
     // A failure the batch met on an earlier file names that file.
     std::string BatchFailureText(const CPlacingBatch& batch, const std::string& failureText) const
     {
-        if (batch.FailedName() == m_target)
+        if (!batch.Failure() || batch.FailedName() == m_target)
             return failureText;
         return "Error saving to file '" + batch.FailedName() + "'";
     }

@@ -96,6 +96,17 @@ Outcome PlaceAll(Items& items)
     return named.failure ? named : synced;
 }
 
+// What can be known of a name before the file is placed fails that file
+// alone, at once, as it would without a batch: a folder under the name, a
+// name too long, a folder that cannot be searched.
+int RefusedName(const std::string& name)
+{
+    struct stat info;
+    if (lstat(name.c_str(), &info) != 0)
+        return errno == ENOENT ? 0 : errno;
+    return S_ISDIR(info.st_mode) ? EISDIR : 0;
+}
+
 }  // namespace
 
 CPlacingBatch::CPlacingBatch() : m_outer(t_current)
@@ -119,6 +130,8 @@ int CPlacingBatch::Place(std::unique_ptr<CNewFileBeside> file, const std::string
 {
     if (m_failure)
         return m_failure;
+    if (const int refused = RefusedName(name))
+        return refused;
     m_filling.push_back({std::move(file), name, nullptr});
     ++m_fillingFiles;
     if (Full())
@@ -185,4 +198,21 @@ int CPlacingBatch::Flush()
         SendFilled();
     Receive();
     return m_failure;
+}
+
+int ReplaceFileInBatch(const std::string& path, const void* bytes, size_t size, mode_t mode, std::string& failedName)
+{
+    failedName = path;
+    CPlacingBatch* batch = CPlacingBatch::Current();
+    if (!batch)
+        return ReplaceFileAtomically(path, bytes, size, mode);
+    std::unique_ptr<CNewFileBeside> file(new CNewFileBeside);
+    if (const int failure = file->Create(path, mode))
+        return failure;
+    if (const int failure = WriteWhole(file->Descriptor(), bytes, size))
+        return failure;
+    const int failure = batch->Place(std::move(file), path);
+    if (failure && batch->Failure())
+        failedName = batch->FailedName();
+    return failure;
 }

@@ -35,8 +35,10 @@ public:
 
     // Takes a new file, written whole (every writer's own descriptor
     // closed), to be put under name, replacing what it held, once it is on
-    // disk. 0, or the errno of the first file that failed (FailedName); from
-    // then on every file is dropped and this errno given.
+    // disk. 0, or an errno: of this file when the name cannot take it (a
+    // folder holds it: EISDIR), the batch going on; else of the first file
+    // that failed (Failure, FailedName), and from then on every file is
+    // dropped and this errno given.
     int Place(std::unique_ptr<CNewFileBeside> file, const std::string& name);
     // Gives the report once the files taken before it are in place: at once
     // when none waits.
@@ -83,3 +85,9 @@ private:
     std::string m_failedName;
     CPlacingBatch* m_outer;
 };
+
+// ReplaceFileAtomically of the bytes, through the thread's placing batch when
+// there is one: the name then takes them with the batch. 0, or the errno;
+// failedName names the file the failure concerns (path, or a file the batch
+// took earlier).
+int ReplaceFileInBatch(const std::string& path, const void* bytes, size_t size, mode_t mode, std::string& failedName);

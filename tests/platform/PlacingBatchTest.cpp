@@ -141,3 +141,50 @@ TEST(PlacingBatch, ManyFilesHoldFewDescriptors)
     }
     EXPECT_EQ(ZAVTest::FolderNames(dir.Path()).size(), size_t(kFiles));
 }
+
+// Bytes at hand take the name at once without a batch, with the batch
+// inside one; a failure the batch met names its own file.
+TEST(PlacingBatch, BytesReplaceAFileWithTheBatchOfTheThread)
+{
+    ZAVTest::TempDir dir;
+    const std::string first = dir.File("a.jpg");
+    const std::string second = dir.File("b.jpg");
+    std::string failedName;
+    ASSERT_EQ(0, ReplaceFileInBatch(first, "alone", 5, kNewFileMode, failedName));
+    EXPECT_EQ("alone", ZAVTest::ReadText(first));
+    {
+        CPlacingBatch batch;
+        ASSERT_EQ(0, ReplaceFileInBatch(first, "batched", 7, kNewFileMode, failedName));
+        EXPECT_EQ("alone", ZAVTest::ReadText(first));
+        ASSERT_EQ(0, batch.Flush());
+        EXPECT_EQ("batched", ZAVTest::ReadText(first));
+    }
+    const int outcome = ZAVTest::WithFailingSyncs(EIO, [&] {
+        CPlacingBatch batch;
+        std::string failed;
+        if (ReplaceFileInBatch(first, "lost", 4, kNewFileMode, failed) != 0 || batch.Flush() != EIO)
+            return 1;
+        return ReplaceFileInBatch(second, "late", 4, kNewFileMode, failed) == EIO && failed == first ? 0 : 2;
+    });
+    EXPECT_EQ(0, outcome);
+    EXPECT_EQ("batched", ZAVTest::ReadText(first));
+    EXPECT_EQ(ZAVTest::FolderNames(dir.Path()), std::vector<std::string>{"a.jpg"});
+}
+
+// A name a folder holds fails its file at once, as without a batch; the
+// batch goes on with the others.
+TEST(PlacingBatch, ANameAFolderHoldsFailsItsFileAlone)
+{
+    ZAVTest::TempDir dir;
+    const std::string taken = dir.File("a.png");
+    const std::string free = dir.File("b.png");
+    std::filesystem::create_directory(taken);
+    CPlacingBatch batch;
+    EXPECT_EQ(EISDIR, batch.Place(NewFile(taken, "lost"), taken));
+    EXPECT_EQ(0, batch.Failure());
+    ASSERT_EQ(0, batch.Place(NewFile(free, "kept"), free));
+    ASSERT_EQ(0, batch.Flush());
+    EXPECT_TRUE(std::filesystem::is_directory(taken));
+    EXPECT_EQ("kept", ZAVTest::ReadText(free));
+    EXPECT_EQ(ZAVTest::FolderNames(dir.Path()), (std::vector<std::string>{"a.png", "b.png"}));
+}
