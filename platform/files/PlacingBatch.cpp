@@ -1,99 +1,83 @@
 #include "platform/files/PlacingBatch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace {
 
-// Files in one batch: each holds a descriptor until it is placed, and two
-// batches may be open at once.
-constexpr size_t kBatchFiles = 128;
+// Files in one batch. More of them make fewer syncs of the file system,
+// each of which also writes out whatever else waits there; but each file
+// holds a descriptor until it is placed, and two batches may be open at
+// once, so a batch takes at most a third of the descriptors the process
+// may open.
+constexpr size_t kMinBatchFiles = 16;
+constexpr size_t kMaxBatchFiles = 512;
 // Items in one batch at most, reports included (the log lines of pages
 // without pictures behind one picture).
 constexpr size_t kBatchItems = 4096;
 
 thread_local CPlacingBatch* t_current = nullptr;
 
-struct Outcome {
-    size_t placed;
-    int failure;
-    std::string failedName;
-};
-
-template <class Items>
-Outcome Failed(const Items& items, size_t index, int failure)
+size_t BatchFiles()
 {
-    return {index, failure, items[index].name};
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return kMinBatchFiles;
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur / 3 >= kMaxBatchFiles)
+        return kMaxBatchFiles;
+    return std::max<size_t>(kMinBatchFiles, limit.rlim_cur / 3);
 }
 
-// One sync of each file system writes the files' bytes and what finds them
-// in one go, where a sync of each file would wait for the disk once a file.
-// A failure of any write there since a file was made fails the batch at the
-// first file on that file system, unless the files themselves then tell
-// whose it was.
+// The file systems that hold the files of the items and the folders of
+// the named ones, each once. -1 for a file or folder that cannot be seen.
 template <class Items>
-Outcome SyncFileSystems(const Items& items)
+std::vector<int> FileSystemsOf(const Items& items, const Items& named, std::vector<int>& ownedFolders)
 {
-    std::set<dev_t> synced;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].file)
-            continue;
-        const int fd = items[i].file->Descriptor();
+    std::vector<int> descriptors;
+    std::set<dev_t> seen;
+    auto add = [&](int fd) {
         struct stat info;
-        if (fstat(fd, &info) != 0)
-            return Failed(items, i, errno);
-        if (synced.insert(info.st_dev).second && syncfs(fd) != 0)
-            return Failed(items, i, errno);
-    }
-    return {items.size(), 0, std::string()};
-}
-
-// The file systems of the folders the files were placed in synced again:
-// the names, and what a name changes in its file (its link count), are as
-// lasting as the bytes once this is done.
-template <class Items>
-Outcome SyncNames(const Items& items, size_t placed)
-{
+        if (fd < 0 || fstat(fd, &info) != 0) {
+            descriptors.push_back(-1);
+            return;
+        }
+        if (seen.insert(info.st_dev).second)
+            descriptors.push_back(fd);
+    };
     std::set<std::string> folders;
-    std::set<dev_t> synced;
-    for (size_t i = 0; i < placed; ++i) {
-        if (!items[i].file || !folders.insert(FolderOf(items[i].name)).second)
-            continue;
-        const int folder = open(FolderOf(items[i].name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0)
-            return Failed(items, i, errno);
-        struct stat info;
-        int failure = fstat(folder, &info) != 0 ? errno : 0;
-        if (failure == 0 && synced.insert(info.st_dev).second && syncfs(folder) != 0)
-            failure = errno;
-        close(folder);
-        if (failure)
-            return Failed(items, i, failure);
-    }
-    return {placed, 0, std::string()};
+    for (const auto& item : named)
+        if (item.file && folders.insert(FolderOf(item.name)).second) {
+            ownedFolders.push_back(open(FolderOf(item.name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            add(ownedFolders.back());
+        }
+    for (const auto& item : items)
+        if (item.file)
+            add(item.file->Descriptor());
+    return descriptors;
 }
 
-// The files' names, once every file is on disk; then the names themselves
-// to disk.
+// One sync of each file system writes the bytes of every file and the
+// names made before in one go, where a sync of each file would wait for
+// the disk once a file. 0, or the errno: a failure of any write there
+// since the file or folder was opened.
 template <class Items>
-Outcome PlaceAll(Items& items)
+int SyncFileSystems(const Items& items, const Items& named)
 {
-    const Outcome synced = SyncFileSystems(items);
-    size_t end = synced.placed;
-    for (size_t i = 0; i < end; ++i)
-        if (items[i].file)
-            if (const int failure = items[i].file->FinishSynced())
-                return Failed(items, i, failure);
-    for (size_t i = 0; i < end; ++i)
-        if (items[i].file)
-            if (const int failure = items[i].file->PlaceReplacing(items[i].name))
-                return Failed(items, i, failure);
-    const Outcome named = SyncNames(items, end);
-    return named.failure ? named : synced;
+    std::vector<int> folders;
+    int failure = 0;
+    for (const int fd : FileSystemsOf(items, named, folders))
+        if (failure == 0 && (fd < 0 || syncfs(fd) != 0))
+            failure = fd < 0 ? EIO : errno;
+    for (const int folder : folders)
+        if (folder >= 0)
+            close(folder);
+    return failure;
 }
 
 // What can be known of a name before the file is placed fails that file
@@ -109,7 +93,7 @@ int RefusedName(const std::string& name)
 
 }  // namespace
 
-CPlacingBatch::CPlacingBatch() : m_outer(t_current)
+CPlacingBatch::CPlacingBatch() : m_batchFiles(BatchFiles()), m_outer(t_current)
 {
     t_current = this;
 }
@@ -152,7 +136,7 @@ void CPlacingBatch::Report(std::function<void()> report)
 
 bool CPlacingBatch::Full() const
 {
-    return m_fillingFiles >= kBatchFiles || m_filling.size() >= kBatchItems;
+    return m_fillingFiles >= m_batchFiles || m_filling.size() >= kBatchItems;
 }
 
 void CPlacingBatch::SendFilled()
@@ -167,11 +151,25 @@ void CPlacingBatch::SendFilled()
     m_going.items->swap(m_filling);
     m_fillingFiles = 0;
     Items* items = m_going.items.get();
-    m_going.worker = std::thread([this, items] {
-        Outcome outcome = PlaceAll(*items);
-        m_going.placed = outcome.placed;
-        m_going.failure = outcome.failure;
-        m_going.failedName = std::move(outcome.failedName);
+    const Items* named = &m_named;
+    // The worker reads the named items and syncs; only this thread changes
+    // them, after it has joined the worker.
+    m_going.worker = std::thread([this, items, named] {
+        m_going.synced = items->size();
+        m_going.failure = SyncFileSystems(*items, *named);
+        if (m_going.failure) {
+            m_going.namesFailed = true;
+            m_going.synced = 0;
+            return;
+        }
+        for (size_t i = 0; i < items->size(); ++i)
+            if ((*items)[i].file)
+                if (const int failure = (*items)[i].file->FinishSynced()) {
+                    m_going.failure = failure;
+                    m_going.failedName = (*items)[i].name;
+                    m_going.synced = i;
+                    return;
+                }
     });
 }
 
@@ -183,13 +181,69 @@ void CPlacingBatch::Receive()
     // Taken first: a report that throws leaves nothing on its way, and the
     // files it did not reach leave nothing behind.
     std::unique_ptr<Items> items = std::move(m_going.items);
-    if (m_going.failure && !m_failure) {
-        m_failure = m_going.failure;
-        m_failedName = m_going.failedName;
+    const Going outcome = std::move(m_going);
+    m_going = Going();
+    if (outcome.namesFailed) {
+        // The names made last, or else this batch's bytes, are not on disk.
+        const std::string& first = FirstFileName(m_named);
+        Fail(outcome.failure, first.empty() ? FirstFileName(*items) : first);
+        m_named.clear();
+        return;
     }
-    for (size_t i = 0; i < m_going.placed; ++i)
-        if ((*items)[i].report)
-            (*items)[i].report();
+    GiveNamedReports();
+    if (outcome.failure)
+        Fail(outcome.failure, outcome.failedName);
+    PlaceSynced(*items, outcome.synced);
+}
+
+void CPlacingBatch::PlaceSynced(Items& items, size_t synced)
+{
+    for (size_t i = 0; i < synced; ++i) {
+        if (items[i].file)
+            if (const int failure = items[i].file->PlaceReplacing(items[i].name)) {
+                Fail(failure, items[i].name);
+                return;
+            }
+        m_named.push_back(std::move(items[i]));
+    }
+}
+
+void CPlacingBatch::GiveNamedReports()
+{
+    Items named;
+    named.swap(m_named);
+    for (Item& item : named)
+        if (item.report)
+            item.report();
+}
+
+void CPlacingBatch::SyncNamed()
+{
+    if (m_named.empty())
+        return;
+    if (const int failure = SyncFileSystems(Items(), m_named)) {
+        Fail(failure, FirstFileName(m_named));
+        m_named.clear();
+        return;
+    }
+    GiveNamedReports();
+}
+
+const std::string& CPlacingBatch::FirstFileName(const Items& items)
+{
+    for (const Item& item : items)
+        if (item.file)
+            return item.name;
+    static const std::string none;
+    return none;
+}
+
+void CPlacingBatch::Fail(int err, const std::string& name)
+{
+    if (m_failure)
+        return;
+    m_failure = err;
+    m_failedName = name;
 }
 
 int CPlacingBatch::Flush()
@@ -197,6 +251,7 @@ int CPlacingBatch::Flush()
     if (!m_filling.empty())
         SendFilled();
     Receive();
+    SyncNamed();
     return m_failure;
 }
 

@@ -2,14 +2,15 @@
 // (a picture per page): syncing each file before it is placed and reported
 // waits for the disk once a file, many times the cost of writing it. A
 // placing batch takes the finished files and the reports that follow them,
-// and puts the files in place and gives the reports a batch at a time, once
-// all of the batch's files are on disk: a report never runs ahead of the
-// disk, the wait is paid once a batch, and while one batch goes to disk the
-// next one is written.
+// and puts the files in place and gives the reports a batch at a time: a
+// file takes its name only once its bytes are on disk, and a report is
+// given only once the names before it are on disk too. One sync of the
+// file system, on a thread of its own while the next batch is written,
+// makes the bytes of one batch and the names of the one before it last.
 //
 // A batch serves the thread that made it while it lives (Current), so that
 // the layers that place files and give reports find it without being told.
-// Reports are given on that thread.
+// Files are placed and reports given on that thread.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +44,7 @@ public:
     // Gives the report once the files taken before it are in place: at once
     // when none waits.
     void Report(std::function<void()> report);
-    bool Waiting() const { return !m_filling.empty() || m_going.items; }
+    bool Waiting() const { return !m_filling.empty() || m_going.items || !m_named.empty(); }
 
     // Every waiting file to disk and in place, in the order taken, and the
     // reports given: 0, or the errno of the first file that failed. That file
@@ -62,25 +63,39 @@ private:
         std::function<void()> report;
     };
     using Items = std::vector<Item>;
-    // A batch on its way to disk on a thread of its own: how many of its
-    // items came before the first failure, and that failure.
+    // A batch whose bytes go to disk on a thread of its own, with the names
+    // of the batch before it: how many of its items came before the first
+    // file that failed, and that failure (or the failure of the names).
     struct Going {
         std::unique_ptr<Items> items;
         std::thread worker;
-        size_t placed = 0;
+        size_t synced = 0;
         int failure = 0;
         std::string failedName;
+        bool namesFailed = false;
     };
 
     bool Full() const;
     // The filled batch on its way, after the one before it has arrived.
     void SendFilled();
-    // Waits for the batch on its way and gives its reports.
+    // Waits for the batch on its way: the reports behind the names it made
+    // last are given, and its own files take their names.
     void Receive();
+    // The names placed last synced here and now, and their reports given.
+    void SyncNamed();
+    void GiveNamedReports();
+    void PlaceSynced(Items& items, size_t synced);
+    void Fail(int err, const std::string& name);
+    // The name of the first file among the items, "" when none.
+    static const std::string& FirstFileName(const Items& items);
 
+    size_t m_batchFiles;
     Items m_filling;
     size_t m_fillingFiles = 0;
     Going m_going;
+    // Files in place whose names are not yet synced, with the reports
+    // behind them.
+    Items m_named;
     int m_failure = 0;
     std::string m_failedName;
     CPlacingBatch* m_outer;

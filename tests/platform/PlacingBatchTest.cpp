@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -113,27 +114,35 @@ TEST(PlacingBatch, ALostWritePlacesNothingAndTellsNothing)
     EXPECT_EQ(ZAVTest::FolderNames(dir.Path()), std::vector<std::string>{"a.png"});
 }
 
-// Thousands of files in a row go to disk a batch at a time on their own:
-// the descriptors held stay few, and every file and report comes out in
-// order.
-TEST(PlacingBatch, ManyFilesHoldFewDescriptors)
+// Many more files in a row than the process may open at once go to disk a
+// batch at a time on their own, each batch within the descriptors the
+// process may open, and every file and report comes out in order.
+TEST(PlacingBatch, ManyFilesStayWithinTheDescriptorLimit)
 {
     constexpr int kFiles = 1000;
+    constexpr rlim_t kOpenAtMost = 192;
     ZAVTest::TempDir dir;
-    const size_t before = OpenDescriptors();
-    size_t most = before;
+    struct rlimit previous;
+    ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &previous));
+    ASSERT_LT(OpenDescriptors(), kOpenAtMost / 3);
+    struct rlimit limited = previous;
+    limited.rlim_cur = kOpenAtMost;
+    ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &limited));
     std::vector<int> told;
+    int failure = 0;
     {
         CPlacingBatch batch;
-        for (int i = 0; i < kFiles; ++i) {
+        for (int i = 0; i < kFiles && failure == 0; ++i) {
             const std::string name = dir.File(std::to_string(i) + ".png");
-            ASSERT_EQ(0, batch.Place(NewFile(name, std::to_string(i)), name));
+            std::unique_ptr<CNewFileBeside> file = NewFile(name, std::to_string(i));
+            failure = file ? batch.Place(std::move(file), name) : errno;
             batch.Report([&told, i] { told.push_back(i); });
-            most = std::max(most, OpenDescriptors());
         }
-        ASSERT_EQ(0, batch.Flush());
+        if (failure == 0)
+            failure = batch.Flush();
     }
-    EXPECT_LE(most, before + 300);
+    setrlimit(RLIMIT_NOFILE, &previous);
+    ASSERT_EQ(0, failure);
     ASSERT_EQ(told.size(), size_t(kFiles));
     for (int i = 0; i < kFiles; ++i) {
         EXPECT_EQ(told[i], i);
