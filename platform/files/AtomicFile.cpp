@@ -137,11 +137,8 @@ int CNewFileBeside::Finish()
 
 int CNewFileBeside::FinishSynced()
 {
-    // Waiting on the file's pages reports the write-back failure its file
-    // has recorded, once for each descriptor (sync_file_range(2)).
-    if (sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) !=
-        0)
-        return errno;
+    if (const int failure = WrittenBackFailure(m_fd))
+        return failure;
     return CloseNamed();
 }
 
@@ -220,6 +217,14 @@ int SyncFolderOf(const std::string& path)
     if (failure == EINVAL)
         failure = 0;
     return failure;
+}
+
+int WrittenBackFailure(int fd)
+{
+    // Waiting on the file's pages reports the failure its file recorded,
+    // once for each open file.
+    const unsigned int waitForAll = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+    return sync_file_range(fd, 0, 0, waitForAll) == 0 ? 0 : errno;
 }
 
 int WriteWhole(int fd, const void* bytes, size_t size)

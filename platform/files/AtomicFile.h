@@ -62,6 +62,11 @@ std::string FolderOf(const std::string& path);
 // that cannot be synced at all (EINVAL) leaves that to its file system.
 int SyncFolderOf(const std::string& path);
 
+// After a sync of its file system: the write-back failure the system
+// recorded for the descriptor's file since this descriptor last looked
+// (waiting on its pages, sync_file_range(2)), 0 when none.
+int WrittenBackFailure(int fd);
+
 // A new file in the folder of a target, for reading and writing, to be put
 // in place under a name once it is whole. Unnamed where the file system
 // allows, else named as CreateTemporaryBeside names it. Until it is placed

@@ -56,9 +56,12 @@ std::vector<int> FileSystemsOf(const Items& items, const Items& named, std::vect
             ownedFolders.push_back(open(FolderOf(item.name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             add(ownedFolders.back());
         }
-    for (const auto& item : items)
+    for (const auto& item : items) {
         if (item.file)
             add(item.file->Descriptor());
+        if (item.kept)
+            add(item.kept->fd);
+    }
     return descriptors;
 }
 
@@ -123,6 +126,32 @@ int CPlacingBatch::Place(std::unique_ptr<CNewFileBeside> file, const std::string
     return m_failure;
 }
 
+int CPlacingBatch::KeepOnDisk(int fd, const std::string& name)
+{
+    if (m_failure)
+        return m_failure;
+    // One sync of the file in a batch keeps every byte written before the
+    // batch goes to disk.
+    if (!m_keptInFilling.insert(fd).second)
+        return 0;
+    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return errno;
+    Item item;
+    item.name = name;
+    item.kept.reset(new Kept(own));
+    m_filling.push_back(std::move(item));
+    ++m_fillingFiles;
+    if (Full())
+        SendFilled();
+    return m_failure;
+}
+
+CPlacingBatch::Kept::~Kept()
+{
+    close(fd);
+}
+
 void CPlacingBatch::Report(std::function<void()> report)
 {
     if (!Waiting()) {
@@ -145,11 +174,13 @@ void CPlacingBatch::SendFilled()
     if (m_failure) {
         m_filling.clear();
         m_fillingFiles = 0;
+        m_keptInFilling.clear();
         return;
     }
     m_going.items.reset(new Items);
     m_going.items->swap(m_filling);
     m_fillingFiles = 0;
+    m_keptInFilling.clear();
     Items* items = m_going.items.get();
     const Items* named = &m_named;
     // The worker reads the named items and syncs; only this thread changes
@@ -162,14 +193,18 @@ void CPlacingBatch::SendFilled()
             m_going.synced = 0;
             return;
         }
-        for (size_t i = 0; i < items->size(); ++i)
-            if ((*items)[i].file)
-                if (const int failure = (*items)[i].file->FinishSynced()) {
-                    m_going.failure = failure;
-                    m_going.failedName = (*items)[i].name;
-                    m_going.synced = i;
-                    return;
-                }
+        for (size_t i = 0; i < items->size(); ++i) {
+            const Item& item = (*items)[i];
+            const int failure = item.file   ? item.file->FinishSynced()
+                                : item.kept ? WrittenBackFailure(item.kept->fd)
+                                            : 0;
+            if (failure) {
+                m_going.failure = failure;
+                m_going.failedName = item.name;
+                m_going.synced = i;
+                return;
+            }
+        }
     });
 }
 
@@ -232,7 +267,7 @@ void CPlacingBatch::SyncNamed()
 const std::string& CPlacingBatch::FirstFileName(const Items& items)
 {
     for (const Item& item : items)
-        if (item.file)
+        if (item.file || item.kept)
             return item.name;
     static const std::string none;
     return none;

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +42,11 @@ public:
     // that failed (Failure, FailedName), and from then on every file is
     // dropped and this errno given.
     int Place(std::unique_ptr<CNewFileBeside> file, const std::string& name);
+    // The bytes written so far to a file already in place (one appended to
+    // through the descriptor) reach the disk before the reports given after
+    // this. 0, or the batch's failure (FailedName); the batch then names
+    // this file when the failure is its own.
+    int KeepOnDisk(int fd, const std::string& name);
     // Gives the report once the files taken before it are in place: at once
     // when none waits.
     void Report(std::function<void()> report);
@@ -56,11 +62,20 @@ public:
     const std::string& FailedName() const { return m_failedName; }
 
 private:
-    // A file with its name, or a report.
+    // A descriptor of its own of a file in place, closed with it.
+    struct Kept {
+        explicit Kept(int descriptor) : fd(descriptor) {}
+        ~Kept();
+        Kept(const Kept&) = delete;
+        Kept& operator=(const Kept&) = delete;
+        int fd;
+    };
+    // A new file with its name, a kept file with its name, or a report.
     struct Item {
         std::unique_ptr<CNewFileBeside> file;
         std::string name;
         std::function<void()> report;
+        std::unique_ptr<Kept> kept;
     };
     using Items = std::vector<Item>;
     // A batch whose bytes go to disk on a thread of its own, with the names
@@ -86,12 +101,15 @@ private:
     void GiveNamedReports();
     void PlaceSynced(Items& items, size_t synced);
     void Fail(int err, const std::string& name);
-    // The name of the first file among the items, "" when none.
+    // The name of the first file among the items (new or kept), "" when
+    // none.
     static const std::string& FirstFileName(const Items& items);
 
     size_t m_batchFiles;
     Items m_filling;
     size_t m_fillingFiles = 0;
+    // The kept files the filling batch syncs already, by descriptor.
+    std::set<int> m_keptInFilling;
     Going m_going;
     // Files in place whose names are not yet synced, with the reports
     // behind them.

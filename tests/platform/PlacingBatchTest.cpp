@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -196,4 +198,40 @@ TEST(PlacingBatch, ANameAFolderHoldsFailsItsFileAlone)
     EXPECT_TRUE(std::filesystem::is_directory(taken));
     EXPECT_EQ("kept", ZAVTest::ReadText(free));
     EXPECT_EQ(ZAVTest::FolderNames(dir.Path()), (std::vector<std::string>{"a.png", "b.png"}));
+}
+
+// A file in place that is appended to: what is reported after its bytes
+// waits until they are on disk, and a write the disk lost is reported as
+// that file's failure, with nothing told after it.
+TEST(PlacingBatch, ReportsWaitForTheBytesOfAKeptFile)
+{
+    ZAVTest::TempDir dir;
+    const std::string name = dir.File("pages.txt");
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    std::vector<std::string> told;
+    {
+        CPlacingBatch batch;
+        ASSERT_EQ(0, WriteWhole(fd, "page 1\n", 7));
+        ASSERT_EQ(0, batch.KeepOnDisk(fd, name));
+        batch.Report([&] { told.push_back("page 1 saved"); });
+        ASSERT_EQ(0, WriteWhole(fd, "page 2\n", 7));
+        ASSERT_EQ(0, batch.KeepOnDisk(fd, name));
+        batch.Report([&] { told.push_back("page 2 saved"); });
+        EXPECT_TRUE(told.empty());
+        ASSERT_EQ(0, batch.Flush());
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"page 1 saved", "page 2 saved"}));
+    const int outcome = ZAVTest::WithFailingSyncs(EIO, [&] {
+        CPlacingBatch batch;
+        bool toldLost = false;
+        if (WriteWhole(fd, "page 3\n", 7) != 0 || batch.KeepOnDisk(fd, name) != 0)
+            return 1;
+        batch.Report([&] { toldLost = true; });
+        if (batch.Flush() != EIO || batch.FailedName() != name)
+            return 2;
+        return toldLost ? 3 : 0;
+    });
+    close(fd);
+    EXPECT_EQ(0, outcome);
 }
