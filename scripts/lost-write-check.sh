@@ -5,14 +5,16 @@
 # room for it to grow back: blocks taken after the cut fail (the loop device
 # reports the write as failed) only when the page cache writes them back,
 # while the blocks in use stay readable.
-#   scripts/lost-write-check.sh PATH/TO/ZAVPdf [pages]
+#   scripts/lost-write-check.sh PATH/TO/ZAVPdf [pages [x | s]]
 # Prints the exit code and the standard error of `-x -g -1` of a document of
-# that many pages (30 unless given) onto that disk, then whether the picture of page 1 (written by a
+# that many pages (30 unless given) onto that disk (or, with s, of `-s` of
+# the document lying there, whose page texts go beside it), then whether the picture of page 1 (written by a
 # first run before the cut) still reads back whole once the page cache is
 # dropped. A sound build exits 2 with one line, and page 1 reads back whole.
 set -eu
 program=$(realpath "$1")
 pages=${2:-30}
+command=${3:-x}
 work=$(mktemp -d /tmp/zav_lost_write.XXXXXX)
 loop=""
 cleanup() {
@@ -68,6 +70,7 @@ mount "$loop" "$work/disk"
 
 "$program" -x -f "$work/doc.pdf" -z "$work/disk/" -g 1 >/dev/null
 cp "$work/disk/doc_1_1.png" "$work/earlier.png"
+cp "$work/doc.pdf" "$work/disk/doc.pdf"
 sync
 
 # The backing file is cut after the last block in use and the tmpfs room
@@ -78,15 +81,29 @@ truncate -s $((first_free * 4096)) "$work/backing/disk.img"
 dd if=/dev/zero of="$work/backing/filler" bs=4K status=none 2>/dev/null || true
 
 status=0
-"$program" -x -f "$work/doc.pdf" -z "$work/disk/" -g -1 -o "$work/log.txt" >/dev/null 2>"$work/stderr.txt" || status=$?
+if [ "$command" = s ]; then
+    "$program" -s -f "$work/disk/doc.pdf" -o "$work/log.txt" >/dev/null 2>"$work/stderr.txt" || status=$?
+else
+    "$program" -x -f "$work/doc.pdf" -z "$work/disk/" -g -1 -o "$work/log.txt" >/dev/null 2>"$work/stderr.txt" ||
+        status=$?
+fi
 echo "exit code: $status"
 echo "standard error ($(wc -l <"$work/stderr.txt") lines):"
 cat "$work/stderr.txt"
 echo "log, last lines:"
 tail -n 3 "$work/log.txt"
-echo "picture names placed: $(ls "$work/disk" | grep -c '\.png$')"
 sync 2>/dev/null || true
 echo 3 >/proc/sys/vm/drop_caches
+if [ "$command" = s ]; then
+    echo "pages the log calls saved: $(grep -c "^Content of page" "$work/log.txt" || true)"
+    if cat "$work/disk/doc_Content.txt" >/dev/null 2>&1; then
+        echo "page text file after the page cache was dropped: reads back"
+    else
+        echo "page text file after the page cache was dropped: DAMAGED or missing"
+    fi
+    exit 0
+fi
+echo "picture names placed: $(ls "$work/disk" | grep -c '\.png$')"
 readable=0
 for picture in "$work"/disk/*.png; do
     cat "$picture" >/dev/null 2>&1 && readable=$((readable + 1))
