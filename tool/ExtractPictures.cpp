@@ -18,7 +18,7 @@
 #include "tool/ItemLoop.h"
 #include "tool/LibraryObjects.h"
 #include "tool/OutputNames.h"
-#include "platform/files/AtomicFile.h"
+#include "platform/files/PlacingBatch.h"
 
 namespace ZAV {
 
@@ -45,8 +45,10 @@ void SaveRawPicture(IZAVArrayByteSp* bytes, const String& fileName, int number, 
     CZAVPtr<IZAVObjectSp> object = bytes->GetObjectSp();
     const auto* data = static_cast<const CArraySimple<unsigned char, 1>*>(object->GetImplementation());
     const size_t size = data->GetSize() > 0 ? static_cast<size_t>(data->GetSize()) : 0;
-    if (const int failure = ReplaceFileAtomically(fileName.ToStdString(), data->GetData(), size, kPictureFileMode)) {
-        line.Format("Error writing file '%s'!", fileName.GetText());
+    std::string failedName;
+    if (const int failure =
+            ReplaceFileInBatch(fileName.ToStdString(), data->GetData(), size, kPictureFileMode, failedName)) {
+        line.Format("Error writing file '%s'!", failedName.c_str());
         ThrowErrno(line.GetText(), failure);
     }
     log.LogWrite("Ok.", true);
@@ -163,6 +165,15 @@ void ExtractOnePage(IZAVPdfDocumentSp* document, int page, const std::string& ou
         [&](const char* failure) { return PageFailure(page, failure); });
 }
 
+// Throws the failure of a picture the disk did not take.
+void PlaceWaitingPictures(CPlacingBatch& pictureFiles)
+{
+    if (const int failure = pictureFiles.Flush()) {
+        const std::string text = "Error saving to file '" + pictureFiles.FailedName() + "'";
+        ThrowErrno(text.c_str(), failure);
+    }
+}
+
 }  // namespace
 
 void ExtractPictures(const std::string& pdfName, int page, const std::string& outputName, CLogFile& log)
@@ -185,10 +196,21 @@ void ExtractPictures(const std::string& pdfName, int page, const std::string& ou
     LoadLogged(document.Get(), pdfName, log);
     LogDocumentSummary(document.Get(), log);
 
-    if (page < 0)
-        ExtractAllPages(document.Get(), outputName, baseName, log);
-    else
-        ExtractOnePage(document.Get(), page, outputName, baseName, log);
+    // Syncing each picture before it is placed and logged would wait for the
+    // disk once a picture; the batch waits once for many. What it still
+    // holds when the pages are done, or fail, goes out before the command
+    // ends.
+    CPlacingBatch pictureFiles;
+    try {
+        if (page < 0)
+            ExtractAllPages(document.Get(), outputName, baseName, log);
+        else
+            ExtractOnePage(document.Get(), page, outputName, baseName, log);
+    } catch (...) {
+        PlaceWaitingPictures(pictureFiles);
+        throw;
+    }
+    PlaceWaitingPictures(pictureFiles);
     document.Reset();
     imageEdit.Reset();
 }

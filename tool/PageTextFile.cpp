@@ -4,6 +4,7 @@
 #include "foundation/text/TextException.h"
 #include "platform/LastError.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/PlacingBatch.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -72,6 +73,11 @@ void CPageTextFile::Append(const std::string& text)
         Fail("Can't write file '%s'!", failure);
     }
     m_length += static_cast<off_t>(text.size());
+    // A text the disk did not take is not saved: within a placing batch,
+    // what is reported after it waits until it is on disk.
+    if (CPlacingBatch* batch = CPlacingBatch::Current())
+        if (const int failure = batch->KeepOnDisk(m_fd, m_name))
+            Fail("Can't write file '%s'!", failure);
 }
 
 bool CPageTextFile::Close()

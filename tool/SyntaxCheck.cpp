@@ -19,6 +19,7 @@
 #include "tool/LibraryObjects.h"
 #include "tool/OutputNames.h"
 #include "tool/PageTextFile.h"
+#include "platform/files/PlacingBatch.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -224,13 +225,18 @@ void ListDocumentObjects(const std::string& documentName, IZAVPdfDocumentSp* doc
     implementation->ReleaseDocument();
 }
 
-std::string SavePageTexts(IZAVPdfDocumentSp* document, const std::string& documentName, CLogFile& log)
-{
-    const std::string textFileName = MakePageTextFileName(documentName);
-    CPageTextFile textFile(textFileName);
-    LoadLogged(document, documentName, log);
-    LogDocumentSummary(document, log);
+namespace {
 
+// Throws the failure of a page text the disk did not take.
+void KeepWaitingTexts(CPlacingBatch& pageTexts, const std::string& textFileName)
+{
+    if (const int failure = pageTexts.Flush())
+        ThrowErrno(Formatted("Can't write file '%s'!", textFileName).GetText(), failure);
+}
+
+void SaveEachPageText(IZAVPdfDocumentSp* document, const std::string& textFileName, CPageTextFile& textFile,
+                      CLogFile& log)
+{
     String text;
     // A page text the disk has no room for ends the command: the pages after
     // it would follow a gap, and they would meet the full disk as well. The
@@ -265,7 +271,28 @@ std::string SavePageTexts(IZAVPdfDocumentSp* document, const std::string& docume
             },
             [](const char* failure) { return String(failure); });
     }
-    textFile.Close();
+}
+
+}  // namespace
+
+std::string SavePageTexts(IZAVPdfDocumentSp* document, const std::string& documentName, CLogFile& log)
+{
+    const std::string textFileName = MakePageTextFileName(documentName);
+    CPageTextFile textFile(textFileName);
+    // Syncing the text after each page would wait for the disk once a page;
+    // the batch syncs it once for many, and the lines that tell of a page
+    // saved wait until then.
+    CPlacingBatch pageTexts;
+    try {
+        LoadLogged(document, documentName, log);
+        LogDocumentSummary(document, log);
+        SaveEachPageText(document, textFileName, textFile, log);
+        textFile.Close();
+    } catch (...) {
+        KeepWaitingTexts(pageTexts, textFileName);
+        throw;
+    }
+    KeepWaitingTexts(pageTexts, textFileName);
     return textFile.GetFirstFailure();
 }
 

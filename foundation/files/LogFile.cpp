@@ -4,6 +4,7 @@
 #include "foundation/files/FileUtils.h"
 #include "foundation/text/TextException.h"
 #include "platform/Shell.h"
+#include "platform/files/PlacingBatch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,6 +38,15 @@ std::string OneLogLine(const char* text, size_t length)
             ++i;
     }
     return line;
+}
+
+// The log of held lines: one handle for the lines of every copy of a log.
+CLogFile& HeldLinesLog(const String& name)
+{
+    thread_local CLogFile log;
+    if (std::strcmp(log.GetFileName().GetText(), name.GetText()) != 0)
+        log.SetFileName(name);
+    return log;
 }
 
 }  // namespace
@@ -80,6 +90,20 @@ void CLogFile::LogWrite(const char* text, bool newline)
 {
     if (IsOff())
         return;
+    // A line must not tell of a file before the file is on disk: while a
+    // placing batch holds files, the line waits behind them.
+    CPlacingBatch* batch = CPlacingBatch::Current();
+    if (batch && batch->Waiting()) {
+        batch->Report([name = m_name, line = std::string(text ? text : ""), newline] {
+            HeldLinesLog(name).Append(line.c_str(), newline);
+        });
+        return;
+    }
+    Append(text, newline);
+}
+
+void CLogFile::Append(const char* text, bool newline)
+{
     FILE* file = AppendingFile();
     if (!text)
         text = "";

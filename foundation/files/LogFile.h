@@ -27,7 +27,9 @@ public:
     // set. Each entry stays on its line whatever it carries (a PDF object
     // printed into a message): a line break inside the text (CR, LF or CR LF)
     // becomes one blank, any other control character but the tab a blank.
-    // Throws "Cannot open file '%s'!".
+    // Throws "Cannot open file '%s'!". While a placing batch
+    // (platform/files/PlacingBatch.h) holds files, the text waits behind
+    // them and goes out, in order, once they are in place.
     void LogWrite(const char* text, bool newline);
     void LogWriteString(const String& text, bool newline);
     void LogWriteEmptyLine();
@@ -41,6 +43,7 @@ public:
 
 private:
     bool IsOff() const { return m_name.GetLength() == 0; }
+    void Append(const char* text, bool newline);
     // The held handle, opened for appending on first use.
     FILE* AppendingFile();
     void CloseFile();

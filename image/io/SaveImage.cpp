@@ -1,12 +1,14 @@
 // Saving through a built-in encoder or a plug-in. A file is written beside
-// its target and renamed over it only once the encoder succeeded, so a
-// failure never leaves a half-written file or harms an older one.
+// its target and renamed over it only once the encoder succeeded and its
+// bytes are on disk, so a failure never leaves a half-written file or
+// harms an older one.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "foundation/datasource/DataSource.h"
@@ -17,6 +19,7 @@
 #include "image/io/SinkRun.h"
 #include "image/object/ZAVImg.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/PlacingBatch.h"
 #include "platform/win/Timers.h"
 
 namespace ZAV {
@@ -48,33 +51,52 @@ bool Holds(const int* begin, const int* end, int format)
 // it becomes the saved file itself.
 class CTemporaryBeside {
 public:
-    explicit CTemporaryBeside(const std::string& target) : m_target(target)
+    explicit CTemporaryBeside(const std::string& target) : m_target(target), m_file(new CNewFileBeside)
     {
-        m_creationFailure = m_file.Create(target, kNewFileMode);
+        m_creationFailure = m_file->Create(target, kNewFileMode);
     }
     CTemporaryBeside(const CTemporaryBeside&) = delete;
     CTemporaryBeside& operator=(const CTemporaryBeside&) = delete;
 
     // The name a writer that opens the file itself (a plug-in) writes to.
-    const char* Path() const { return m_file.OpenName().c_str(); }
-    bool Valid() const { return m_file.Descriptor() >= 0; }
+    const char* Path() const { return m_file->OpenName().c_str(); }
+    bool Valid() const { return m_file->Descriptor() >= 0; }
     // The errno of making the file, when it could not be made.
     int CreationFailure() const { return m_creationFailure; }
     // The file to a data source, on a descriptor of the source's own: an
     // unnamed file lives only while one of its descriptors stays open.
     bool OpenFor(CDataSource& target)
     {
-        const int fd = fcntl(m_file.Descriptor(), F_DUPFD_CLOEXEC, 0);
+        const int fd = fcntl(m_file->Descriptor(), F_DUPFD_CLOEXEC, 0);
         return fd >= 0 && target.OpenDescriptorForWriting(fd, Path());
     }
-    // 0, or the errno of putting the file in place. The writer has closed
-    // its own descriptor, where a lost write shows; a picture is not synced
-    // to the disk, so that writing many small ones stays quick.
-    int Commit() { return m_file.PlaceReplacing(m_target); }
+    // Puts the file in place once its bytes are on disk (a write the disk
+    // lost shows at the sync, not at the writer's close); within a placing
+    // batch, with the batch. Throws the failure with failureText, or with
+    // the name of the batch's file that failed.
+    void Commit(const std::string& failureText)
+    {
+        CPlacingBatch* batch = CPlacingBatch::Current();
+        if (!batch) {
+            if (const int failure = m_file->PlaceOnDisk(m_target))
+                ThrowErrno(failureText.c_str(), failure);
+            return;
+        }
+        if (const int failure = batch->Place(std::move(m_file), m_target))
+            ThrowErrno(BatchFailureText(*batch, failureText).c_str(), failure);
+    }
 
 private:
+    // A failure the batch met on an earlier file names that file.
+    std::string BatchFailureText(const CPlacingBatch& batch, const std::string& failureText) const
+    {
+        if (!batch.Failure() || batch.FailedName() == m_target)
+            return failureText;
+        return "Error saving to file '" + batch.FailedName() + "'";
+    }
+
     std::string m_target;
-    CNewFileBeside m_file;
+    std::unique_ptr<CNewFileBeside> m_file;
     int m_creationFailure = 0;
 };
 
@@ -206,8 +228,7 @@ void CZAVImg::SaveToFile(const char* path, int format, int64_t* bytesWritten)
             ThrowText(failureText);
         WriteFileChecked(target, failureText, [&] { EncodeBuiltIn(target, format, bytes, "Error saving to file!"); });
     }
-    if (const int failure = temporary.Commit())
-        ThrowFileFailure(failureText, failure);
+    temporary.Commit(failureText);
     if (bytesWritten)
         *bytesWritten = bytes;
     m_saveMilliseconds = static_cast<int>(GetTickCount() - start);
@@ -253,8 +274,7 @@ void CZAVImg::SaveMultipageToFile(const char* path, CZAVImg** images, int count,
     uint32_t bytes = 0;
     WriteFileChecked(target, failureText,
                      [&] { bytes = EncodeMultipage(*this, *encoder, images, count, target, flag); });
-    if (const int failure = temporary.Commit())
-        ThrowFileFailure(failureText, failure);
+    temporary.Commit(failureText);
     if (bytesWritten)
         *bytesWritten = bytes;
     m_saveMilliseconds = static_cast<int>(GetTickCount() - start);

@@ -21,16 +21,6 @@ std::string NextNameBeside(const std::string& path)
     return path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
 }
 
-// The folder part of a path ("." for a bare name), where a new file for it
-// is made.
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The name under which a descriptor's file opens again and links into a
 // folder (open(2) O_TMPFILE, linkat(2) AT_SYMLINK_FOLLOW).
 std::string DescriptorName(int fd)
@@ -142,6 +132,18 @@ int CNewFileBeside::Finish()
     // cache, a network file system) shows at the sync or the close.
     if (fsync(m_fd) != 0)
         return errno;
+    return CloseNamed();
+}
+
+int CNewFileBeside::FinishSynced()
+{
+    if (const int failure = WrittenBackFailure(m_fd))
+        return failure;
+    return CloseNamed();
+}
+
+int CNewFileBeside::CloseNamed()
+{
     if (IsUnnamed())
         return 0;
     const int closed = close(m_fd);
@@ -150,6 +152,14 @@ int CNewFileBeside::Finish()
 }
 
 int CNewFileBeside::PlaceReplacing(const std::string& name)
+{
+    const int failure = PutUnder(name);
+    if (failure == 0)
+        CloseDescriptor();
+    return failure;
+}
+
+int CNewFileBeside::PutUnder(const std::string& name)
 {
     int failure = 0;
     if (IsUnnamed()) {
@@ -161,9 +171,23 @@ int CNewFileBeside::PlaceReplacing(const std::string& name)
         failure = errno;
     }
     m_placed = failure == 0;
-    if (m_placed)
-        CloseDescriptor();
     return failure;
+}
+
+int CNewFileBeside::PlaceOnDisk(const std::string& name)
+{
+    // The bytes first: a name must never hold bytes the disk may still lose,
+    // least of all in place of a whole earlier file.
+    if (const int failure = Finish())
+        return failure;
+    if (const int failure = PutUnder(name))
+        return failure;
+    // An unnamed file was synced without a link; the one its name gave it
+    // is written apart from the folder where the file system keeps no
+    // journal (ext2), and the file is lost without it.
+    const int linked = IsUnnamed() && fsync(m_fd) != 0 ? errno : 0;
+    CloseDescriptor();
+    return linked ? linked : SyncFolderOf(name);
 }
 
 int CNewFileBeside::PlaceNew(const std::string& name)
@@ -173,6 +197,34 @@ int CNewFileBeside::PlaceNew(const std::string& name)
     if (m_placed)
         CloseDescriptor();
     return failure;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int SyncFolderOf(const std::string& path)
+{
+    const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return errno;
+    int failure = fsync(folder) == 0 ? 0 : errno;
+    close(folder);
+    if (failure == EINVAL)
+        failure = 0;
+    return failure;
+}
+
+int WrittenBackFailure(int fd)
+{
+    // Waiting on the file's pages reports the failure its file recorded,
+    // once for each open file.
+    const unsigned int waitForAll = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+    return sync_file_range(fd, 0, 0, waitForAll) == 0 ? 0 : errno;
 }
 
 int WriteWhole(int fd, const void* bytes, size_t size)
@@ -241,8 +293,11 @@ int ReplaceFileAtomically(const std::string& path, const void* bytes, size_t siz
 int ReplaceFileAtomically(const std::string& path, const std::function<int(int fd)>& writeContent, mode_t mode)
 {
     CNewFileBeside file;
-    const int failure = WriteBeside(file, path, writeContent, mode);
-    return failure ? failure : file.PlaceReplacing(path);
+    if (const int failure = file.Create(path, mode))
+        return failure;
+    if (const int failure = writeContent(file.Descriptor()))
+        return failure;
+    return file.PlaceOnDisk(path);
 }
 
 int CreateNewFileAtomically(const std::function<std::string(int index)>& nameAt,

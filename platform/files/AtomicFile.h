@@ -19,8 +19,11 @@ constexpr mode_t kNewFileMode = 0666;
 // the errno of the write that failed.
 int WriteWhole(int fd, const void* bytes, size_t size);
 
-// 0 on success, else the errno of the step that failed; on failure the name
-// keeps what it held before and no temporary file is left. The new file gets
+// 0 once the name holds the new content on disk, the name itself synced
+// with its folder; else the errno of the step that failed (a write the disk
+// did not keep shows at the sync as EIO). On failure the name keeps what it
+// held before (or, when only the folder's sync failed, the whole new file,
+// which is on disk) and no temporary file is left. The new file gets
 // the mode (less the umask).
 int ReplaceFileAtomically(const std::string& path, const std::string& bytes, mode_t mode);
 int ReplaceFileAtomically(const std::string& path, const void* bytes, size_t size, mode_t mode);
@@ -50,6 +53,20 @@ int RenameWithoutReplacing(const std::string& from, const std::string& to);
 // Returns its descriptor and sets tempName, or -1 with errno set.
 int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& tempName);
 
+// The folder part of a path ("." for a bare name), where a new file for it
+// is made.
+std::string FolderOf(const std::string& path);
+
+// Makes the entries of the folder a path names (its last rename or link) as
+// lasting as the files under them: 0, or the errno of the sync. A folder
+// that cannot be synced at all (EINVAL) leaves that to its file system.
+int SyncFolderOf(const std::string& path);
+
+// After a sync of its file system: the write-back failure the system
+// recorded for the descriptor's file since this descriptor last looked
+// (waiting on its pages, sync_file_range(2)), 0 when none.
+int WrittenBackFailure(int fd);
+
 // A new file in the folder of a target, for reading and writing, to be put
 // in place under a name once it is whole. Unnamed where the file system
 // allows, else named as CreateTemporaryBeside names it. Until it is placed
@@ -75,6 +92,10 @@ public:
     // Every byte written is on disk (fsync), and a named file is closed (a
     // network file system reports a lost write there): 0, or the errno.
     int Finish();
+    // Finish for a file whose file system was synced whole (syncfs) after
+    // its bytes were written: the write-back failure the sync found for
+    // this file, if any, and a named file closed. 0, or the errno.
+    int FinishSynced();
     // Puts the file under the name, replacing what it held: 0, or the errno
     // (the name keeps what it held, the file stays unplaced). Finish first
     // unless the writer checked its writes itself.
@@ -82,9 +103,19 @@ public:
     // Puts the file under the name unless something holds it: 0, or the
     // errno (EEXIST for a taken name; another may be tried).
     int PlaceNew(const std::string& name);
+    // Finish, PlaceReplacing and the folder's sync: 0, or the errno of the
+    // step that failed. The name never holds bytes that are not on disk:
+    // after a failure it holds what it held before, or the whole file when
+    // only the folder's sync failed.
+    int PlaceOnDisk(const std::string& name);
 
 private:
     void CloseDescriptor();
+    // PlaceReplacing with the descriptor left open.
+    int PutUnder(const std::string& name);
+    // A named file closed, where a network file system reports a lost
+    // write: 0, or the errno. An unnamed one stays open until placed.
+    int CloseNamed();
 
     int m_fd = -1;
     std::string m_name;  // of a named file not yet placed; "" when unnamed

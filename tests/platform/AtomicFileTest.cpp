@@ -1,6 +1,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/UnnamedFile.h"
 
+#include "support/FailingSync.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -222,4 +223,28 @@ TEST(AtomicFile, NamedFilesKeepTheRulesWhereUnnamedOnesAreRefused)
                           name, [](int) { return ENOSPC; }, 0666));
     EXPECT_EQ("new", ZAVTest::ReadText(name));
     EXPECT_EQ(EntriesOf(dir), 2u);
+}
+
+// A write the disk took into its cache but lost shows at the sync (EIO):
+// the new file is never placed, the name keeps its earlier bytes, and
+// nothing is left beside it, named or unnamed; a new name is not taken.
+TEST(AtomicFile, AWriteTheDiskLostIsNeverPlaced)
+{
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        ZAVTest::TempDir dir;
+        const std::string name = dir.File("doc.pdf");
+        ZAVTest::WriteText(name, "earlier");
+        const auto names = NumberedNames(dir, 2);
+        const int outcome = ZAVTest::WithFailingSyncs(EIO, [&] {
+            SetUnnamedFilesRefused(named);
+            if (ReplaceFileAtomically(name, "later", 0666) != EIO)
+                return 1;
+            std::string placed;
+            return CreateNewFileAtomically(names, Writing("new"), 0666, placed) == EIO ? 0 : 2;
+        });
+        EXPECT_EQ(0, outcome);
+        EXPECT_EQ("earlier", ZAVTest::ReadText(name));
+        EXPECT_EQ(EntriesOf(dir), 1u);
+    }
 }

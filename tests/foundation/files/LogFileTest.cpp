@@ -1,6 +1,7 @@
 #include "foundation/files/LogFile.h"
 
 #include "foundation/text/TextException.h"
+#include "platform/files/PlacingBatch.h"
 #include "support/ScopedEnv.h"
 #include "support/TestSupport.h"
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 #include <string>
 #include <sys/stat.h>
@@ -150,4 +152,30 @@ TEST(LogFile, EveryEntryIsOneLine)
     log.LogWrite("Ok.", true);
     expected += "Save picture 1 ...  Ok.\n";
     EXPECT_EQ(ZAVTest::ReadText(name), expected);
+}
+
+// A line must not tell of a file before the file is on disk: while a
+// placing batch holds files, the lines of the log and of its copies wait
+// behind them and go out in the order they were given.
+TEST(LogFile, LinesWaitBehindTheFilesOfAPlacingBatch)
+{
+    ZAVTest::TempDir dir;
+    const std::string name = dir.File("log.txt");
+    const std::string picture = dir.File("a.png");
+    CLogFile log(name.c_str());
+    CLogFile copy(log);
+    CPlacingBatch batch;
+    log.LogWrite("Save a ... ", false);
+    std::unique_ptr<CNewFileBeside> file(new CNewFileBeside);
+    ASSERT_EQ(0, file->Create(picture, kNewFileMode));
+    ASSERT_EQ(0, batch.Place(std::move(file), picture));
+    log.LogWrite("Ok.", true);
+    copy.LogWrite("from the copy", true);
+    EXPECT_EQ(ZAVTest::ReadText(name), "Save a ... ");
+    ASSERT_EQ(0, batch.Flush());
+    EXPECT_EQ(ZAVTest::ReadText(name), "Save a ... Ok.\nfrom the copy\n");
+    EXPECT_TRUE(std::filesystem::exists(picture));
+    // Nothing waits: lines go out at once.
+    log.LogWrite("last", true);
+    EXPECT_EQ(ZAVTest::ReadText(name), "Save a ... Ok.\nfrom the copy\nlast\n");
 }

@@ -1,0 +1,90 @@
+// Saving a picture onto a disk that loses the write behind its cache: the
+// loss shows only at the sync, so the picture must be synced before it
+// takes the place of an earlier one. Within a placing batch (a command
+// saving many pictures) the picture is placed with its batch.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "image/object/ZAVImg.h"
+#include "platform/files/PlacingBatch.h"
+#include "support/FailingSync.h"
+#include "support/TestSupport.h"
+#include "support/ThrownText.h"
+
+using namespace ZAV;
+using namespace ZAVTest;
+
+namespace {
+
+constexpr int kFormatPng = 6;
+constexpr int kFormatTiff = 5;
+
+void MakeRamp(CZAVImg& image, int shift)
+{
+    ASSERT_EQ(image.Create(16, 16, 24), 1);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            image.SetPixel24(x, y, RGB(x * 16 + shift, y * 16, shift));
+}
+
+// 0 when the save failed as a write the system could not do, with err's
+// reason after the file's name.
+int FailedAsLostWrite(const std::function<void()>& save, const std::string& path)
+{
+    try {
+        save();
+    } catch (const CTextException& e) {
+        const std::string text = e.GetText();
+        if (!e.IsSystemWriteFailure())
+            return 2;
+        return text.find("'" + path + "'") != std::string::npos ? 0 : 3;
+    }
+    return 1;
+}
+
+}  // namespace
+
+TEST(LostWriteSave, TheSaveFailsAndTheEarlierFileKeepsItsBytes)
+{
+    TempDir dir;
+    const std::string path = dir.File("a.png");
+    const std::string pages = dir.File("pages.tif");
+    CZAVImg image;
+    MakeRamp(image, 0);
+    CZAVImg* list[] = {&image, &image};
+    image.SaveToFile(path.c_str(), kFormatPng, nullptr);
+    image.SaveMultipageToFile(pages.c_str(), list, 2, kFormatTiff, 0, nullptr);
+    const std::vector<uint8_t> earlier = ReadBytes(path);
+    const std::vector<uint8_t> earlierPages = ReadBytes(pages);
+    MakeRamp(image, 8);
+    const int outcome = WithFailingSyncs(EIO, [&] {
+        const int single = FailedAsLostWrite([&] { image.SaveToFile(path.c_str(), kFormatPng, nullptr); }, path);
+        if (single != 0)
+            return single;
+        return 10 + FailedAsLostWrite(
+                        [&] { image.SaveMultipageToFile(pages.c_str(), list, 2, kFormatTiff, 0, nullptr); }, pages);
+    });
+    EXPECT_EQ(10, outcome);
+    EXPECT_EQ(ReadBytes(path), earlier);
+    EXPECT_EQ(ReadBytes(pages), earlierPages);
+    EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"a.png", "pages.tif"}));
+}
+
+TEST(LostWriteSave, WithinABatchThePictureIsPlacedWithItsBatch)
+{
+    TempDir dir;
+    const std::string path = dir.File("a.png");
+    CZAVImg image;
+    MakeRamp(image, 0);
+    CPlacingBatch batch;
+    image.SaveToFile(path.c_str(), kFormatPng, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_EQ(0, batch.Flush());
+    CZAVImg loaded;
+    ASSERT_EQ(ThrownText([&] { loaded.LoadFromFile(path.c_str(), 0); }), kNothingThrown);
+    EXPECT_EQ(loaded.GetWidth(), 16);
+}
