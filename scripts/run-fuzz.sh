@@ -32,7 +32,11 @@ per_target=$((fuzz_budget / rounds))
 
 run_target() {
   local target=$1
-  local corpus=build/fuzz/corpus/$target
+  # A corpus of this pass alone: the one a long run by hand grows in
+  # build/fuzz/corpus/ can take a target longer to replay than its share of
+  # the pass, and libFuzzer replays it whole before it looks at the clock.
+  local corpus=build/fuzz/pass-corpus/$target
+  rm -rf "$corpus"
   mkdir -p "$corpus"
   build/fuzz/bin/"$target" -max_total_time="$per_target" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=0 -artifact_prefix=build/fuzz/findings/"$target"- \
