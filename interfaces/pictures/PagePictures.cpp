@@ -189,6 +189,30 @@ void LogFailure(CZAVPdfDocument& document, const std::string& name, int index, c
     document.NotePictureFailure(line.ToStdString());
 }
 
+// The pictures of the images found that can be read; one that cannot is
+// logged and passed over.
+std::vector<FoundPicture> ReadPictures(CZAVPdfDocument& owner, const std::vector<ImageObject>& images, int rawJpeg)
+{
+    CPdfPictureReader reader(owner);
+    std::vector<FoundPicture> pictures;
+    for (size_t i = 0; i < images.size(); ++i) {
+        std::string name;
+        try {
+            // Inside the try: a name that cannot be read loses this picture
+            // only, not the rest of the page.
+            name = images[i].dictionary->GetEntryAsText("/Name", true);
+            pictures.push_back(ReadPicture(reader, images[i], name, rawJpeg));
+        } catch (const CTextException& e) {
+            // The system failing (a read of the document's own stream store)
+            // is no fault of this picture: it ends the caller's job.
+            if (e.IsSystemFailure())
+                throw;
+            LogFailure(owner, name, static_cast<int>(i), e.GetText());
+        }
+    }
+    return pictures;
+}
+
 }  // namespace
 
 CZAVPtr<IZAVArrayObjectSp> CZAVPdfPage::GetPictures(int rawJpeg) const
@@ -209,24 +233,7 @@ CZAVPtr<IZAVArrayObjectSp> CZAVPdfPage::GetPictures(int rawJpeg) const
     // its contents and annotations.
     search.Walk(InheritedResources(*pageObject), nullptr);
     search.Walk(pageObject, nullptr);
-    const std::vector<ImageObject>& images = search.Found();
-    CPdfPictureReader reader(*m_owner);
-    std::vector<FoundPicture> pictures;
-    for (size_t i = 0; i < images.size(); ++i) {
-        std::string name;
-        try {
-            // Inside the try: a name that cannot be read loses this picture
-            // only, not the rest of the page.
-            name = images[i].dictionary->GetEntryAsText("/Name", true);
-            pictures.push_back(ReadPicture(reader, images[i], name, rawJpeg));
-        } catch (const CTextException& e) {
-            // The system failing (a read of the document's own stream store)
-            // is no fault of this picture: it ends the caller's job.
-            if (e.IsSystemFailure())
-                throw;
-            LogFailure(*m_owner, name, static_cast<int>(i), e.GetText());
-        }
-    }
+    const std::vector<FoundPicture> pictures = ReadPictures(*m_owner, search.Found(), rawJpeg);
     result->SetSize(static_cast<int32_t>(pictures.size() * 2));
     for (size_t i = 0; i < pictures.size(); ++i) {
         result->SetAt(static_cast<int32_t>(2 * i), pictures[i].information->GetObjectSp().Get());
