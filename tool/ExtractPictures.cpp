@@ -15,6 +15,7 @@
 #include "tool/DocumentLog.h"
 #include "tool/ExtractPage.h"
 #include "tool/ExtractPictures.h"
+#include "tool/FilesOnDisk.h"
 #include "tool/ItemLoop.h"
 #include "tool/LibraryObjects.h"
 #include "tool/OutputNames.h"
@@ -165,15 +166,6 @@ void ExtractOnePage(IZAVPdfDocumentSp* document, int page, const std::string& ou
         [&](const char* failure) { return PageFailure(page, failure); });
 }
 
-// Throws the failure of a picture the disk did not take.
-void PlaceWaitingPictures(CPlacingBatch& pictureFiles)
-{
-    if (const int failure = pictureFiles.Flush()) {
-        const std::string text = "Error saving to file '" + pictureFiles.FailedName() + "'";
-        ThrowErrno(text.c_str(), failure);
-    }
-}
-
 }  // namespace
 
 void ExtractPictures(const std::string& pdfName, int page, const std::string& outputName, CLogFile& log)
@@ -196,21 +188,14 @@ void ExtractPictures(const std::string& pdfName, int page, const std::string& ou
     LoadLogged(document.Get(), pdfName, log);
     LogDocumentSummary(document.Get(), log);
 
-    // Syncing each picture before it is placed and logged would wait for the
-    // disk once a picture; the batch waits once for many. What it still
-    // holds when the pages are done, or fail, goes out before the command
-    // ends.
-    CPlacingBatch pictureFiles;
-    try {
-        if (page < 0)
-            ExtractAllPages(document.Get(), outputName, baseName, log);
-        else
-            ExtractOnePage(document.Get(), page, outputName, baseName, log);
-    } catch (...) {
-        PlaceWaitingPictures(pictureFiles);
-        throw;
-    }
-    PlaceWaitingPictures(pictureFiles);
+    RunKeepingFilesOnDisk(
+        [&] {
+            if (page < 0)
+                ExtractAllPages(document.Get(), outputName, baseName, log);
+            else
+                ExtractOnePage(document.Get(), page, outputName, baseName, log);
+        },
+        [](const std::string& picture) { return "Error saving to file '" + picture + "'"; });
     document.Reset();
     imageEdit.Reset();
 }

@@ -15,11 +15,11 @@
 #include "pdf/objects/PDFRef.h"
 #include "tool/Commands.h"
 #include "tool/DocumentLog.h"
+#include "tool/FilesOnDisk.h"
 #include "tool/ItemLoop.h"
 #include "tool/LibraryObjects.h"
 #include "tool/OutputNames.h"
 #include "tool/PageTextFile.h"
-#include "platform/files/PlacingBatch.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -227,13 +227,6 @@ void ListDocumentObjects(const std::string& documentName, IZAVPdfDocumentSp* doc
 
 namespace {
 
-// Throws the failure of a page text the disk did not take.
-void KeepWaitingTexts(CPlacingBatch& pageTexts, const std::string& textFileName)
-{
-    if (const int failure = pageTexts.Flush())
-        ThrowErrno(Formatted("Can't write file '%s'!", textFileName).GetText(), failure);
-}
-
 void SaveEachPageText(IZAVPdfDocumentSp* document, const std::string& textFileName, CPageTextFile& textFile,
                       CLogFile& log)
 {
@@ -279,20 +272,15 @@ std::string SavePageTexts(IZAVPdfDocumentSp* document, const std::string& docume
 {
     const std::string textFileName = MakePageTextFileName(documentName);
     CPageTextFile textFile(textFileName);
-    // Syncing the text after each page would wait for the disk once a page;
-    // the batch syncs it once for many, and the lines that tell of a page
-    // saved wait until then.
-    CPlacingBatch pageTexts;
-    try {
-        LoadLogged(document, documentName, log);
-        LogDocumentSummary(document, log);
-        SaveEachPageText(document, textFileName, textFile, log);
-        textFile.Close();
-    } catch (...) {
-        KeepWaitingTexts(pageTexts, textFileName);
-        throw;
-    }
-    KeepWaitingTexts(pageTexts, textFileName);
+    // The lines that tell of a page saved wait until its text is on disk.
+    RunKeepingFilesOnDisk(
+        [&] {
+            LoadLogged(document, documentName, log);
+            LogDocumentSummary(document, log);
+            SaveEachPageText(document, textFileName, textFile, log);
+            textFile.Close();
+        },
+        [&](const std::string&) { return Formatted("Can't write file '%s'!", textFileName).ToStdString(); });
     return textFile.GetFirstFailure();
 }
 
