@@ -18,8 +18,7 @@ CImportExportDlls::~CImportExportDlls()
 
 int CImportExportDlls::BindDll(const char* path, int* id)
 {
-    m_lastError = String();
-    m_lastFailureKind = TextFailureKind::Input;
+    ForgetLastFailure();
     std::unique_ptr<CImportExportDll> plugin(new CImportExportDll(static_cast<int>(m_plugins.size()) + 1));
     if (id)
         *id = plugin->GetId();
@@ -80,8 +79,7 @@ void CImportExportDlls::SetFastThumbValues(int enabled, int width, int height)
 
 int CImportExportDlls::DetectFormatFromFile(const char* path, int* id)
 {
-    m_lastError = String();
-    m_lastFailureKind = TextFailureKind::Input;
+    ForgetLastFailure();
     *id = 0;
     for (CImportExportDll* plugin : m_plugins) {
         if (plugin->IsFormatOfFile(path)) {
@@ -94,8 +92,7 @@ int CImportExportDlls::DetectFormatFromFile(const char* path, int* id)
 
 int CImportExportDlls::DetectFormatFromMem(CZAVImg* image, const void* data, uint32_t size, int* id)
 {
-    m_lastError = String();
-    m_lastFailureKind = TextFailureKind::Input;
+    ForgetLastFailure();
     *id = 0;
     for (CImportExportDll* plugin : m_plugins) {
         if (plugin->IsFormatOfMem(image, data, size)) {
@@ -104,6 +101,12 @@ int CImportExportDlls::DetectFormatFromMem(CZAVImg* image, const void* data, uin
         }
     }
     return 0;
+}
+
+void CImportExportDlls::ForgetLastFailure()
+{
+    m_lastError = String();
+    m_lastFailureKind = TextFailureKind::Input;
 }
 
 int CImportExportDlls::Finish(CImportExportDll* plugin, int result)
@@ -117,8 +120,7 @@ int CImportExportDlls::Finish(CImportExportDll* plugin, int result)
 
 int CImportExportDlls::LoadImageFromFile(CZAVImg* image, const char* path, CImportExportDll* plugin)
 {
-    m_lastError = String();
-    m_lastFailureKind = TextFailureKind::Input;
+    ForgetLastFailure();
     if (!Contains(plugin))
         return 0;
     plugin->FastThumbLoading(m_fastThumbEnabled, m_fastThumbWidth, m_fastThumbHeight);
@@ -127,8 +129,7 @@ int CImportExportDlls::LoadImageFromFile(CZAVImg* image, const char* path, CImpo
 
 int CImportExportDlls::LoadImageFromMem(CZAVImg* image, const void* data, uint32_t size, CImportExportDll* plugin)
 {
-    m_lastError = String();
-    m_lastFailureKind = TextFailureKind::Input;
+    ForgetLastFailure();
     if (!Contains(plugin))
         return 0;
     return Finish(plugin, plugin->LoadPicture(image, nullptr, data, size, 0));
@@ -137,8 +138,7 @@ int CImportExportDlls::LoadImageFromMem(CZAVImg* image, const void* data, uint32
 int CImportExportDlls::SaveImageToFile(CZAVImg* image, const char* path, CImportExportDll* plugin,
                                        uint32_t* bytesWritten)
 {
-    m_lastError = String();
-    m_lastFailureKind = TextFailureKind::Input;
+    ForgetLastFailure();
     if (!Contains(plugin))
         return 0;
     return Finish(plugin, plugin->SavePicture(image, path, nullptr, 0, 1, bytesWritten));
@@ -147,8 +147,7 @@ int CImportExportDlls::SaveImageToFile(CZAVImg* image, const char* path, CImport
 int CImportExportDlls::SaveImageToMem(CZAVImg* image, void* target, uint32_t targetSize, CImportExportDll* plugin,
                                       uint32_t* bytesWritten)
 {
-    m_lastError = String();
-    m_lastFailureKind = TextFailureKind::Input;
+    ForgetLastFailure();
     if (!Contains(plugin))
         return 0;
     return Finish(plugin, plugin->SavePicture(image, nullptr, target, targetSize, 0, bytesWritten));

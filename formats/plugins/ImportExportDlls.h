@@ -47,6 +47,8 @@ public:
 private:
     int Registered(CImportExportDll* plugin);
     int Finish(CImportExportDll* plugin, int result);
+    // Each call starts with no failure of an earlier one on record.
+    void ForgetLastFailure();
 
     CZAVImg* m_owner;
     int m_fastThumbEnabled = 0;
