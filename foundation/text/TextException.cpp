@@ -78,8 +78,9 @@ void ThrowTextExceptionLike(const CTextException& cause, const char* text)
 
 bool IsSystemWriteCode(uint32_t code)
 {
+    // Out of descriptors: every later file would meet it too.
     return code == ERROR_DISK_FULL || code == ERROR_FILE_TOO_LARGE || code == ERROR_IO_DEVICE ||
-           code == ERROR_WRITE_PROTECT;
+           code == ERROR_WRITE_PROTECT || code == ERROR_TOO_MANY_OPEN_FILES;
 }
 
 bool IsSystemWriteErrno(int err)
@@ -117,6 +118,13 @@ void ThrowErrno(const char* text, int err)
     char message[kSystemMessageBufferSize];
     FormatSystemMessage(SetLastErrorFromErrno(err), text, message);
     throw CTextException(0, message, FailureKindOfErrno(err));
+}
+
+void ThrowWithReason(const std::string& text, int err)
+{
+    const size_t end = text.find_last_not_of(' ');
+    const bool marked = end != std::string::npos && std::string("!;:.").find(text[end]) != std::string::npos;
+    ThrowErrno((marked || err == 0 ? text : text + ";").c_str(), err);
 }
 
 void ThrowSystemReadFailure(const char* text, int err)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // What failed. A fault of the input (a damaged page, a picture no coder
 // takes) concerns that input alone, and a job that works through many of
@@ -17,6 +18,8 @@ enum class TextFailureKind : uint8_t {
     Input,
     SystemWrite,
     SystemRead,
+    // The user asked the job to stop: it ends like a failure of the system.
+    Stopped,
 };
 
 class CTextException {
@@ -55,12 +58,13 @@ private:
 // True for the errno of a write the system could not do whatever was
 // written: no room (ENOSPC), the quota (EDQUOT), a file larger than the
 // file system or the process may make (EFBIG), an I/O error (EIO), a
-// read-only file system (EROFS).
+// read-only file system (EROFS), no descriptor left (EMFILE, ENFILE).
 bool IsSystemWriteErrno(int err);
 
 // The same for a last-error code, as a failed call of the platform layer
 // leaves it (ERROR_DISK_FULL, ERROR_FILE_TOO_LARGE, ERROR_IO_DEVICE,
-// ERROR_WRITE_PROTECT): the errno's code, classed alike.
+// ERROR_WRITE_PROTECT, ERROR_TOO_MANY_OPEN_FILES): the errno's code, classed
+// alike.
 bool IsSystemWriteCode(uint32_t code);
 
 // The kind of a failure whose cause is err.
@@ -88,6 +92,12 @@ char* FormatSystemMessage(uint32_t errorCode, const char* prefix, char* out);
 // a system write failure when IsSystemWriteErrno(err). Meant for failed
 // writes of an output.
 [[noreturn]] void ThrowErrno(const char* text, int err);
+
+// Throws the failure of a file the system refused: the text, then the
+// system's text for err behind "; " (one blank alone when the text ends in
+// a mark of its own: "!", ";", ":" or "."); the text alone when err is 0.
+// Of the kind of err, as ThrowErrno.
+[[noreturn]] void ThrowWithReason(const std::string& text, int err);
 
 // Throws the text, one blank and the system's text for err (EIO when err is
 // 0), as a system read failure. Meant for reads of what the program stored
