@@ -1,5 +1,7 @@
 #include "tool/DocumentLog.h"
 
+#include "interfaces/ZAVPdfDocument.h"
+
 #include "foundation/text/String.h"
 #include "pdf/objects/PDFTextString.h"
 
@@ -44,6 +46,12 @@ void LogDocumentSummary(IZAVPdfDocumentSp* document, CLogFile& log)
     }
     line.Format("Pages: %d", document->GetPageCount());
     log.LogWrite(line.GetText(), true);
+}
+
+CLogFile& DocumentLogOf(IZAVPdfDocumentSp* document)
+{
+    CZAVPtr<IZAVObjectSp> view = document->GetObjectSp();
+    return static_cast<CZAVPdfDocument*>(view->GetImplementation())->GetLogFile();
 }
 
 }  // namespace ZAV

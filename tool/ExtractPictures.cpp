@@ -19,6 +19,7 @@
 #include "tool/ItemLoop.h"
 #include "tool/LibraryObjects.h"
 #include "tool/OutputNames.h"
+#include "interfaces/imageedit/ZAVImageEdit.h"
 #include "platform/files/PlacingBatch.h"
 
 namespace ZAV {
@@ -27,18 +28,20 @@ namespace {
 
 constexpr mode_t kPictureFileMode = 0666;
 
-void SaveDecodedPicture(IZAVObjectSp* picture, const String& fileName, int number, int pageNumber, CLogFile& log)
+void SaveDecodedPicture(IZAVObjectSp* picture, const String& fileName, int number, int pageNumber, CLogFile& log,
+                        CPlacingBatch& batch)
 {
     String line;
     line.Format("Save picture %d of page %d to '%s' ... ", number, pageNumber, fileName.GetText());
     log.LogWrite(line.GetText(), false);
-    CZAVPtr<IZAVImageEditSp> image(static_cast<IZAVImageEditSp*>(picture->QueryInterface(zaviidImageEdit)), true);
-    // The image object writes beside the name and renames at the end.
-    image->SaveToFile(fileName.ToStdString(), zavifPNG);
+    // The image object writes beside the name, and the batch puts the file
+    // in place once it is on disk.
+    static_cast<CZAVImageEdit*>(picture->GetImplementation())->SaveToFile(fileName.ToStdString(), zavifPNG, &batch);
     log.LogWrite("Ok.", true);
 }
 
-void SaveRawPicture(IZAVArrayByteSp* bytes, const String& fileName, int number, int pageNumber, CLogFile& log)
+void SaveRawPicture(IZAVArrayByteSp* bytes, const String& fileName, int number, int pageNumber, CLogFile& log,
+                    CPlacingBatch& batch)
 {
     String line;
     line.Format("Save rawpicture %d of page %d to '%s' ... ", number, pageNumber, fileName.GetText());
@@ -48,9 +51,9 @@ void SaveRawPicture(IZAVArrayByteSp* bytes, const String& fileName, int number, 
     const size_t size = data->GetSize() > 0 ? static_cast<size_t>(data->GetSize()) : 0;
     std::string failedName;
     if (const int failure =
-            ReplaceFileInBatch(fileName.ToStdString(), data->GetData(), size, kPictureFileMode, failedName)) {
+            ReplaceFileInBatch(&batch, fileName.ToStdString(), data->GetData(), size, kPictureFileMode, failedName)) {
         line.Format("Error writing file '%s'!", failedName.c_str());
-        ThrowErrno(line.GetText(), failure);
+        ThrowWithReason(line.GetText(), failure);
     }
     log.LogWrite("Ok.", true);
 }
@@ -74,7 +77,7 @@ String PageFailure(int pageNumber, const char* text)
 }  // namespace
 
 PagePicturesOutcome ExtractPagePictures(IZAVPdfPageSp* page, const std::string& outputName, const String& baseName,
-                                        int pageNumber, CLogFile& log)
+                                        int pageNumber, CLogFile& log, CPlacingBatch& batch)
 {
     if (outputName.empty())
         ThrowTextException("No outputfile available!");
@@ -95,6 +98,7 @@ PagePicturesOutcome ExtractPagePictures(IZAVPdfPageSp* page, const std::string& 
     }
     int& written = outcome.written;
     for (int k = 1; k <= pictures->GetSize() / 2; ++k) {
+        CItemLoop::EndIfStopAsked();
         CZAVPtr<IZAVObjectSp> information = pictures->GetAt(2 * k - 2);
         CZAVPtr<IZAVObjectSp> picture = pictures->GetAt(2 * k - 1);
         // The list lets go of each picture as it is taken, so that one
@@ -104,12 +108,12 @@ PagePicturesOutcome ExtractPagePictures(IZAVPdfPageSp* page, const std::string& 
         String fileName;
         if (cast->IsImageEditSp(picture.Get())) {
             fileName.Format("%s%s_%d_%d.png", folder.GetText(), baseName.GetText(), pageNumber, k);
-            SaveDecodedPicture(picture.Get(), fileName, k, pageNumber, log);
+            SaveDecodedPicture(picture.Get(), fileName, k, pageNumber, log, batch);
             ++written;
         } else if (cast->IsArrayByteSp(picture.Get())) {
             fileName.Format("%s%s_%d_%d.%s", folder.GetText(), baseName.GetText(), pageNumber, k,
                             values->GetValue("Extension").c_str());
-            SaveRawPicture(cast->ToArrayByteSp(picture.Get()).Get(), fileName, k, pageNumber, log);
+            SaveRawPicture(cast->ToArrayByteSp(picture.Get()).Get(), fileName, k, pageNumber, log, batch);
             ++written;
         }
     }
@@ -123,7 +127,8 @@ namespace {
 // is missing or cannot be written, pictures that cannot be decoded), the
 // command fails with the first failure's text. Pages without pictures are
 // no failure. A full disk ends the command at once.
-void ExtractAllPages(IZAVPdfDocumentSp* document, const std::string& outputName, const String& baseName, CLogFile& log)
+void ExtractAllPages(IZAVPdfDocumentSp* document, const std::string& outputName, const String& baseName, CLogFile& log,
+                     CPlacingBatch& batch)
 {
     const int count = document->GetPageCount();
     int written = 0;
@@ -137,7 +142,8 @@ void ExtractAllPages(IZAVPdfDocumentSp* document, const std::string& outputName,
         pages.Run(
             [&] {
                 CZAVPtr<IZAVPdfPageSp> page = document->GetPage(i);
-                const PagePicturesOutcome outcome = ExtractPagePictures(page.Get(), outputName, baseName, i + 1, log);
+                const PagePicturesOutcome outcome =
+                    ExtractPagePictures(page.Get(), outputName, baseName, i + 1, log, batch);
                 written += outcome.written;
                 if (firstPictureFailure.GetLength() == 0 && pages.FirstFailure().GetLength() == 0 &&
                     !outcome.pictureFailure.empty())
@@ -151,13 +157,14 @@ void ExtractAllPages(IZAVPdfDocumentSp* document, const std::string& outputName,
 }
 
 void ExtractOnePage(IZAVPdfDocumentSp* document, int page, const std::string& outputName, const String& baseName,
-                    CLogFile& log)
+                    CLogFile& log, CPlacingBatch& batch)
 {
     CItemLoop::RunSole(
         [&] {
             CheckPage(document, page);
             CZAVPtr<IZAVPdfPageSp> pageObject = document->GetPage(page - 1);
-            const PagePicturesOutcome outcome = ExtractPagePictures(pageObject.Get(), outputName, baseName, page, log);
+            const PagePicturesOutcome outcome =
+                ExtractPagePictures(pageObject.Get(), outputName, baseName, page, log, batch);
             // Pictures that all failed leave nothing written: a failure, as
             // for all pages, with the first picture's line.
             if (outcome.written == 0 && !outcome.pictureFailure.empty())
@@ -188,12 +195,14 @@ void ExtractPictures(const std::string& pdfName, int page, const std::string& ou
     LoadLogged(document.Get(), pdfName, log);
     LogDocumentSummary(document.Get(), log);
 
+    // The document logs what it finds in the pages' pictures.
     RunKeepingFilesOnDisk(
-        [&] {
+        {&log, &DocumentLogOf(document.Get())},
+        [&](CPlacingBatch& batch) {
             if (page < 0)
-                ExtractAllPages(document.Get(), outputName, baseName, log);
+                ExtractAllPages(document.Get(), outputName, baseName, log, batch);
             else
-                ExtractOnePage(document.Get(), page, outputName, baseName, log);
+                ExtractOnePage(document.Get(), page, outputName, baseName, log, batch);
         },
         [](const std::string& picture) { return "Error saving to file '" + picture + "'"; });
     document.Reset();

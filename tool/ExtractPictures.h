@@ -6,6 +6,7 @@
 #include "foundation/files/LogFile.h"
 #include "foundation/text/String.h"
 #include "interfaces/ZAVPdfInterfaces.h"
+#include "platform/files/PlacingBatch.h"
 
 namespace ZAV {
 
@@ -20,8 +21,9 @@ struct PagePicturesOutcome {
 // "<baseName>_<pageNumber>_<k>.png" (decoded) or ".jpg"/".jp2" (stored
 // bytes), k the picture's place in the page's list from 1. Fails with
 // "No outputfile available!" for an empty outputName, and with the save's
-// text (or "Error writing file '%s'!") when a file cannot be written.
+// text (or "Error writing file '%s'!") when a file cannot be written. The
+// files take their names, and the log its lines, with the batch.
 PagePicturesOutcome ExtractPagePictures(IZAVPdfPageSp* page, const std::string& outputName, const String& baseName,
-                                        int pageNumber, CLogFile& log);
+                                        int pageNumber, CLogFile& log, CPlacingBatch& batch);
 
 }  // namespace ZAV

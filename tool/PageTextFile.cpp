@@ -22,6 +22,17 @@ bool CutBack(int fd, off_t length)
     return ftruncate(fd, length) == 0;
 }
 
+// Made here (created set), or there before: only a file this command made
+// is removed when it ends empty. -1 with errno set when neither opens.
+int OpenForAppending(const std::string& name, bool& created)
+{
+    int fd = open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST)
+        fd = open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    return fd;
+}
+
 }  // namespace
 
 CPageTextFile::~CPageTextFile()
@@ -47,20 +58,20 @@ void CPageTextFile::Fail(const char* format, int err)
 
 void CPageTextFile::Open()
 {
-    // Made here, or there before: only a file this command made is removed
-    // when it ends empty.
-    m_fd = open(m_name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    m_created = m_fd >= 0;
-    if (m_fd < 0 && errno == EEXIST)
-        m_fd = open(m_name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    m_fd = OpenForAppending(m_name, m_created);
+    // The batch lets go of the descriptors it holds.
+    if (m_fd < 0 && IsOutOfDescriptors(errno) && m_batch && m_batch->Flush() == 0)
+        m_fd = OpenForAppending(m_name, m_created);
     struct stat info;
-    if (m_fd >= 0 && fstat(m_fd, &info) != 0) {
-        close(m_fd);
+    const int failure = m_fd < 0 ? errno : fstat(m_fd, &info) != 0 ? errno : 0;
+    if (failure) {
+        if (m_fd >= 0)
+            close(m_fd);
         m_fd = -1;
+        Fail("Cannot open file '%s'!", failure);
     }
-    if (m_fd < 0)
-        Fail("Cannot open file '%s'!", errno);
     m_length = info.st_size;
+    m_keptLength = m_length;
 }
 
 void CPageTextFile::Append(const std::string& text)
@@ -74,10 +85,27 @@ void CPageTextFile::Append(const std::string& text)
     }
     m_length += static_cast<off_t>(text.size());
     // A text the disk did not take is not saved: within a placing batch,
-    // what is reported after it waits until it is on disk.
-    if (CPlacingBatch* batch = CPlacingBatch::Current())
-        if (const int failure = batch->KeepOnDisk(m_fd, m_name))
+    // what is logged after it waits until it is on disk.
+    if (m_batch)
+        if (const int failure = m_batch->KeepAppended(*this, m_fd, m_name, m_length))
             Fail("Can't write file '%s'!", failure);
+}
+
+void CPageTextFile::NotKeptOnDisk()
+{
+    // The cut itself is made to last; a disk that loses that too leaves
+    // the file as it can.
+    const bool isOpen = m_fd >= 0;
+    const bool cut = isOpen ? ftruncate(m_fd, m_keptLength) == 0 : truncate(m_name.c_str(), m_keptLength) == 0;
+    if (cut && isOpen)
+        fsync(m_fd);
+    m_length = m_keptLength;
+    if (m_created && m_keptLength == 0) {
+        unlink(m_name.c_str());
+        SyncFolderOf(m_name);
+        // Not made again by this command's later appends' close.
+        m_created = false;
+    }
 }
 
 bool CPageTextFile::Close()

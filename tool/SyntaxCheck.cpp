@@ -271,10 +271,13 @@ void SaveEachPageText(IZAVPdfDocumentSp* document, const std::string& textFileNa
 std::string SavePageTexts(IZAVPdfDocumentSp* document, const std::string& documentName, CLogFile& log)
 {
     const std::string textFileName = MakePageTextFileName(documentName);
+    // Outlives the batch, which tells it how much of its text is on disk.
     CPageTextFile textFile(textFileName);
     // The lines that tell of a page saved wait until its text is on disk.
     RunKeepingFilesOnDisk(
-        [&] {
+        {&log, &DocumentLogOf(document)},
+        [&](CPlacingBatch& batch) {
+            textFile.KeepThrough(batch);
             LoadLogged(document, documentName, log);
             LogDocumentSummary(document, log);
             SaveEachPageText(document, textFileName, textFile, log);

@@ -1,15 +1,15 @@
 #include "foundation/files/LogFile.h"
 
-#include "foundation/files/FileHandle.h"
 #include "foundation/files/FileUtils.h"
 #include "foundation/text/TextException.h"
 #include "platform/Shell.h"
-#include "platform/files/PlacingBatch.h"
+#include "platform/files/AtomicFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace ZAV {
 
@@ -23,30 +23,32 @@ bool BreaksTheLine(char c)
     return (u < 0x20 && c != '\t') || u == 0x7F;
 }
 
-// The text as one line of the log: see LogWrite.
-std::string OneLogLine(const char* text, size_t length)
+String TextOfFile(const char* format, const String& name)
 {
-    std::string line;
-    line.reserve(length);
+    String text;
+    text.Format(format, name.GetText());
+    return text;
+}
+
+// The entry as it goes into the log: the text on one line (see LogWrite),
+// then the line end when asked for.
+std::string LogEntry(const char* text, bool newline)
+{
+    const size_t length = std::strlen(text);
+    std::string entry;
+    entry.reserve(length + 1);
     for (size_t i = 0; i < length; ++i) {
         if (!BreaksTheLine(text[i])) {
-            line += text[i];
+            entry += text[i];
             continue;
         }
-        line += ' ';
+        entry += ' ';
         if (text[i] == '\r' && i + 1 < length && text[i + 1] == '\n')
             ++i;
     }
-    return line;
-}
-
-// The log of held lines: one handle for the lines of every copy of a log.
-CLogFile& HeldLinesLog(const String& name)
-{
-    thread_local CLogFile log;
-    if (std::strcmp(log.GetFileName().GetText(), name.GetText()) != 0)
-        log.SetFileName(name);
-    return log;
+    if (newline)
+        entry += '\n';
+    return entry;
 }
 
 }  // namespace
@@ -66,67 +68,57 @@ void CLogFile::SetFileName(const String& name)
     m_name = name;
 }
 
-FILE* CLogFile::AppendingFile()
+void CLogFile::HoldLinesIn(CPlacingBatch* batch)
 {
-    if (!m_file) {
-        m_file = std::fopen(m_name.GetText(), "a");
-        if (!m_file) {
-            String message;
-            message.Format("Cannot open file '%s'!", m_name.GetText());
-            ThrowTextException(message.GetText());
-        }
+    CloseFile();
+    m_batch = batch;
+}
+
+int CLogFile::AppendingDescriptor()
+{
+    if (m_fd < 0) {
+        m_fd = open(m_name.GetText(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
+        if (m_fd < 0)
+            ThrowErrno(TextOfFile("Cannot open file '%s'!", m_name).GetText(), errno);
     }
-    return m_file;
+    return m_fd;
 }
 
 void CLogFile::CloseFile()
 {
-    if (m_file)
-        std::fclose(m_file);
-    m_file = nullptr;
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
 }
 
 void CLogFile::LogWrite(const char* text, bool newline)
 {
     if (IsOff())
         return;
-    // A line must not tell of a file before the file is on disk: while a
-    // placing batch holds files, the line waits behind them.
-    CPlacingBatch* batch = CPlacingBatch::Current();
-    if (batch && batch->Waiting()) {
-        batch->Report([name = m_name, line = std::string(text ? text : ""), newline] {
-            HeldLinesLog(name).Append(line.c_str(), newline);
-        });
-        return;
-    }
-    Append(text, newline);
+    const std::string entry = LogEntry(text ? text : "", newline);
+    // A line must not tell of a file before the file is on disk.
+    if (m_batch)
+        m_batch->HoldLine(*this, entry);
+    else
+        Append(entry);
 }
 
-void CLogFile::Append(const char* text, bool newline)
+void CLogFile::WriteHeldText(const std::string& text)
 {
-    FILE* file = AppendingFile();
-    if (!text)
-        text = "";
-    size_t length = std::strlen(text);
-    std::string line;
-    if (std::find_if(text, text + length, BreaksTheLine) != text + length) {
-        line = OneLogLine(text, length);
-        text = line.c_str();
-        length = line.size();
-    }
-    errno = 0;
-    bool written = std::fwrite(text, 1, length, file) == length;
-    if (newline)
-        written = std::fputc('\n', file) != EOF && written;
+    Append(text);
+}
+
+void CLogFile::Append(const std::string& text)
+{
+    const int fd = AppendingDescriptor();
+    const int failure = WriteWhole(fd, text.data(), text.size());
+    // While a batch is handed, the descriptor is the entry's own.
+    if (failure || m_batch)
+        CloseFile();
     // A log that silently loses its lines (a full disk) would hide the very
     // failure it is meant to report.
-    if (std::fflush(file) != 0 || !written) {
-        const int failure = errno;
-        CloseFile();
-        String message;
-        message.Format("Cannot write file '%s'!", m_name.GetText());
-        ThrowErrno(message.GetText(), failure);
-    }
+    if (failure)
+        ThrowErrno(TextOfFile("Cannot write file '%s'!", m_name).GetText(), failure);
 }
 
 void CLogFile::LogWriteString(const String& text, bool newline)
@@ -144,9 +136,10 @@ void CLogFile::LogClear()
     if (IsOff())
         return;
     CloseFile();
-    CFileHandle file;
-    file.Open(m_name.GetText(), "w");
-    file.Close();
+    const int fd = open(m_name.GetText(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+    if (fd < 0)
+        ThrowErrno(TextOfFile("Cannot open file '%s'!", m_name).GetText(), errno);
+    close(fd);
 }
 
 void CLogFile::LogStart(const String& title, const String& secondTitle, bool clear)

@@ -48,12 +48,15 @@ bool Holds(const int* begin, const int* end, int format)
 // A new file beside the target, put in place by Commit; otherwise it leaves
 // no file (unnamed until then where the file system allows). It gets the
 // mode of any new file (0666 less the umask), not mkstemp's 0600, because
-// it becomes the saved file itself.
+// it becomes the saved file itself. With a placing batch, it takes its name
+// with the batch, and a descriptor the process lacks is made free by
+// placing what the batch holds.
 class CTemporaryBeside {
 public:
-    explicit CTemporaryBeside(const std::string& target) : m_target(target), m_file(new CNewFileBeside)
+    CTemporaryBeside(const std::string& target, CPlacingBatch* batch)
+        : m_target(target), m_batch(batch), m_file(new CNewFileBeside)
     {
-        m_creationFailure = m_file->Create(target, kNewFileMode);
+        m_creationFailure = CreateMakingRoom(batch, *m_file, target, kNewFileMode);
     }
     CTemporaryBeside(const CTemporaryBeside&) = delete;
     CTemporaryBeside& operator=(const CTemporaryBeside&) = delete;
@@ -64,38 +67,43 @@ public:
     // The errno of making the file, when it could not be made.
     int CreationFailure() const { return m_creationFailure; }
     // The file to a data source, on a descriptor of the source's own: an
-    // unnamed file lives only while one of its descriptors stays open.
-    bool OpenFor(CDataSource& target)
+    // unnamed file lives only while one of its descriptors stays open. 0,
+    // or the errno.
+    int OpenFor(CDataSource& target)
     {
-        const int fd = fcntl(m_file->Descriptor(), F_DUPFD_CLOEXEC, 0);
-        return fd >= 0 && target.OpenDescriptorForWriting(fd, Path());
+        int fd = fcntl(m_file->Descriptor(), F_DUPFD_CLOEXEC, 0);
+        if (fd < 0 && IsOutOfDescriptors(errno) && m_batch && m_batch->Flush() == 0)
+            fd = fcntl(m_file->Descriptor(), F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            return errno;
+        return target.OpenDescriptorForWriting(fd, Path()) ? 0 : EBADF;
     }
     // Puts the file in place once its bytes are on disk (a write the disk
-    // lost shows at the sync, not at the writer's close); within a placing
+    // lost shows at the sync, not at the writer's close); with a placing
     // batch, with the batch. Throws the failure with failureText, or with
     // the name of the batch's file that failed.
     void Commit(const std::string& failureText)
     {
-        CPlacingBatch* batch = CPlacingBatch::Current();
-        if (!batch) {
+        if (!m_batch) {
             if (const int failure = m_file->PlaceOnDisk(m_target))
-                ThrowErrno(failureText.c_str(), failure);
+                ThrowWithReason(failureText, failure);
             return;
         }
-        if (const int failure = batch->Place(std::move(m_file), m_target))
-            ThrowErrno(BatchFailureText(*batch, failureText).c_str(), failure);
+        if (const int failure = m_batch->Place(std::move(m_file), m_target))
+            ThrowWithReason(BatchFailureText(failureText), failure);
     }
 
 private:
     // A failure the batch met on an earlier file names that file.
-    std::string BatchFailureText(const CPlacingBatch& batch, const std::string& failureText) const
+    std::string BatchFailureText(const std::string& failureText) const
     {
-        if (!batch.Failure() || batch.FailedName() == m_target)
+        if (!m_batch->Failure() || m_batch->FailedName() == m_target)
             return failureText;
-        return "Error saving to file '" + batch.FailedName() + "'";
+        return "Error saving to file '" + m_batch->FailedName() + "'";
     }
 
     std::string m_target;
+    CPlacingBatch* m_batch;
     std::unique_ptr<CNewFileBeside> m_file;
     int m_creationFailure = 0;
 };
@@ -109,24 +117,6 @@ private:
     ThrowTextException(text.c_str(), plugins.m_lastFailureKind);
 }
 
-// A save to a file that failed: the text, followed by the system's reason
-// when there is one (err, an errno: a full disk, a quota, a folder that
-// cannot be written).
-[[noreturn]] void ThrowFileFailure(const std::string& text, int err)
-{
-    ThrowErrno(text.c_str(), err);
-}
-
-// A file that could not be made. When the system refused it (no room for a
-// new file, the quota) the reason follows and the failure ends a job as a
-// full disk does; a folder that cannot be written keeps the short text.
-[[noreturn]] void ThrowCreationFailure(const std::string& text, int err)
-{
-    if (IsSystemWriteErrno(err))
-        ThrowErrno(text.c_str(), err);
-    ThrowText(text);
-}
-
 // Encodes into the file and closes it; any lost byte fails the save.
 template <class Encode>
 void WriteFileChecked(CDataSource& target, const std::string& failureText, Encode encode)
@@ -134,10 +124,10 @@ void WriteFileChecked(CDataSource& target, const std::string& failureText, Encod
     try {
         encode();
     } catch (const CTextException& e) {
-        ThrowFileFailure(e.GetText(), target.GetWriteFailure());
+        ThrowWithReason(e.GetText(), target.GetWriteFailure());
     }
     if (!target.Close())
-        ThrowFileFailure(failureText, target.GetWriteFailure());
+        ThrowWithReason(failureText, target.GetWriteFailure());
 }
 
 // The multipage encoder of the format, chosen before anything is opened
@@ -207,14 +197,14 @@ const CFileFormatProvider* CZAVImg::PrepareSave(int format)
     return provider;
 }
 
-void CZAVImg::SaveToFile(const char* path, int format, int64_t* bytesWritten)
+void CZAVImg::SaveToFile(const char* path, int format, int64_t* bytesWritten, CPlacingBatch* batch)
 {
     const uint32_t start = GetTickCount();
     const CFileFormatProvider* provider = PrepareSave(format);
-    CTemporaryBeside temporary(path);
+    CTemporaryBeside temporary(path, batch);
     const std::string failureText = std::string("Error saving to file '") + path + "'";
     if (!temporary.Valid())
-        ThrowCreationFailure(failureText, temporary.CreationFailure());
+        ThrowWithReason(failureText, temporary.CreationFailure());
     int64_t bytes = 0;
     if (IsPluginMode(provider->GetSaveMode())) {
         uint32_t pluginBytes = 0;
@@ -224,8 +214,8 @@ void CZAVImg::SaveToFile(const char* path, int format, int64_t* bytesWritten)
     } else {
         CSinkRun run(GetNotification());
         CDataSource target(GetNotification());
-        if (!temporary.OpenFor(target))
-            ThrowText(failureText);
+        if (const int failure = temporary.OpenFor(target))
+            ThrowWithReason(failureText, failure);
         WriteFileChecked(target, failureText, [&] { EncodeBuiltIn(target, format, bytes, "Error saving to file!"); });
     }
     temporary.Commit(failureText);
@@ -264,13 +254,13 @@ void CZAVImg::SaveMultipageToFile(const char* path, CZAVImg** images, int count,
 {
     const uint32_t start = GetTickCount();
     std::unique_ptr<CPicEncoder> encoder = MultipageEncoder(images, count, format, m_prepareBeforeSave != 0);
-    CTemporaryBeside temporary(path);
+    CTemporaryBeside temporary(path, nullptr);
     CDataSource target(GetNotification());
     const std::string failureText = std::string("Error saving multipage image to file '") + path + "'";
     if (!temporary.Valid())
-        ThrowCreationFailure(failureText, temporary.CreationFailure());
-    if (!temporary.OpenFor(target))
-        ThrowText(failureText);
+        ThrowWithReason(failureText, temporary.CreationFailure());
+    if (const int failure = temporary.OpenFor(target))
+        ThrowWithReason(failureText, failure);
     uint32_t bytes = 0;
     WriteFileChecked(target, failureText,
                      [&] { bytes = EncodeMultipage(*this, *encoder, images, count, target, flag); });

@@ -22,6 +22,8 @@
 struct IPicture;
 struct IStream;
 
+class CPlacingBatch;
+
 namespace ZAV {
 
 class CDataSource;
@@ -201,7 +203,8 @@ public:
     void LoadFromFile(const char* path, int format, int64_t offset = 0);
     void LoadFromMemory(const void* data, int64_t size, int format);
     void LoadByFormat(CDataSource& source, int format);
-    void SaveToFile(const char* path, int format, int64_t* bytesWritten);
+    // With a placing batch, the file takes its name with the batch.
+    void SaveToFile(const char* path, int format, int64_t* bytesWritten, CPlacingBatch* batch = nullptr);
     // Writes at most size bytes into the block; a picture that needs more
     // fails.
     void SaveToMemory(void* block, int64_t size, int format, int64_t* bytesWritten);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,76 +13,88 @@
 
 namespace {
 
-// Files in one batch. More of them make fewer syncs of the file system,
-// each of which also writes out whatever else waits there; but each file
-// holds a descriptor until it is placed, and two batches may be open at
-// once, so a batch takes at most a third of the descriptors the process
-// may open.
-constexpr size_t kMinBatchFiles = 16;
+// Files in one batch at most. More of them make fewer syncs of the file
+// system, each of which also writes out whatever else waits there.
 constexpr size_t kMaxBatchFiles = 512;
-// Items in one batch at most, reports included (the log lines of pages
+// Items in one batch at most, lines included (the log lines of pages
 // without pictures behind one picture).
 constexpr size_t kBatchItems = 4096;
+// Descriptors the job needs besides the batch's files: the log, the
+// document read, the store of its pictures, the file being written and the
+// coder's own descriptor of it, a plug-in being loaded, the folder synced.
+constexpr size_t kJobDescriptors = 12;
+// A batch this old goes to disk once the one before it has arrived, so that
+// files and their lines appear while a long command runs and a stopped one
+// has little on its way.
+constexpr std::chrono::milliseconds kBatchAge(250);
 
-thread_local CPlacingBatch* t_current = nullptr;
+// Descriptors the process holds now (those it inherited included), or
+// nothing when they cannot be counted (no descriptor left to list them).
+std::optional<size_t> OpenDescriptors()
+{
+    DIR* listing = opendir("/proc/self/fd");
+    if (!listing)
+        return std::nullopt;
+    size_t count = 0;
+    while (const dirent* entry = readdir(listing))
+        if (entry->d_name[0] != '.')
+            ++count;
+    closedir(listing);
+    // Less the listing's own.
+    return count > 0 ? count - 1 : 0;
+}
 
-size_t BatchFiles()
+size_t FreeDescriptors()
 {
     struct rlimit limit;
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return kMinBatchFiles;
-    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur / 3 >= kMaxBatchFiles)
-        return kMaxBatchFiles;
-    return std::max<size_t>(kMinBatchFiles, limit.rlim_cur / 3);
+        return 0;
+    const std::optional<size_t> open = OpenDescriptors();
+    if (!open)
+        return 0;
+    const rlim_t most = limit.rlim_cur == RLIM_INFINITY ? rlim_t(1) << 20 : limit.rlim_cur;
+    return most > *open ? static_cast<size_t>(most - *open) : 0;
 }
 
-// The file systems that hold the files of the items and the folders of
-// the named ones, each once. -1 for a file or folder that cannot be seen.
-template <class Items>
-std::vector<int> FileSystemsOf(const Items& items, const Items& named, std::vector<int>& ownedFolders)
+// Two batches hold files at once (one filling, one on its way to disk), so
+// a batch takes at most half of the descriptors the job leaves free; at
+// least one file, when none is free the writer's retry still places each.
+size_t BatchFilesFor(size_t freeDescriptors)
 {
-    std::vector<int> descriptors;
-    std::set<dev_t> seen;
-    auto add = [&](int fd) {
-        struct stat info;
-        if (fd < 0 || fstat(fd, &info) != 0) {
-            descriptors.push_back(-1);
-            return;
-        }
-        if (seen.insert(info.st_dev).second)
-            descriptors.push_back(fd);
-    };
-    std::set<std::string> folders;
-    for (const auto& item : named)
-        if (item.file && folders.insert(FolderOf(item.name)).second) {
-            ownedFolders.push_back(open(FolderOf(item.name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            add(ownedFolders.back());
-        }
-    for (const auto& item : items) {
-        if (item.file)
-            add(item.file->Descriptor());
-        if (item.kept)
-            add(item.kept->fd);
-    }
-    return descriptors;
+    if (freeDescriptors < kJobDescriptors + 2)
+        return 1;
+    return std::min(kMaxBatchFiles, (freeDescriptors - kJobDescriptors) / 2);
 }
 
 // One sync of each file system writes the bytes of every file and the
 // names made before in one go, where a sync of each file would wait for
 // the disk once a file. 0, or the errno: a failure of any write there
-// since the file or folder was opened.
-template <class Items>
-int SyncFileSystems(const Items& items, const Items& named)
+// since the file or folder was opened. A folder on a file system that a
+// file is on is not opened, so that it needs no descriptor of its own.
+int SyncFileSystems(const std::vector<int>& files, const std::vector<std::string>& namedFolders)
 {
-    std::vector<int> folders;
-    int failure = 0;
-    for (const int fd : FileSystemsOf(items, named, folders))
-        if (failure == 0 && (fd < 0 || syncfs(fd) != 0))
-            failure = fd < 0 ? EIO : errno;
-    for (const int folder : folders)
-        if (folder >= 0)
-            close(folder);
-    return failure;
+    std::set<dev_t> synced;
+    struct stat info;
+    for (const int fd : files) {
+        if (fstat(fd, &info) != 0)
+            return errno;
+        if (synced.insert(info.st_dev).second && syncfs(fd) != 0)
+            return errno;
+    }
+    for (const std::string& folder : namedFolders) {
+        if (stat(folder.c_str(), &info) != 0)
+            return errno;
+        if (!synced.insert(info.st_dev).second)
+            continue;
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        const int failure = syncfs(fd) == 0 ? 0 : errno;
+        close(fd);
+        if (failure)
+            return failure;
+    }
+    return 0;
 }
 
 // What can be known of a name before the file is placed fails that file
@@ -94,23 +108,31 @@ int RefusedName(const std::string& name)
     return S_ISDIR(info.st_mode) ? EISDIR : 0;
 }
 
+template <class... Handlers>
+struct Visitor : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+Visitor(Handlers...) -> Visitor<Handlers...>;
+
 }  // namespace
 
-CPlacingBatch::CPlacingBatch() : m_batchFiles(BatchFiles()), m_outer(t_current)
+CPlacingBatch::CPlacingBatch() : m_batchFiles(BatchFilesFor(FreeDescriptors()))
 {
-    t_current = this;
 }
 
 CPlacingBatch::~CPlacingBatch()
 {
     if (m_going.worker.joinable())
         m_going.worker.join();
-    t_current = m_outer;
+    if (m_going.items)
+        Drop(*m_going.items, 0);
+    DropFilling();
 }
 
-CPlacingBatch* CPlacingBatch::Current()
+CPlacingBatch::Descriptor::~Descriptor()
 {
-    return t_current;
+    close(fd);
 }
 
 int CPlacingBatch::Place(std::unique_ptr<CNewFileBeside> file, const std::string& name)
@@ -119,47 +141,47 @@ int CPlacingBatch::Place(std::unique_ptr<CNewFileBeside> file, const std::string
         return m_failure;
     if (const int refused = RefusedName(name))
         return refused;
-    m_filling.push_back({std::move(file), name, nullptr});
-    ++m_fillingFiles;
-    if (Full())
-        SendFilled();
+    Take(NewFile{std::move(file), name}, true);
     return m_failure;
 }
 
-int CPlacingBatch::KeepOnDisk(int fd, const std::string& name)
+int CPlacingBatch::KeepAppended(CAppendedFile& file, int fd, const std::string& name, off_t length)
 {
     if (m_failure)
         return m_failure;
     // One sync of the file in a batch keeps every byte written before the
-    // batch goes to disk.
-    if (!m_keptInFilling.insert(fd).second)
+    // batch goes to disk: the later length is the one kept.
+    const auto known = m_appendedInFilling.find(&file);
+    if (known != m_appendedInFilling.end()) {
+        std::get<AppendedBytes>(m_filling[known->second]).length = length;
         return 0;
+    }
     const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0)
         return errno;
-    Item item;
-    item.name = name;
-    item.kept.reset(new Kept(own));
-    m_filling.push_back(std::move(item));
-    ++m_fillingFiles;
-    if (Full())
-        SendFilled();
+    m_appendedInFilling[&file] = m_filling.size();
+    Take(AppendedBytes{&file, std::make_unique<Descriptor>(own), name, length}, true);
     return m_failure;
 }
 
-CPlacingBatch::Kept::~Kept()
+void CPlacingBatch::HoldLine(CHeldLineWriter& writer, const std::string& text)
 {
-    close(fd);
-}
-
-void CPlacingBatch::Report(std::function<void()> report)
-{
+    ReceiveArrived();
     if (!Waiting()) {
-        report();
+        writer.WriteHeldText(text);
         return;
     }
-    m_filling.push_back({nullptr, std::string(), std::move(report)});
-    if (Full())
+    Take(HeldLine{&writer, text}, false);
+}
+
+void CPlacingBatch::Take(Item item, bool isFile)
+{
+    ReceiveArrived();
+    if (m_filling.empty())
+        m_fillingSince = std::chrono::steady_clock::now();
+    m_filling.push_back(std::move(item));
+    m_fillingFiles += isFile ? 1 : 0;
+    if (Full() || Due())
         SendFilled();
 }
 
@@ -168,44 +190,81 @@ bool CPlacingBatch::Full() const
     return m_fillingFiles >= m_batchFiles || m_filling.size() >= kBatchItems;
 }
 
+bool CPlacingBatch::Due() const
+{
+    // Not waited for: an old batch only goes once the disk is free for it.
+    return !m_going.items && std::chrono::steady_clock::now() - m_fillingSince >= kBatchAge;
+}
+
 void CPlacingBatch::SendFilled()
 {
     Receive();
     if (m_failure) {
-        m_filling.clear();
-        m_fillingFiles = 0;
-        m_keptInFilling.clear();
+        DropFilling();
         return;
     }
     m_going.items.reset(new Items);
     m_going.items->swap(m_filling);
     m_fillingFiles = 0;
-    m_keptInFilling.clear();
-    Items* items = m_going.items.get();
-    const Items* named = &m_named;
-    // The worker reads the named items and syncs; only this thread changes
-    // them, after it has joined the worker.
-    m_going.worker = std::thread([this, items, named] {
-        m_going.synced = items->size();
-        m_going.failure = SyncFileSystems(*items, *named);
-        if (m_going.failure) {
-            m_going.namesFailed = true;
-            m_going.synced = 0;
+    m_appendedInFilling.clear();
+    m_going.done = false;
+    const Items* items = m_going.items.get();
+    // The worker reads only what it is given here; only this thread changes
+    // the batch, after it has joined the worker.
+    m_going.worker = std::thread([this, items, folders = NamedFolders()] {
+        SyncGoing(*items, folders);
+        m_going.done = true;
+    });
+}
+
+void CPlacingBatch::SyncGoing(const Items& items, const std::vector<std::string>& namedFolders)
+{
+    std::vector<int> files;
+    for (const Item& item : items) {
+        if (const auto* file = std::get_if<NewFile>(&item))
+            files.push_back(file->file->Descriptor());
+        else if (const auto* appended = std::get_if<AppendedBytes>(&item))
+            files.push_back(appended->kept->fd);
+    }
+    m_going.synced = items.size();
+    m_going.failure = SyncFileSystems(files, namedFolders);
+    if (m_going.failure) {
+        m_going.namesFailed = true;
+        m_going.synced = 0;
+        return;
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        int failure = 0;
+        std::string name;
+        if (const auto* file = std::get_if<NewFile>(&items[i])) {
+            failure = file->file->FinishSynced();
+            name = file->name;
+        } else if (const auto* appended = std::get_if<AppendedBytes>(&items[i])) {
+            failure = WrittenBackFailure(appended->kept->fd);
+            name = appended->name;
+        }
+        if (failure) {
+            m_going.failure = failure;
+            m_going.failedName = name;
+            m_going.synced = i;
             return;
         }
-        for (size_t i = 0; i < items->size(); ++i) {
-            const Item& item = (*items)[i];
-            const int failure = item.file   ? item.file->FinishSynced()
-                                : item.kept ? WrittenBackFailure(item.kept->fd)
-                                            : 0;
-            if (failure) {
-                m_going.failure = failure;
-                m_going.failedName = item.name;
-                m_going.synced = i;
-                return;
-            }
-        }
-    });
+    }
+}
+
+std::vector<std::string> CPlacingBatch::NamedFolders() const
+{
+    std::set<std::string> folders;
+    for (const Settled& settled : m_named)
+        if (const auto* placed = std::get_if<PlacedName>(&settled))
+            folders.insert(FolderOf(placed->name));
+    return std::vector<std::string>(folders.begin(), folders.end());
+}
+
+void CPlacingBatch::ReceiveArrived()
+{
+    if (m_going.items && m_going.done)
+        Receive();
 }
 
 void CPlacingBatch::Receive()
@@ -213,64 +272,110 @@ void CPlacingBatch::Receive()
     if (!m_going.items)
         return;
     m_going.worker.join();
-    // Taken first: a report that throws leaves nothing on its way, and the
+    // Taken first: a line that throws leaves nothing on its way, and the
     // files it did not reach leave nothing behind.
     std::unique_ptr<Items> items = std::move(m_going.items);
-    const Going outcome = std::move(m_going);
-    m_going = Going();
-    if (outcome.namesFailed) {
+    const size_t synced = m_going.synced;
+    const int failure = m_going.failure;
+    const std::string failedName = m_going.failedName;
+    const bool namesFailed = m_going.namesFailed;
+    m_going.synced = 0;
+    m_going.failure = 0;
+    m_going.failedName.clear();
+    m_going.namesFailed = false;
+    if (namesFailed) {
         // The names made last, or else this batch's bytes, are not on disk.
-        const std::string& first = FirstFileName(m_named);
-        Fail(outcome.failure, first.empty() ? FirstFileName(*items) : first);
+        const std::vector<std::string> folders = NamedFolders();
+        std::string first = failedName;
+        for (const Settled& settled : m_named)
+            if (first.empty() && std::holds_alternative<PlacedName>(settled))
+                first = std::get<PlacedName>(settled).name;
+        for (const Item& item : *items)
+            if (first.empty() && !std::holds_alternative<HeldLine>(item))
+                first = std::holds_alternative<NewFile>(item) ? std::get<NewFile>(item).name
+                                                              : std::get<AppendedBytes>(item).name;
+        Fail(failure, first);
         m_named.clear();
+        Drop(*items, 0);
         return;
     }
-    GiveNamedReports();
-    if (outcome.failure)
-        Fail(outcome.failure, outcome.failedName);
-    PlaceSynced(*items, outcome.synced);
+    WriteNamedLines();
+    if (failure)
+        Fail(failure, failedName);
+    SettleSynced(*items, synced);
 }
 
-void CPlacingBatch::PlaceSynced(Items& items, size_t synced)
+void CPlacingBatch::SettleSynced(Items& items, size_t synced)
 {
-    for (size_t i = 0; i < synced; ++i) {
-        if (items[i].file)
-            if (const int failure = items[i].file->PlaceReplacing(items[i].name)) {
-                Fail(failure, items[i].name);
-                return;
-            }
-        m_named.push_back(std::move(items[i]));
-    }
+    size_t settled = 0;
+    bool placed = true;
+    for (; settled < synced && placed; ++settled)
+        std::visit(Visitor{[&](NewFile& file) {
+                               const int failure = file.file->PlaceReplacing(file.name);
+                               placed = failure == 0;
+                               if (placed)
+                                   m_named.push_back(PlacedName{file.name});
+                               else
+                                   Fail(failure, file.name);
+                           },
+                           [&](AppendedBytes& appended) { appended.owner->KeptOnDisk(appended.length); },
+                           [&](HeldLine& line) { m_named.push_back(std::move(line)); }},
+                   items[settled]);
+    Drop(items, settled);
 }
 
-void CPlacingBatch::GiveNamedReports()
+void CPlacingBatch::Drop(Items& items, size_t from)
 {
-    Items named;
+    for (size_t i = from; i < items.size(); ++i)
+        if (auto* appended = std::get_if<AppendedBytes>(&items[i]))
+            appended->owner->NotKeptOnDisk();
+    items.clear();
+}
+
+void CPlacingBatch::DropFilling()
+{
+    Drop(m_filling, 0);
+    m_fillingFiles = 0;
+    m_appendedInFilling.clear();
+}
+
+void CPlacingBatch::WriteNamedLines()
+{
+    SettledItems named;
     named.swap(m_named);
-    for (Item& item : named)
-        if (item.report)
-            item.report();
+    // The lines of one writer that follow each other go out in one write.
+    std::string text;
+    CHeldLineWriter* writer = nullptr;
+    for (Settled& settled : named) {
+        auto* line = std::get_if<HeldLine>(&settled);
+        if (!line)
+            continue;
+        if (writer && writer != line->writer) {
+            writer->WriteHeldText(text);
+            text.clear();
+        }
+        writer = line->writer;
+        text += line->text;
+    }
+    if (writer)
+        writer->WriteHeldText(text);
 }
 
 void CPlacingBatch::SyncNamed()
 {
     if (m_named.empty())
         return;
-    if (const int failure = SyncFileSystems(Items(), m_named)) {
-        Fail(failure, FirstFileName(m_named));
+    if (const int failure = SyncFileSystems({}, NamedFolders())) {
+        for (const Settled& settled : m_named)
+            if (std::holds_alternative<PlacedName>(settled)) {
+                Fail(failure, std::get<PlacedName>(settled).name);
+                break;
+            }
+        Fail(failure, std::string());
         m_named.clear();
         return;
     }
-    GiveNamedReports();
-}
-
-const std::string& CPlacingBatch::FirstFileName(const Items& items)
-{
-    for (const Item& item : items)
-        if (item.file || item.kept)
-            return item.name;
-    static const std::string none;
-    return none;
+    WriteNamedLines();
 }
 
 void CPlacingBatch::Fail(int err, const std::string& name)
@@ -287,21 +392,37 @@ int CPlacingBatch::Flush()
         SendFilled();
     Receive();
     SyncNamed();
+    DropFilling();
     return m_failure;
 }
 
-int ReplaceFileInBatch(const std::string& path, const void* bytes, size_t size, mode_t mode, std::string& failedName)
+bool IsOutOfDescriptors(int err)
+{
+    return err == EMFILE || err == ENFILE;
+}
+
+int CreateMakingRoom(CPlacingBatch* batch, CNewFileBeside& file, const std::string& target, mode_t mode)
+{
+    const int failure = file.Create(target, mode);
+    if (!batch || !IsOutOfDescriptors(failure))
+        return failure;
+    if (const int batchFailure = batch->Flush())
+        return batchFailure;
+    return file.Create(target, mode);
+}
+
+int ReplaceFileInBatch(CPlacingBatch* batch, const std::string& path, const void* bytes, size_t size, mode_t mode,
+                       std::string& failedName)
 {
     failedName = path;
-    CPlacingBatch* batch = CPlacingBatch::Current();
     if (!batch)
         return ReplaceFileAtomically(path, bytes, size, mode);
     std::unique_ptr<CNewFileBeside> file(new CNewFileBeside);
-    if (const int failure = file->Create(path, mode))
-        return failure;
-    if (const int failure = WriteWhole(file->Descriptor(), bytes, size))
-        return failure;
-    const int failure = batch->Place(std::move(file), path);
+    int failure = CreateMakingRoom(batch, *file, path, mode);
+    if (failure == 0)
+        failure = WriteWhole(file->Descriptor(), bytes, size);
+    if (failure == 0)
+        failure = batch->Place(std::move(file), path);
     if (failure && batch->Failure())
         failedName = batch->FailedName();
     return failure;

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -31,35 +33,95 @@ size_t OpenDescriptors()
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
 }
 
+// The lines a batch gives back, each as it is written.
+class RecordedLines : public CHeldLineWriter {
+public:
+    void WriteHeldText(const std::string& text) override { written += text; }
+    std::string written;
+};
+
+// An appended file that records what the batch tells it.
+class RecordedAppends : public CAppendedFile {
+public:
+    void KeptOnDisk(off_t length) override { kept.push_back(length); }
+    void NotKeptOnDisk() override { ++notKept; }
+    std::vector<off_t> kept;
+    int notKept = 0;
+};
+
+// Holds descriptors open until it goes, as a parent that starts the
+// program may leave them.
+class HeldDescriptors {
+public:
+    explicit HeldDescriptors(size_t count)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                break;
+            m_fds.push_back(fd);
+        }
+    }
+    ~HeldDescriptors()
+    {
+        for (const int fd : m_fds)
+            close(fd);
+    }
+    size_t Count() const { return m_fds.size(); }
+
+private:
+    std::vector<int> m_fds;
+};
+
+// The descriptor limit lowered while it lives.
+class LoweredDescriptorLimit {
+public:
+    explicit LoweredDescriptorLimit(rlim_t most)
+    {
+        getrlimit(RLIMIT_NOFILE, &m_previous);
+        struct rlimit limited = m_previous;
+        limited.rlim_cur = most;
+        m_set = setrlimit(RLIMIT_NOFILE, &limited) == 0;
+    }
+    ~LoweredDescriptorLimit() { setrlimit(RLIMIT_NOFILE, &m_previous); }
+    bool Set() const { return m_set; }
+
+private:
+    struct rlimit m_previous;
+    bool m_set = false;
+};
+
 }  // namespace
 
-TEST(PlacingBatch, ReportsWaitBehindTheirFilesAndComeInOrder)
+TEST(PlacingBatch, LinesWaitBehindTheirFilesAndComeInOrder)
 {
     ZAVTest::TempDir dir;
     const std::string first = dir.File("a.png");
     const std::string second = dir.File("b.png");
     ZAVTest::WriteText(first, "old a");
-    std::vector<std::string> said;
+    RecordedLines log;
+    RecordedLines otherLog;
     {
         CPlacingBatch batch;
-        EXPECT_EQ(&batch, CPlacingBatch::Current());
-        // Nothing waits: the report is given at once.
-        batch.Report([&] { said.push_back("start"); });
-        EXPECT_EQ(said, std::vector<std::string>{"start"});
+        // Nothing waits: the line is written at once.
+        batch.HoldLine(log, "start\n");
+        EXPECT_EQ(log.written, "start\n");
         ASSERT_EQ(0, batch.Place(NewFile(first, "new a"), first));
-        batch.Report([&] { said.push_back("a: " + ZAVTest::ReadText(first)); });
+        batch.HoldLine(log, "a saved\n");
         ASSERT_EQ(0, batch.Place(NewFile(second, "new b"), second));
-        batch.Report([&] { said.push_back("b: " + ZAVTest::ReadText(second)); });
+        batch.HoldLine(otherLog, "b seen\n");
+        batch.HoldLine(log, "b saved\n");
         // Nothing is placed or told before the batch is on disk.
         EXPECT_TRUE(batch.Waiting());
-        EXPECT_EQ(said.size(), 1u);
+        EXPECT_EQ(log.written, "start\n");
         EXPECT_EQ("old a", ZAVTest::ReadText(first));
         EXPECT_FALSE(std::filesystem::exists(second));
         ASSERT_EQ(0, batch.Flush());
         EXPECT_FALSE(batch.Waiting());
     }
-    EXPECT_EQ(said, (std::vector<std::string>{"start", "a: new a", "b: new b"}));
-    EXPECT_EQ(nullptr, CPlacingBatch::Current());
+    EXPECT_EQ(log.written, "start\na saved\nb saved\n");
+    EXPECT_EQ(otherLog.written, "b seen\n");
+    EXPECT_EQ("new a", ZAVTest::ReadText(first));
     EXPECT_EQ(ZAVTest::FolderNames(dir.Path()), (std::vector<std::string>{"a.png", "b.png"}));
 }
 
@@ -73,14 +135,14 @@ TEST(PlacingBatch, WhatWaitsIsDroppedWithTheBatch)
         ZAVTest::TempDir dir;
         const std::string name = dir.File("a.png");
         ZAVTest::WriteText(name, "earlier");
-        bool told = false;
+        RecordedLines log;
         {
             CPlacingBatch batch;
             ASSERT_EQ(0, batch.Place(NewFile(name, "later"), name));
-            batch.Report([&] { told = true; });
+            batch.HoldLine(log, "saved");
         }
         SetUnnamedFilesRefused(false);
-        EXPECT_FALSE(told);
+        EXPECT_EQ(log.written, "");
         EXPECT_EQ("earlier", ZAVTest::ReadText(name));
         EXPECT_EQ(ZAVTest::FolderNames(dir.Path()), std::vector<std::string>{"a.png"});
     }
@@ -97,17 +159,16 @@ TEST(PlacingBatch, ALostWritePlacesNothingAndTellsNothing)
     ZAVTest::WriteText(first, "earlier");
     const int outcome = ZAVTest::WithFailingSyncs(EIO, [&] {
         CPlacingBatch batch;
-        bool toldBefore = false;
-        bool toldAfter = false;
-        batch.Report([&] { toldBefore = true; });
+        RecordedLines log;
+        batch.HoldLine(log, "before ");
         if (batch.Place(NewFile(first, "later"), first) != 0)
             return 1;
-        batch.Report([&] { toldAfter = true; });
+        batch.HoldLine(log, "after");
         if (batch.Place(NewFile(second, "later"), second) != 0)
             return 2;
         if (batch.Flush() != EIO || batch.FailedName() != first)
             return 3;
-        if (!toldBefore || toldAfter)
+        if (log.written != "before ")
             return 4;
         return batch.Place(NewFile(second, "last"), second) == EIO ? 0 : 5;
     });
@@ -117,55 +178,88 @@ TEST(PlacingBatch, ALostWritePlacesNothingAndTellsNothing)
 }
 
 // Many more files in a row than the process may open at once go to disk a
-// batch at a time on their own, each batch within the descriptors the
-// process may open, and every file and report comes out in order.
-TEST(PlacingBatch, ManyFilesStayWithinTheDescriptorLimit)
+// batch at a time on their own, each batch within the descriptors still
+// free (those a parent left open taken into account), and every file and
+// line comes out in order.
+TEST(PlacingBatch, ManyFilesStayWithinTheFreeDescriptors)
 {
-    constexpr int kFiles = 1000;
+    constexpr int kFiles = 600;
     constexpr rlim_t kOpenAtMost = 192;
-    ZAVTest::TempDir dir;
-    struct rlimit previous;
-    ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &previous));
-    ASSERT_LT(OpenDescriptors(), kOpenAtMost / 3);
-    struct rlimit limited = previous;
-    limited.rlim_cur = kOpenAtMost;
-    ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &limited));
-    std::vector<int> told;
-    int failure = 0;
-    {
-        CPlacingBatch batch;
-        for (int i = 0; i < kFiles && failure == 0; ++i) {
-            const std::string name = dir.File(std::to_string(i) + ".png");
-            std::unique_ptr<CNewFileBeside> file = NewFile(name, std::to_string(i));
-            failure = file ? batch.Place(std::move(file), name) : errno;
-            batch.Report([&told, i] { told.push_back(i); });
+    const struct {
+        const char* name;
+        size_t held;
+    } cases[] = {{"none held", 0}, {"most held by the parent", kOpenAtMost - 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZAVTest::TempDir dir;
+        ASSERT_LT(OpenDescriptors(), size_t(32));
+        const LoweredDescriptorLimit limit(kOpenAtMost);
+        ASSERT_TRUE(limit.Set());
+        const HeldDescriptors held(c.held);
+        ASSERT_EQ(held.Count(), c.held);
+        RecordedLines log;
+        std::string expected;
+        int failure = 0;
+        {
+            CPlacingBatch batch;
+            EXPECT_LE(2 * batch.BatchFiles(), kOpenAtMost - OpenDescriptors());
+            for (int i = 0; i < kFiles && failure == 0; ++i) {
+                const std::string name = dir.File(std::to_string(i) + ".png");
+                std::unique_ptr<CNewFileBeside> file = NewFile(name, std::to_string(i));
+                failure = file ? batch.Place(std::move(file), name) : errno;
+                batch.HoldLine(log, std::to_string(i) + "\n");
+                expected += std::to_string(i) + "\n";
+            }
+            if (failure == 0)
+                failure = batch.Flush();
         }
-        if (failure == 0)
-            failure = batch.Flush();
+        ASSERT_EQ(0, failure);
+        EXPECT_EQ(log.written, expected);
+        for (int i = 0; i < kFiles; i += 97)
+            EXPECT_EQ(ZAVTest::ReadText(dir.File(std::to_string(i) + ".png")), std::to_string(i));
+        EXPECT_EQ(ZAVTest::FolderNames(dir.Path()).size(), size_t(kFiles));
     }
-    setrlimit(RLIMIT_NOFILE, &previous);
-    ASSERT_EQ(0, failure);
-    ASSERT_EQ(told.size(), size_t(kFiles));
-    for (int i = 0; i < kFiles; ++i) {
-        EXPECT_EQ(told[i], i);
-        EXPECT_EQ(ZAVTest::ReadText(dir.File(std::to_string(i) + ".png")), std::to_string(i));
+}
+
+// A file that cannot be made for want of a descriptor is made once the
+// batch has let go of its own: nothing is lost to the limit.
+TEST(PlacingBatch, AFileShortOfADescriptorIsMadeOnceTheBatchLetsGo)
+{
+    ZAVTest::TempDir dir;
+    CPlacingBatch batch;
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        names.push_back(dir.File(std::to_string(i) + ".jpg"));
+        ASSERT_EQ(0, batch.Place(NewFile(names.back(), "held"), names.back()));
     }
-    EXPECT_EQ(ZAVTest::FolderNames(dir.Path()).size(), size_t(kFiles));
+    // No descriptor left but those the batch holds.
+    const int lowestFree = dup(0);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    const LoweredDescriptorLimit limit(static_cast<rlim_t>(lowestFree));
+    ASSERT_TRUE(limit.Set());
+    CNewFileBeside refused;
+    EXPECT_TRUE(IsOutOfDescriptors(refused.Create(dir.File("x.jpg"), kNewFileMode)));
+    CNewFileBeside made;
+    EXPECT_EQ(0, CreateMakingRoom(&batch, made, dir.File("x.jpg"), kNewFileMode));
+    EXPECT_FALSE(batch.Waiting());
+    for (const std::string& name : names)
+        EXPECT_EQ("held", ZAVTest::ReadText(name));
 }
 
 // Bytes at hand take the name at once without a batch, with the batch
 // inside one; a failure the batch met names its own file.
-TEST(PlacingBatch, BytesReplaceAFileWithTheBatchOfTheThread)
+TEST(PlacingBatch, BytesReplaceAFileWithTheBatchGiven)
 {
     ZAVTest::TempDir dir;
     const std::string first = dir.File("a.jpg");
     const std::string second = dir.File("b.jpg");
     std::string failedName;
-    ASSERT_EQ(0, ReplaceFileInBatch(first, "alone", 5, kNewFileMode, failedName));
+    ASSERT_EQ(0, ReplaceFileInBatch(nullptr, first, "alone", 5, kNewFileMode, failedName));
     EXPECT_EQ("alone", ZAVTest::ReadText(first));
     {
         CPlacingBatch batch;
-        ASSERT_EQ(0, ReplaceFileInBatch(first, "batched", 7, kNewFileMode, failedName));
+        ASSERT_EQ(0, ReplaceFileInBatch(&batch, first, "batched", 7, kNewFileMode, failedName));
         EXPECT_EQ("alone", ZAVTest::ReadText(first));
         ASSERT_EQ(0, batch.Flush());
         EXPECT_EQ("batched", ZAVTest::ReadText(first));
@@ -173,9 +267,9 @@ TEST(PlacingBatch, BytesReplaceAFileWithTheBatchOfTheThread)
     const int outcome = ZAVTest::WithFailingSyncs(EIO, [&] {
         CPlacingBatch batch;
         std::string failed;
-        if (ReplaceFileInBatch(first, "lost", 4, kNewFileMode, failed) != 0 || batch.Flush() != EIO)
+        if (ReplaceFileInBatch(&batch, first, "lost", 4, kNewFileMode, failed) != 0 || batch.Flush() != EIO)
             return 1;
-        return ReplaceFileInBatch(second, "late", 4, kNewFileMode, failed) == EIO && failed == first ? 0 : 2;
+        return ReplaceFileInBatch(&batch, second, "late", 4, kNewFileMode, failed) == EIO && failed == first ? 0 : 2;
     });
     EXPECT_EQ(0, outcome);
     EXPECT_EQ("batched", ZAVTest::ReadText(first));
@@ -200,38 +294,66 @@ TEST(PlacingBatch, ANameAFolderHoldsFailsItsFileAlone)
     EXPECT_EQ(ZAVTest::FolderNames(dir.Path()), (std::vector<std::string>{"a.png", "b.png"}));
 }
 
-// A file in place that is appended to: what is reported after its bytes
-// waits until they are on disk, and a write the disk lost is reported as
-// that file's failure, with nothing told after it.
-TEST(PlacingBatch, ReportsWaitForTheBytesOfAKeptFile)
+// A file in place that is appended to: the lines after its bytes wait
+// until they are on disk, and the file is told how far it is kept. A write
+// the disk lost is that file's failure: nothing is told after it, and the
+// file is told to go back to what is kept.
+TEST(PlacingBatch, LinesWaitForTheBytesOfAnAppendedFile)
 {
     ZAVTest::TempDir dir;
     const std::string name = dir.File("pages.txt");
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
-    std::vector<std::string> told;
+    RecordedLines log;
+    RecordedAppends appended;
     {
         CPlacingBatch batch;
         ASSERT_EQ(0, WriteWhole(fd, "page 1\n", 7));
-        ASSERT_EQ(0, batch.KeepOnDisk(fd, name));
-        batch.Report([&] { told.push_back("page 1 saved"); });
+        ASSERT_EQ(0, batch.KeepAppended(appended, fd, name, 7));
+        batch.HoldLine(log, "page 1 saved\n");
         ASSERT_EQ(0, WriteWhole(fd, "page 2\n", 7));
-        ASSERT_EQ(0, batch.KeepOnDisk(fd, name));
-        batch.Report([&] { told.push_back("page 2 saved"); });
-        EXPECT_TRUE(told.empty());
+        ASSERT_EQ(0, batch.KeepAppended(appended, fd, name, 14));
+        batch.HoldLine(log, "page 2 saved\n");
+        EXPECT_EQ(log.written, "");
         ASSERT_EQ(0, batch.Flush());
     }
-    EXPECT_EQ(told, (std::vector<std::string>{"page 1 saved", "page 2 saved"}));
+    EXPECT_EQ(log.written, "page 1 saved\npage 2 saved\n");
+    EXPECT_EQ(appended.kept, std::vector<off_t>{14});
+    EXPECT_EQ(appended.notKept, 0);
     const int outcome = ZAVTest::WithFailingSyncs(EIO, [&] {
         CPlacingBatch batch;
-        bool toldLost = false;
-        if (WriteWhole(fd, "page 3\n", 7) != 0 || batch.KeepOnDisk(fd, name) != 0)
+        RecordedLines lostLog;
+        RecordedAppends lost;
+        if (WriteWhole(fd, "page 3\n", 7) != 0 || batch.KeepAppended(lost, fd, name, 21) != 0)
             return 1;
-        batch.Report([&] { toldLost = true; });
+        batch.HoldLine(lostLog, "page 3 saved\n");
         if (batch.Flush() != EIO || batch.FailedName() != name)
             return 2;
-        return toldLost ? 3 : 0;
+        if (!lostLog.written.empty() || !lost.kept.empty())
+            return 3;
+        return lost.notKept == 1 ? 0 : 4;
     });
     close(fd);
     EXPECT_EQ(0, outcome);
+}
+
+// A batch goes to disk once it is a moment old, without waiting to be
+// full: files and their lines appear while a long job runs.
+TEST(PlacingBatch, AnOldBatchGoesToDiskWithoutBeingFull)
+{
+    ZAVTest::TempDir dir;
+    RecordedLines log;
+    CPlacingBatch batch;
+    ASSERT_GT(batch.BatchFiles(), 2u);
+    const auto start = std::chrono::steady_clock::now();
+    // Each file arrives as a slow job would give it; bounded far past
+    // any sync so that only a batch that never goes fails.
+    for (int i = 0; log.written.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(60); ++i) {
+        const std::string name = dir.File(std::to_string(i) + ".png");
+        ASSERT_EQ(0, batch.Place(NewFile(name, "x"), name));
+        batch.HoldLine(log, name + "\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(log.written.empty());
+    ASSERT_EQ(0, batch.Flush());
 }

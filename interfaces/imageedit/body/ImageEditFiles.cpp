@@ -147,11 +147,11 @@ void CZAVImageEdit::FinishSave(int64_t bytes)
     m_lastSaveResult = ClampedResult(bytes);
 }
 
-void CZAVImageEdit::SaveToFile(const std::string& fileName, int format)
+void CZAVImageEdit::SaveToFile(const std::string& fileName, int format, CPlacingBatch* batch)
 {
     BeginSave();
     int64_t bytes = 0;
-    m_image.SaveToFile(fileName.c_str(), format, &bytes);
+    m_image.SaveToFile(fileName.c_str(), format, &bytes, batch);
     FinishSave(bytes);
 }
 

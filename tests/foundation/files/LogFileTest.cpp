@@ -78,7 +78,7 @@ TEST(LogFile, UnopenableLogThrows)
             log.LogStart(String("T"), String(""), clear != 0);
             FAIL() << "no exception";
         } catch (const CTextException& e) {
-            EXPECT_EQ(std::string(e.GetText()), "Cannot open file '" + name + "'!");
+            EXPECT_EQ(std::string(e.GetText()), "Cannot open file '" + name + "'! The file could not be found.");
         }
     }
 }
@@ -155,8 +155,10 @@ TEST(LogFile, EveryEntryIsOneLine)
 }
 
 // A line must not tell of a file before the file is on disk: while a
-// placing batch holds files, the lines of the log and of its copies wait
-// behind them and go out in the order they were given.
+// placing batch holds files, the lines of the logs handed the batch wait
+// behind them and go out in the order they were given. Meanwhile a log
+// holds no descriptor between its entries, so that the batch and the next
+// file find one however few the process has.
 TEST(LogFile, LinesWaitBehindTheFilesOfAPlacingBatch)
 {
     ZAVTest::TempDir dir;
@@ -164,18 +166,39 @@ TEST(LogFile, LinesWaitBehindTheFilesOfAPlacingBatch)
     const std::string picture = dir.File("a.png");
     CLogFile log(name.c_str());
     CLogFile copy(log);
-    CPlacingBatch batch;
-    log.LogWrite("Save a ... ", false);
-    std::unique_ptr<CNewFileBeside> file(new CNewFileBeside);
-    ASSERT_EQ(0, file->Create(picture, kNewFileMode));
-    ASSERT_EQ(0, batch.Place(std::move(file), picture));
-    log.LogWrite("Ok.", true);
-    copy.LogWrite("from the copy", true);
-    EXPECT_EQ(ZAVTest::ReadText(name), "Save a ... ");
-    ASSERT_EQ(0, batch.Flush());
-    EXPECT_EQ(ZAVTest::ReadText(name), "Save a ... Ok.\nfrom the copy\n");
-    EXPECT_TRUE(std::filesystem::exists(picture));
-    // Nothing waits: lines go out at once.
+    log.LogWrite("Loading ... ", false);
+    const std::string logPath = std::filesystem::canonical(name).string();
+    const auto logIsOpen = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            if (std::filesystem::read_symlink(entry.path(), error).string() == logPath)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(logIsOpen());
+    {
+        CPlacingBatch batch;
+        log.HoldLinesIn(&batch);
+        copy.HoldLinesIn(&batch);
+        EXPECT_FALSE(logIsOpen());
+        log.LogWrite("ok.", true);
+        log.LogWrite("Save a ... ", false);
+        std::unique_ptr<CNewFileBeside> file(new CNewFileBeside);
+        ASSERT_EQ(0, file->Create(picture, kNewFileMode));
+        ASSERT_EQ(0, batch.Place(std::move(file), picture));
+        log.LogWrite("Ok.", true);
+        copy.LogWrite("from the copy", true);
+        EXPECT_EQ(ZAVTest::ReadText(name), "Loading ... ok.\nSave a ... ");
+        EXPECT_FALSE(logIsOpen());
+        ASSERT_EQ(0, batch.Flush());
+        EXPECT_EQ(ZAVTest::ReadText(name), "Loading ... ok.\nSave a ... Ok.\nfrom the copy\n");
+        EXPECT_TRUE(std::filesystem::exists(picture));
+        EXPECT_FALSE(logIsOpen());
+        log.HoldLinesIn(nullptr);
+        copy.HoldLinesIn(nullptr);
+    }
+    // Without a batch, lines go out at once.
     log.LogWrite("last", true);
-    EXPECT_EQ(ZAVTest::ReadText(name), "Save a ... Ok.\nfrom the copy\nlast\n");
+    EXPECT_EQ(ZAVTest::ReadText(name), "Loading ... ok.\nSave a ... Ok.\nfrom the copy\nlast\n");
 }

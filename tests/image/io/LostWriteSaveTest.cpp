@@ -4,6 +4,9 @@
 // saving many pictures) the picture is placed with its batch.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -81,10 +84,50 @@ TEST(LostWriteSave, WithinABatchThePictureIsPlacedWithItsBatch)
     CZAVImg image;
     MakeRamp(image, 0);
     CPlacingBatch batch;
-    image.SaveToFile(path.c_str(), kFormatPng, nullptr);
+    image.SaveToFile(path.c_str(), kFormatPng, nullptr, &batch);
     EXPECT_FALSE(std::filesystem::exists(path));
     ASSERT_EQ(0, batch.Flush());
     CZAVImg loaded;
     ASSERT_EQ(ThrownText([&] { loaded.LoadFromFile(path.c_str(), 0); }), kNothingThrown);
     EXPECT_EQ(loaded.GetWidth(), 16);
+}
+
+// A file the system refuses names the system's reason behind the file's
+// name; a picture short of a descriptor is a failure of the system, which
+// ends a job of many pictures rather than losing them one by one.
+TEST(LostWriteSave, ARefusedFileNamesItsReason)
+{
+    TempDir dir;
+    WriteText(dir.File("plain"), "a file, not a folder");
+    CZAVImg image;
+    MakeRamp(image, 0);
+    const std::string underAFile = dir.File("plain") + "/a.png";
+    try {
+        image.SaveToFile(underAFile.c_str(), kFormatPng, nullptr);
+        FAIL() << "no exception";
+    } catch (const CTextException& e) {
+        EXPECT_EQ(std::string(e.GetText()), "Error saving to file '" + underAFile + "'; The path could not be found.");
+        EXPECT_FALSE(e.IsSystemFailure());
+    }
+    const std::string path = dir.File("a.png");
+    // No descriptor left: the limit at the lowest free one.
+    const int lowestFree = dup(0);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    struct rlimit previous;
+    ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &previous));
+    struct rlimit limited = previous;
+    limited.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &limited));
+    std::string text;
+    bool systemFailure = false;
+    try {
+        image.SaveToFile(path.c_str(), kFormatPng, nullptr);
+    } catch (const CTextException& e) {
+        text = e.GetText();
+        systemFailure = e.IsSystemFailure();
+    }
+    setrlimit(RLIMIT_NOFILE, &previous);
+    EXPECT_EQ(text, "Error saving to file '" + path + "'; Too many files are open.");
+    EXPECT_TRUE(systemFailure);
 }
