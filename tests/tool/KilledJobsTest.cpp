@@ -134,13 +134,6 @@ TEST(KilledJobs, PicturesKilledWhileWrittenLeaveOnlyWholeOnes)
         runner.Run({"-x", "-f", document, "-z", folder + "/", "-g", "-1"});
         // Every file is one of the pictures, whole: its pixels those of the
         // picture an uninterrupted run wrote.
-        for (const std::string& name : ZAVTest::FolderNames(folder)) {
-            ASSERT_TRUE(ZAVTest::FileExists(reference + "/" + name)) << name;
-            const ZAVTest::RunResult same = ZAVTest::Run(
-                "/usr/bin/python3 -c \"import sys; from PIL import Image; a, b = (Image.open(p) for p in "
-                "sys.argv[1:]); a.load(); b.load(); sys.exit(a.size != b.size or a.tobytes() != b.tobytes())\" " +
-                ShellQuote(folder + "/" + name) + " " + ShellQuote(reference + "/" + name) + " 2>&1");
-            EXPECT_EQ(same.exitCode, 0) << name << ": " << same.output;
-        }
+        ZAVToolTest::ExpectEveryPictureWhole(folder, reference);
     }
 }

@@ -61,6 +61,10 @@ std::string NoiseBytes(size_t count, uint32_t seed);
 // The page count qpdf reads, after its check passed; -1 when it failed.
 int CheckedPageCount(const std::string& path);
 
+// Each picture in the folder reads whole and has the pixels of the one
+// under its name in the reference folder (what an uninterrupted run wrote).
+void ExpectEveryPictureWhole(const std::string& folder, const std::string& reference);
+
 // count noise pictures made by Pillow in a new folder, named p00.png,
 // p01.png ..., each of width x height, colour or grey, each with its own
 // noise.
