@@ -227,6 +227,10 @@ TEST(PlacingBatch, AFileShortOfADescriptorIsMadeOnceTheBatchLetsGo)
 {
     ZAVTest::TempDir dir;
     CPlacingBatch batch;
+    // One batch to disk first: the sanitizers check the worker's type once,
+    // through a pipe, which they could not open with no descriptor left.
+    ASSERT_EQ(0, batch.Place(NewFile(dir.File("first.jpg"), "first"), dir.File("first.jpg")));
+    ASSERT_EQ(0, batch.Flush());
     std::vector<std::string> names;
     for (int i = 0; i < 3; ++i) {
         names.push_back(dir.File(std::to_string(i) + ".jpg"));
@@ -236,19 +240,23 @@ TEST(PlacingBatch, AFileShortOfADescriptorIsMadeOnceTheBatchLetsGo)
     const int lowestFree = dup(0);
     ASSERT_GE(lowestFree, 0);
     close(lowestFree);
-    const LoweredDescriptorLimit limit(static_cast<rlim_t>(lowestFree));
-    ASSERT_TRUE(limit.Set());
-    CNewFileBeside refused;
-    EXPECT_TRUE(IsOutOfDescriptors(refused.Create(dir.File("x.jpg"), kNewFileMode)));
-    CNewFileBeside made;
-    EXPECT_EQ(0, CreateMakingRoom(&batch, made, dir.File("x.jpg"), kNewFileMode));
+    bool refusedForWant = false;
+    int made = -1;
+    CNewFileBeside file;
+    {
+        const LoweredDescriptorLimit limit(static_cast<rlim_t>(lowestFree));
+        ASSERT_TRUE(limit.Set());
+        CNewFileBeside refused;
+        refusedForWant = IsOutOfDescriptors(refused.Create(dir.File("x.jpg"), kNewFileMode));
+        made = CreateMakingRoom(&batch, file, dir.File("x.jpg"), kNewFileMode);
+    }
+    EXPECT_TRUE(refusedForWant);
+    EXPECT_EQ(0, made);
     EXPECT_FALSE(batch.Waiting());
     for (const std::string& name : names)
         EXPECT_EQ("held", ZAVTest::ReadText(name));
 }
 
-// Bytes at hand take the name at once without a batch, with the batch
-// inside one; a failure the batch met names its own file.
 TEST(PlacingBatch, BytesReplaceAFileWithTheBatchGiven)
 {
     ZAVTest::TempDir dir;

@@ -210,7 +210,7 @@ TEST_F(LoadSave, SaveRefusalsWriteNothing)
               "Error saving image. Invalid ImageFormat!; ");
     EXPECT_FALSE(ZAVTest::FileExists(pdf));
     EXPECT_EQ(ThrownText([&] { image.SaveToFile(dir.File("no/such/folder/a.png").c_str(), 6, nullptr); }),
-              "Error saving to file '" + dir.File("no/such/folder/a.png") + "'");
+              "Error saving to file '" + dir.File("no/such/folder/a.png") + "'; The file could not be found.");
     EXPECT_EQ(sink.beginCalls, 2);
     EXPECT_EQ(sink.endCalls, sink.beginCalls);
 }
