@@ -98,16 +98,16 @@ int CheckedPageCount(const std::string& path)
 void ExpectEveryPictureWhole(const std::string& folder, const std::string& reference)
 {
     // One interpreter for the whole folder: a run may leave thousands.
-    const ZAVTest::RunResult same = ZAVTest::Run(
-        "/usr/bin/python3 -c \"import os, sys\nfrom PIL import Image\nbad = []\n"
-        "for name in sorted(os.listdir(sys.argv[1])):\n"
-        "    try:\n"
-        "        a, b = (Image.open(os.path.join(d, name)) for d in sys.argv[1:])\n"
-        "        a.load(); b.load()\n"
-        "        if a.size != b.size or a.tobytes() != b.tobytes(): bad.append(name)\n"
-        "    except Exception as e: bad.append(name + ': ' + str(e))\n"
-        "print(chr(10).join(bad)); sys.exit(1 if bad else 0)\" " +
-        ZAVTest::ShellQuote(folder) + " " + ZAVTest::ShellQuote(reference) + " 2>&1");
+    const ZAVTest::RunResult same =
+        ZAVTest::Run("/usr/bin/python3 -c \"import os, sys\nfrom PIL import Image\nbad = []\n"
+                     "for name in sorted(os.listdir(sys.argv[1])):\n"
+                     "    try:\n"
+                     "        a, b = (Image.open(os.path.join(d, name)) for d in sys.argv[1:])\n"
+                     "        a.load(); b.load()\n"
+                     "        if a.size != b.size or a.tobytes() != b.tobytes(): bad.append(name)\n"
+                     "    except Exception as e: bad.append(name + ': ' + str(e))\n"
+                     "print(chr(10).join(bad)); sys.exit(1 if bad else 0)\" " +
+                     ZAVTest::ShellQuote(folder) + " " + ZAVTest::ShellQuote(reference) + " 2>&1");
     EXPECT_EQ(same.exitCode, 0) << "not whole: " << same.output;
 }
 
