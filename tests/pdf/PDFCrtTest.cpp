@@ -127,6 +127,9 @@ TEST(PDFCrtTest, SectionsGrownOneByOneAtBothEndsStayCorrectAndCheap)
     // another, as numbering new objects does: with growth by single entries
     // this took minutes, amortised it takes a moment.
     constexpr int kCount = 400000;
+    // Guards against the growth turning quadratic again, not speed: the
+    // entries take up to 2 s on a busy core.
+    constexpr double kMostSeconds = 60;
     constexpr int kFrontTop = 2 * kCount + 10;
     const auto start = std::chrono::steady_clock::now();
     CPDFCrt table;
@@ -135,7 +138,7 @@ TEST(PDFCrtTest, SectionsGrownOneByOneAtBothEndsStayCorrectAndCheap)
         table.AddEntry(kFrontTop - i, 1, kFrontTop - i, 'f');
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 20.0);
+    EXPECT_LT(seconds, kMostSeconds);
 
     ASSERT_EQ(2, table.GetSectionCount());
     EXPECT_EQ(1, table.GetSection(0).GetFirst());

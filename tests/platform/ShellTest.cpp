@@ -13,6 +13,12 @@
 
 namespace {
 
+// Guards against a hang, not speed: the detached xdg-open shows up within
+// 30 ms on a busy core.
+constexpr int kMostMillisecondsForTheCall = 60000;
+// How long a call that must not come is watched for.
+constexpr int kWatchedMillisecondsForNoCall = 300;
+
 std::string CurrentPath()
 {
     const char* path = std::getenv("PATH");
@@ -63,7 +69,7 @@ TEST(Shell, OpenRunsXdgOpenDetachedWithTheFile)
     RecordingXdgOpen xdg(":0");
     const std::string file = "/some folder/log file.txt";
     EXPECT_GT(Code(ShellExecuteA(nullptr, "Open", file.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED)), 32);
-    EXPECT_EQ(xdg.Arguments(10000), file + "|");
+    EXPECT_EQ(xdg.Arguments(kMostMillisecondsForTheCall), file + "|");
 }
 
 TEST(Shell, NothingHappensWithoutADisplayOrForOtherVerbs)
@@ -73,7 +79,7 @@ TEST(Shell, NothingHappensWithoutADisplayOrForOtherVerbs)
     setenv("DISPLAY", ":0", 1);
     EXPECT_EQ(Code(ShellExecuteA(nullptr, "print", "/tmp/x.txt", nullptr, nullptr, SW_SHOWNORMAL)), SE_ERR_NOASSOC);
     EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", "", nullptr, nullptr, SW_SHOWNORMAL)), SE_ERR_NOASSOC);
-    EXPECT_EQ(xdg.Arguments(300), "");
+    EXPECT_EQ(xdg.Arguments(kWatchedMillisecondsForNoCall), "");
 }
 
 TEST(Shell, NothingHappensWithoutXdgOpenOnThePath)

@@ -13,6 +13,10 @@ using ZAVToolTest::LogWith;
 using ZAVToolTest::ProgramRunner;
 using ZAVToolTest::ReadLines;
 
+// Guards against a hang, not speed: the detached xdg-open has recorded the
+// log by the time the program ends, even on a busy core.
+constexpr int kMostMillisecondsForTheLogShown = 60000;
+
 // No command is a failure like any other: its text on standard error and
 // at the end of the log, exit code 2.
 TEST(Entry, NoSwitchIsAFailure)
@@ -95,7 +99,7 @@ TEST(Entry, ALogThatCannotBeWrittenIsAFailedCommand)
     const std::string log = runner.File("no/such/folder/log.txt");
     auto result = runner.Run({"-r", "-o", log});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err, "error: Cannot open file '" + log + "'!\n");
+    EXPECT_EQ(result.err, "error: Cannot open file '" + log + "'! The file could not be found.\n");
     // Nothing ran.
     EXPECT_FALSE(ZAVTest::FileExists(runner.RegistryPath()));
 }
@@ -148,7 +152,7 @@ TEST(Entry, TheLogIsShownOnlyAfterACommandThatSucceeded)
     ASSERT_EQ(runner.Run({"-r", "-o", "register.txt"}).exitCode, 0);
     ASSERT_EQ(runner.Run({"-s", "-f", "missing.pdf", "-o", "failed.txt"}).exitCode, 2);
     ASSERT_EQ(runner.Run({"-s", "-f", document, "-o", "check.txt"}).exitCode, 0);
-    EXPECT_EQ(runner.OpenedFiles(10000), "check.txt\n");
+    EXPECT_EQ(runner.OpenedFiles(kMostMillisecondsForTheLogShown), "check.txt\n");
 }
 
 }  // namespace

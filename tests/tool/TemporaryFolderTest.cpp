@@ -16,6 +16,10 @@ using ZAVTest::CFullDisk;
 using ZAVTest::ShellQuote;
 using ZAVToolTest::ProgramRunner;
 
+// Guards against a hang, not speed: the third picture is begun within 3 s
+// of the job's start on a busy core.
+constexpr int kMostSecondsBeforeTheThirdPicture = 120;
+
 // Photo-like colour pictures p00.png ... in folder, coded JPEG 2000 by -i.
 void MakeColourPictures(const std::string& folder, int count, int width, int height)
 {
@@ -76,17 +80,17 @@ TEST(TemporaryFolder, AJobKilledWhileCodingLeavesNothingThere)
     const std::string temporary = runner.File("tmp");
     const std::string log = runner.File("log.txt");
     // Killed once the third picture is being coded: the first two wait in
-    // the store by then.
-    const std::string script = "exec 2>/dev/null; mkdir " + ShellQuote(temporary) +
-                               " && TMPDIR=" + ShellQuote(temporary) + " " + ShellQuote(ZAVTest::BinPath("ZAVPdf")) +
-                               " -i -w " + ShellQuote(pictures) + " -m '*.png' -f " +
-                               ShellQuote(runner.File("out.pdf")) + " -o " + ShellQuote(log) +
-                               " >/dev/null 2>&1 & job=$!; "
-                               "for i in $(seq 600); do grep -q p02 " +
-                               ShellQuote(log) +
-                               " 2>/dev/null && break; sleep 0.05; done; "
-                               "kill -9 $job; wait $job; grep -c Loading " +
-                               ShellQuote(log);
+    // the store by then. The log is looked at 20 times a second.
+    const std::string script =
+        "exec 2>/dev/null; mkdir " + ShellQuote(temporary) + " && TMPDIR=" + ShellQuote(temporary) + " " +
+        ShellQuote(ZAVTest::BinPath("ZAVPdf")) + " -i -w " + ShellQuote(pictures) + " -m '*.png' -f " +
+        ShellQuote(runner.File("out.pdf")) + " -o " + ShellQuote(log) +
+        " >/dev/null 2>&1 & job=$!; "
+        "for i in $(seq " +
+        std::to_string(kMostSecondsBeforeTheThirdPicture * 20) + "); do grep -q p02 " + ShellQuote(log) +
+        " 2>/dev/null && break; sleep 0.05; done; "
+        "kill -9 $job; wait $job; grep -c Loading " +
+        ShellQuote(log);
     const ZAVTest::RunResult killed = ZAVTest::Run(script);
     EXPECT_EQ(killed.output, "3\n");
     EXPECT_TRUE(ZAVTest::FolderNames(temporary).empty());
