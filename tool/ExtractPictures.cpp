@@ -19,6 +19,7 @@
 #include "tool/ItemLoop.h"
 #include "tool/LibraryObjects.h"
 #include "tool/OutputNames.h"
+#include "image/io/SaveFailureText.h"
 #include "interfaces/imageedit/ZAVImageEdit.h"
 #include "platform/files/PlacingBatch.h"
 
@@ -204,7 +205,7 @@ void ExtractPictures(const std::string& pdfName, int page, const std::string& ou
             else
                 ExtractOnePage(document.Get(), page, outputName, baseName, log, batch);
         },
-        [](const std::string& picture) { return "Error saving to file '" + picture + "'"; });
+        SaveToFileFailureText);
     document.Reset();
     imageEdit.Reset();
 }

@@ -16,6 +16,7 @@
 #include "foundation/text/TextUtils.h"
 #include "formats/codec/CodecErrorText.h"
 #include "formats/codec/PicCodecFactory.h"
+#include "image/io/SaveFailureText.h"
 #include "image/io/SinkRun.h"
 #include "image/object/ZAVImg.h"
 #include "platform/files/AtomicFile.h"
@@ -99,7 +100,7 @@ private:
     {
         if (!m_batch->Failure() || m_batch->FailedName() == m_target)
             return failureText;
-        return "Error saving to file '" + m_batch->FailedName() + "'";
+        return SaveToFileFailureText(m_batch->FailedName());
     }
 
     std::string m_target;
@@ -202,7 +203,7 @@ void CZAVImg::SaveToFile(const char* path, int format, int64_t* bytesWritten, CP
     const uint32_t start = GetTickCount();
     const CFileFormatProvider* provider = PrepareSave(format);
     CTemporaryBeside temporary(path, batch);
-    const std::string failureText = std::string("Error saving to file '") + path + "'";
+    const std::string failureText = SaveToFileFailureText(path);
     if (!temporary.Valid())
         ThrowWithReason(failureText, temporary.CreationFailure());
     int64_t bytes = 0;
