@@ -108,6 +108,7 @@ int RefusedName(const std::string& name)
     return S_ISDIR(info.st_mode) ? EISDIR : 0;
 }
 
+// One handler for each kind of item, for std::visit.
 template <class... Handlers>
 struct Visitor : Handlers... {
     using Handlers::operator()...;
