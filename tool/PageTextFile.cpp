@@ -58,12 +58,13 @@ void CPageTextFile::Fail(const char* format, int err)
 
 void CPageTextFile::Open()
 {
-    m_fd = OpenForAppending(m_name, m_created);
-    // The batch lets go of the descriptors it holds.
-    if (m_fd < 0 && IsOutOfDescriptors(errno) && m_batch && m_batch->Flush() == 0)
+    int failure = MakingRoom(m_batch, [&] {
         m_fd = OpenForAppending(m_name, m_created);
-    struct stat info;
-    const int failure = m_fd < 0 ? errno : fstat(m_fd, &info) != 0 ? errno : 0;
+        return m_fd < 0 ? errno : 0;
+    });
+    struct stat info = {};
+    if (failure == 0 && fstat(m_fd, &info) != 0)
+        failure = errno;
     if (failure) {
         if (m_fd >= 0)
             close(m_fd);

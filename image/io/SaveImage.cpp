@@ -57,7 +57,7 @@ public:
     CTemporaryBeside(const std::string& target, CPlacingBatch* batch)
         : m_target(target), m_batch(batch), m_file(new CNewFileBeside)
     {
-        m_creationFailure = CreateMakingRoom(batch, *m_file, target, kNewFileMode);
+        m_creationFailure = MakingRoom(batch, [&] { return m_file->Create(target, kNewFileMode); });
     }
     CTemporaryBeside(const CTemporaryBeside&) = delete;
     CTemporaryBeside& operator=(const CTemporaryBeside&) = delete;
@@ -72,11 +72,12 @@ public:
     // or the errno.
     int OpenFor(CDataSource& target)
     {
-        int fd = fcntl(m_file->Descriptor(), F_DUPFD_CLOEXEC, 0);
-        if (fd < 0 && IsOutOfDescriptors(errno) && m_batch && m_batch->Flush() == 0)
-            fd = fcntl(m_file->Descriptor(), F_DUPFD_CLOEXEC, 0);
-        if (fd < 0)
-            return errno;
+        int fd = -1;
+        if (const int failure = MakingRoom(m_batch, [&] {
+                fd = fcntl(m_file->Descriptor(), F_DUPFD_CLOEXEC, 0);
+                return fd < 0 ? errno : 0;
+            }))
+            return failure;
         return target.OpenDescriptorForWriting(fd, Path()) ? 0 : EBADF;
     }
     // Puts the file in place once its bytes are on disk (a write the disk

@@ -167,7 +167,6 @@ int CPlacingBatch::KeepAppended(CAppendedFile& file, int fd, const std::string& 
 
 void CPlacingBatch::HoldLine(CHeldLineWriter& writer, const std::string& text)
 {
-    ReceiveArrived();
     if (!Waiting()) {
         writer.WriteHeldText(text);
         return;
@@ -213,12 +212,12 @@ void CPlacingBatch::SendFilled()
     // The worker reads only what it is given here; only this thread changes
     // the batch, after it has joined the worker.
     m_going.worker = std::thread([this, items, folders = NamedFolders()] {
-        SyncGoing(*items, folders);
+        m_going.outcome = SyncGoing(*items, folders);
         m_going.done = true;
     });
 }
 
-void CPlacingBatch::SyncGoing(const Items& items, const std::vector<std::string>& namedFolders)
+CPlacingBatch::Outcome CPlacingBatch::SyncGoing(const Items& items, const std::vector<std::string>& namedFolders)
 {
     std::vector<int> files;
     for (const Item& item : items) {
@@ -227,30 +226,39 @@ void CPlacingBatch::SyncGoing(const Items& items, const std::vector<std::string>
         else if (const auto* appended = std::get_if<AppendedBytes>(&item))
             files.push_back(appended->kept->fd);
     }
-    m_going.synced = items.size();
-    m_going.failure = SyncFileSystems(files, namedFolders);
-    if (m_going.failure) {
-        m_going.namesFailed = true;
-        m_going.synced = 0;
-        return;
+    Outcome outcome;
+    if ((outcome.failure = SyncFileSystems(files, namedFolders))) {
+        outcome.namesFailed = true;
+        return outcome;
     }
-    for (size_t i = 0; i < items.size(); ++i) {
-        int failure = 0;
-        std::string name;
-        if (const auto* file = std::get_if<NewFile>(&items[i])) {
-            failure = file->file->FinishSynced();
-            name = file->name;
-        } else if (const auto* appended = std::get_if<AppendedBytes>(&items[i])) {
-            failure = WrittenBackFailure(appended->kept->fd);
-            name = appended->name;
-        }
-        if (failure) {
-            m_going.failure = failure;
-            m_going.failedName = name;
-            m_going.synced = i;
-            return;
+    for (; outcome.synced < items.size(); ++outcome.synced) {
+        const Item& item = items[outcome.synced];
+        const auto* file = std::get_if<NewFile>(&item);
+        const auto* appended = std::get_if<AppendedBytes>(&item);
+        outcome.failure = file ? file->file->FinishSynced() : appended ? WrittenBackFailure(appended->kept->fd) : 0;
+        if (outcome.failure) {
+            outcome.failedName = *FileNameOf(item);
+            break;
         }
     }
+    return outcome;
+}
+
+const std::string* CPlacingBatch::FileNameOf(const Item& item)
+{
+    if (const auto* file = std::get_if<NewFile>(&item))
+        return &file->name;
+    if (const auto* appended = std::get_if<AppendedBytes>(&item))
+        return &appended->name;
+    return nullptr;
+}
+
+std::string CPlacingBatch::FirstNamed() const
+{
+    for (const Settled& settled : m_named)
+        if (const auto* placed = std::get_if<PlacedName>(&settled))
+            return placed->name;
+    return std::string();
 }
 
 std::vector<std::string> CPlacingBatch::NamedFolders() const
@@ -276,34 +284,22 @@ void CPlacingBatch::Receive()
     // Taken first: a line that throws leaves nothing on its way, and the
     // files it did not reach leave nothing behind.
     std::unique_ptr<Items> items = std::move(m_going.items);
-    const size_t synced = m_going.synced;
-    const int failure = m_going.failure;
-    const std::string failedName = m_going.failedName;
-    const bool namesFailed = m_going.namesFailed;
-    m_going.synced = 0;
-    m_going.failure = 0;
-    m_going.failedName.clear();
-    m_going.namesFailed = false;
-    if (namesFailed) {
+    const Outcome outcome = std::exchange(m_going.outcome, Outcome());
+    if (outcome.namesFailed) {
         // The names made last, or else this batch's bytes, are not on disk.
-        const std::vector<std::string> folders = NamedFolders();
-        std::string first = failedName;
-        for (const Settled& settled : m_named)
-            if (first.empty() && std::holds_alternative<PlacedName>(settled))
-                first = std::get<PlacedName>(settled).name;
-        for (const Item& item : *items)
-            if (first.empty() && !std::holds_alternative<HeldLine>(item))
-                first = std::holds_alternative<NewFile>(item) ? std::get<NewFile>(item).name
-                                                              : std::get<AppendedBytes>(item).name;
-        Fail(failure, first);
+        std::string first = FirstNamed();
+        for (size_t i = 0; first.empty() && i < items->size(); ++i)
+            if (const std::string* name = FileNameOf((*items)[i]))
+                first = *name;
+        Fail(outcome.failure, first);
         m_named.clear();
         Drop(*items, 0);
         return;
     }
     WriteNamedLines();
-    if (failure)
-        Fail(failure, failedName);
-    SettleSynced(*items, synced);
+    if (outcome.failure)
+        Fail(outcome.failure, outcome.failedName);
+    SettleSynced(*items, outcome.synced);
 }
 
 void CPlacingBatch::SettleSynced(Items& items, size_t synced)
@@ -367,12 +363,7 @@ void CPlacingBatch::SyncNamed()
     if (m_named.empty())
         return;
     if (const int failure = SyncFileSystems({}, NamedFolders())) {
-        for (const Settled& settled : m_named)
-            if (std::holds_alternative<PlacedName>(settled)) {
-                Fail(failure, std::get<PlacedName>(settled).name);
-                break;
-            }
-        Fail(failure, std::string());
+        Fail(failure, FirstNamed());
         m_named.clear();
         return;
     }
@@ -402,14 +393,14 @@ bool IsOutOfDescriptors(int err)
     return err == EMFILE || err == ENFILE;
 }
 
-int CreateMakingRoom(CPlacingBatch* batch, CNewFileBeside& file, const std::string& target, mode_t mode)
+int MakingRoom(CPlacingBatch* batch, const std::function<int()>& attempt)
 {
-    const int failure = file.Create(target, mode);
+    const int failure = attempt();
     if (!batch || !IsOutOfDescriptors(failure))
         return failure;
     if (const int batchFailure = batch->Flush())
         return batchFailure;
-    return file.Create(target, mode);
+    return attempt();
 }
 
 int ReplaceFileInBatch(CPlacingBatch* batch, const std::string& path, const void* bytes, size_t size, mode_t mode,
@@ -419,7 +410,7 @@ int ReplaceFileInBatch(CPlacingBatch* batch, const std::string& path, const void
     if (!batch)
         return ReplaceFileAtomically(path, bytes, size, mode);
     std::unique_ptr<CNewFileBeside> file(new CNewFileBeside);
-    int failure = CreateMakingRoom(batch, *file, path, mode);
+    int failure = MakingRoom(batch, [&] { return file->Create(path, mode); });
     if (failure == 0)
         failure = WriteWhole(file->Descriptor(), bytes, size);
     if (failure == 0)

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -127,17 +128,22 @@ private:
     // sync.
     using Settled = std::variant<PlacedName, HeldLine>;
     using SettledItems = std::vector<Settled>;
-    // A batch whose bytes go to disk on a thread of its own, with the names
-    // of the batch before it: how many of its items came before the first
-    // file that failed, and that failure (or the failure of the names).
-    struct Going {
-        std::unique_ptr<Items> items;
-        std::thread worker;
-        std::atomic<bool> done{false};
+    // What the sync of a batch found: how many of its items came before
+    // the first file that failed, and that failure (or the failure of the
+    // names of the batch before it).
+    struct Outcome {
         size_t synced = 0;
         int failure = 0;
         std::string failedName;
         bool namesFailed = false;
+    };
+    // A batch whose bytes go to disk on a thread of its own, with the names
+    // of the batch before it.
+    struct Going {
+        std::unique_ptr<Items> items;
+        std::thread worker;
+        std::atomic<bool> done{false};
+        Outcome outcome;
     };
 
     void Take(Item item, bool isFile);
@@ -145,7 +151,11 @@ private:
     bool Due() const;
     // The filled batch on its way, after the one before it has arrived.
     void SendFilled();
-    void SyncGoing(const Items& items, const std::vector<std::string>& namedFolders);
+    static Outcome SyncGoing(const Items& items, const std::vector<std::string>& namedFolders);
+    // The name of the file an item holds, null for a line.
+    static const std::string* FileNameOf(const Item& item);
+    // The first name among the names placed last, "" when none.
+    std::string FirstNamed() const;
     // Waits for the batch on its way: the lines behind the names it made
     // last are written, and its own files take their names.
     void Receive();
@@ -184,7 +194,7 @@ int ReplaceFileInBatch(CPlacingBatch* batch, const std::string& path, const void
 // descriptor (the process's or the system's).
 bool IsOutOfDescriptors(int err);
 
-// Creates the new file; when that fails for want of a descriptor and a
-// batch is given, the batch lets go of its own first and it is tried once
-// more. 0, or the errno.
-int CreateMakingRoom(CPlacingBatch* batch, CNewFileBeside& file, const std::string& target, mode_t mode);
+// Runs the attempt to open or make a file (0, or the errno); when it fails
+// for want of a descriptor and a batch is given, the batch lets go of its
+// own first and the attempt runs once more. 0, or the errno.
+int MakingRoom(CPlacingBatch* batch, const std::function<int()>& attempt);

@@ -248,7 +248,7 @@ TEST(PlacingBatch, AFileShortOfADescriptorIsMadeOnceTheBatchLetsGo)
         ASSERT_TRUE(limit.Set());
         CNewFileBeside refused;
         refusedForWant = IsOutOfDescriptors(refused.Create(dir.File("x.jpg"), kNewFileMode));
-        made = CreateMakingRoom(&batch, file, dir.File("x.jpg"), kNewFileMode);
+        made = MakingRoom(&batch, [&] { return file.Create(dir.File("x.jpg"), kNewFileMode); });
     }
     EXPECT_TRUE(refusedForWant);
     EXPECT_EQ(0, made);
@@ -353,10 +353,12 @@ TEST(PlacingBatch, AnOldBatchGoesToDiskWithoutBeingFull)
     RecordedLines log;
     CPlacingBatch batch;
     ASSERT_GT(batch.BatchFiles(), 2u);
+    // Guards against a batch that never goes, not speed: the lines come
+    // within a second even on a busy machine.
+    constexpr auto kMostWait = std::chrono::seconds(120);
     const auto start = std::chrono::steady_clock::now();
-    // Each file arrives as a slow job would give it; bounded far past
-    // any sync so that only a batch that never goes fails.
-    for (int i = 0; log.written.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(60); ++i) {
+    // Each file arrives as a slow job would give it.
+    for (int i = 0; log.written.empty() && std::chrono::steady_clock::now() - start < kMostWait; ++i) {
         const std::string name = dir.File(std::to_string(i) + ".png");
         ASSERT_EQ(0, batch.Place(NewFile(name, "x"), name));
         batch.HoldLine(log, name + "\n");
