@@ -1,80 +1,117 @@
 #include "platform/StopSignals.h"
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <semaphore.h>
 #include <signal.h>
-#include <cstdlib>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kStopSignals[] = {SIGTERM, SIGINT};
+constexpr int kStopSignalCount = 2;
 
-volatile sig_atomic_t g_requested = 0;
-struct sigaction g_previous[2];
-volatile sig_atomic_t g_handled[2] = {0, 0};
-struct sigaction g_previousAlarm;
+// Written by the handler on whichever thread the signal meets, read by the
+// watcher: it must be an atomic that needs no lock.
+static_assert(std::atomic<int>::is_always_lock_free, "the stop is noted from a signal handler");
+std::atomic<int> g_requested{0};
+std::atomic<bool> g_live{false};
+// Posted by the handler (sem_post is safe there), or by the destructor to
+// let the watcher go.
+sem_t g_noted;
+struct sigaction g_previous[kStopSignalCount];
+bool g_handled[kStopSignalCount] = {false, false};
 
-void SetDisposition(int signal, void (*handler)(int), struct sigaction* previous)
+void SetDisposition(int signal, void (*handler)(int))
 {
     struct sigaction action = {};
     action.sa_handler = handler;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, previous);
+    sigaction(signal, &action, nullptr);
 }
 
 // Only async-signal-safe calls here.
-void EndNow(int)
-{
-    SetDisposition(g_requested, SIG_DFL, nullptr);
-    raise(g_requested);
-    _exit(128 + g_requested);
-}
-
 void NoteRequest(int signal)
 {
-    g_requested = signal;
-    // The next stop signal ends the process as it would have without us.
-    for (int i = 0; i < 2; ++i)
-        if (g_handled[i])
-            SetDisposition(kStopSignals[i], SIG_DFL, nullptr);
-    SetDisposition(SIGALRM, EndNow, nullptr);
-    alarm(kStopGraceSeconds);
+    const int savedErrno = errno;
+    int none = 0;
+    if (g_requested.compare_exchange_strong(none, signal)) {
+        // The next stop signal ends the process as it would have without us.
+        for (int i = 0; i < kStopSignalCount; ++i)
+            if (g_handled[i])
+                SetDisposition(kStopSignals[i], SIG_DFL);
+        sem_post(&g_noted);
+    }
+    errno = savedErrno;
 }
 
 }  // namespace
 
-CStopOnSignal::CStopOnSignal()
+CStopOnSignal::CStopOnSignal(OnStop onStop) : m_onStop(std::move(onStop))
 {
+    bool expected = false;
+    if (!g_live.compare_exchange_strong(expected, true))
+        throw std::logic_error("a stop on signal is already noted");
     g_requested = 0;
-    sigaction(SIGALRM, nullptr, &g_previousAlarm);
-    for (int i = 0; i < 2; ++i) {
+    sem_init(&g_noted, 0, 0);
+    try {
+        m_watcher = std::thread([this] { Watch(); });
+    } catch (...) {
+        sem_destroy(&g_noted);
+        g_live = false;
+        throw;
+    }
+    for (int i = 0; i < kStopSignalCount; ++i) {
         sigaction(kStopSignals[i], nullptr, &g_previous[i]);
-        // A signal the process was started to ignore (SIGINT of a job run in
-        // the background) stays ignored.
         g_handled[i] = g_previous[i].sa_handler != SIG_IGN;
         if (g_handled[i])
-            SetDisposition(kStopSignals[i], NoteRequest, nullptr);
+            SetDisposition(kStopSignals[i], NoteRequest);
     }
 }
 
 CStopOnSignal::~CStopOnSignal()
 {
-    // A stop asked for after the command's last look still ends it.
-    if (g_requested)
-        EndByRequestedSignal();
-    for (int i = 0; i < 2; ++i)
-        sigaction(kStopSignals[i], &g_previous[i], nullptr);
+    for (int i = 0; i < kStopSignalCount; ++i)
+        if (g_handled[i])
+            sigaction(kStopSignals[i], &g_previous[i], nullptr);
+    // A signal noted before the dispositions went back is a stop under way:
+    // the watcher ends the process and this join never returns.
+    sem_post(&g_noted);
+    m_watcher.join();
+    sem_destroy(&g_noted);
+    // A handler that began before the dispositions went back and noted its
+    // signal after the watcher looked: the stop still ends the process.
+    if (const int signal = g_requested.exchange(0))
+        EndBySignal(signal);
+    g_live = false;
 }
 
-int CStopOnSignal::RequestedSignal()
+void CStopOnSignal::Watch()
 {
-    return g_requested;
-}
-
-void CStopOnSignal::EndByRequestedSignal()
-{
+    while (sem_wait(&g_noted) != 0 && errno == EINTR) {
+    }
     const int signal = g_requested;
-    SetDisposition(signal, SIG_DFL, nullptr);
+    if (signal == 0)
+        return;
+    // However the stop fares (a disk that hangs), the process ends in time.
+    std::thread([signal] {
+        std::this_thread::sleep_for(std::chrono::seconds(kStopGraceSeconds));
+        EndBySignal(signal);
+    }).detach();
+    try {
+        m_onStop(signal);
+    } catch (...) {
+    }
+    EndBySignal(signal);
+}
+
+void CStopOnSignal::EndBySignal(int signal)
+{
+    SetDisposition(signal, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, signal);

@@ -48,10 +48,4 @@ void LogDocumentSummary(IZAVPdfDocumentSp* document, CLogFile& log)
     log.LogWrite(line.GetText(), true);
 }
 
-CLogFile& DocumentLogOf(IZAVPdfDocumentSp* document)
-{
-    CZAVPtr<IZAVObjectSp> view = document->GetObjectSp();
-    return static_cast<CZAVPdfDocument*>(view->GetImplementation())->GetLogFile();
-}
-
 }  // namespace ZAV

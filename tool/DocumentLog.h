@@ -17,8 +17,4 @@ void LoadLogged(IZAVPdfDocumentSp* document, const std::string& documentName, CL
 // that is set, and "Pages: <count>".
 void LogDocumentSummary(IZAVPdfDocumentSp* document, CLogFile& log);
 
-// The log the document writes its own lines to (what it meets in a page's
-// pictures), under the name the command gave it.
-CLogFile& DocumentLogOf(IZAVPdfDocumentSp* document);
-
 }  // namespace ZAV

@@ -15,13 +15,12 @@
 #include "tool/DocumentLog.h"
 #include "tool/ExtractPage.h"
 #include "tool/ExtractPictures.h"
-#include "tool/FilesOnDisk.h"
+#include "tool/CommandOutput.h"
 #include "tool/ItemLoop.h"
 #include "tool/LibraryObjects.h"
 #include "tool/OutputNames.h"
-#include "image/io/SaveFailureText.h"
-#include "interfaces/imageedit/ZAVImageEdit.h"
-#include "platform/files/PlacingBatch.h"
+#include "interfaces/imageedit/ZAVImageEditInterfaces.h"
+#include "platform/files/FileOutput.h"
 
 namespace ZAV {
 
@@ -30,19 +29,19 @@ namespace {
 constexpr mode_t kPictureFileMode = 0666;
 
 void SaveDecodedPicture(IZAVObjectSp* picture, const String& fileName, int number, int pageNumber, CLogFile& log,
-                        CPlacingBatch& batch)
+                        CFileOutput& files)
 {
     String line;
     line.Format("Save picture %d of page %d to '%s' ... ", number, pageNumber, fileName.GetText());
     log.LogWrite(line.GetText(), false);
-    // The image object writes beside the name, and the batch puts the file
-    // in place once it is on disk.
-    static_cast<CZAVImageEdit*>(picture->GetImplementation())->SaveToFile(fileName.ToStdString(), zavifPNG, &batch);
+    // The image object writes beside the name, and the output puts the
+    // file in place once it is on disk.
+    QueryInterfaceSp<IZAVImageEditSp>(picture)->SaveToFile(fileName.ToStdString(), zavifPNG, files);
     log.LogWrite("Ok.", true);
 }
 
 void SaveRawPicture(IZAVArrayByteSp* bytes, const String& fileName, int number, int pageNumber, CLogFile& log,
-                    CPlacingBatch& batch)
+                    CFileOutput& files)
 {
     String line;
     line.Format("Save rawpicture %d of page %d to '%s' ... ", number, pageNumber, fileName.GetText());
@@ -50,12 +49,10 @@ void SaveRawPicture(IZAVArrayByteSp* bytes, const String& fileName, int number, 
     CZAVPtr<IZAVObjectSp> object = bytes->GetObjectSp();
     const auto* data = static_cast<const CArraySimple<unsigned char, 1>*>(object->GetImplementation());
     const size_t size = data->GetSize() > 0 ? static_cast<size_t>(data->GetSize()) : 0;
-    std::string failedName;
+    line.Format("Error writing file '%s'!", fileName.GetText());
     if (const int failure =
-            ReplaceFileInBatch(&batch, fileName.ToStdString(), data->GetData(), size, kPictureFileMode, failedName)) {
-        line.Format("Error writing file '%s'!", failedName.c_str());
+            ReplaceFileThrough(&files, fileName.ToStdString(), data->GetData(), size, kPictureFileMode, line.GetText()))
         ThrowWithReason(line.GetText(), failure);
-    }
     log.LogWrite("Ok.", true);
 }
 
@@ -78,7 +75,7 @@ String PageFailure(int pageNumber, const char* text)
 }  // namespace
 
 PagePicturesOutcome ExtractPagePictures(IZAVPdfPageSp* page, const std::string& outputName, const String& baseName,
-                                        int pageNumber, CLogFile& log, CPlacingBatch& batch)
+                                        int pageNumber, CLogFile& log, CFileOutput& files)
 {
     if (outputName.empty())
         ThrowTextException("No outputfile available!");
@@ -99,7 +96,6 @@ PagePicturesOutcome ExtractPagePictures(IZAVPdfPageSp* page, const std::string& 
     }
     int& written = outcome.written;
     for (int k = 1; k <= pictures->GetSize() / 2; ++k) {
-        CItemLoop::EndIfStopAsked();
         CZAVPtr<IZAVObjectSp> information = pictures->GetAt(2 * k - 2);
         CZAVPtr<IZAVObjectSp> picture = pictures->GetAt(2 * k - 1);
         // The list lets go of each picture as it is taken, so that one
@@ -109,12 +105,12 @@ PagePicturesOutcome ExtractPagePictures(IZAVPdfPageSp* page, const std::string& 
         String fileName;
         if (cast->IsImageEditSp(picture.Get())) {
             fileName.Format("%s%s_%d_%d.png", folder.GetText(), baseName.GetText(), pageNumber, k);
-            SaveDecodedPicture(picture.Get(), fileName, k, pageNumber, log, batch);
+            SaveDecodedPicture(picture.Get(), fileName, k, pageNumber, log, files);
             ++written;
         } else if (cast->IsArrayByteSp(picture.Get())) {
             fileName.Format("%s%s_%d_%d.%s", folder.GetText(), baseName.GetText(), pageNumber, k,
                             values->GetValue("Extension").c_str());
-            SaveRawPicture(cast->ToArrayByteSp(picture.Get()).Get(), fileName, k, pageNumber, log, batch);
+            SaveRawPicture(cast->ToArrayByteSp(picture.Get()).Get(), fileName, k, pageNumber, log, files);
             ++written;
         }
     }
@@ -129,7 +125,7 @@ namespace {
 // command fails with the first failure's text. Pages without pictures are
 // no failure. A full disk ends the command at once.
 void ExtractAllPages(IZAVPdfDocumentSp* document, const std::string& outputName, const String& baseName, CLogFile& log,
-                     CPlacingBatch& batch)
+                     CFileOutput& files)
 {
     const int count = document->GetPageCount();
     int written = 0;
@@ -144,7 +140,7 @@ void ExtractAllPages(IZAVPdfDocumentSp* document, const std::string& outputName,
             [&] {
                 CZAVPtr<IZAVPdfPageSp> page = document->GetPage(i);
                 const PagePicturesOutcome outcome =
-                    ExtractPagePictures(page.Get(), outputName, baseName, i + 1, log, batch);
+                    ExtractPagePictures(page.Get(), outputName, baseName, i + 1, log, files);
                 written += outcome.written;
                 if (firstPictureFailure.GetLength() == 0 && pages.FirstFailure().GetLength() == 0 &&
                     !outcome.pictureFailure.empty())
@@ -158,14 +154,14 @@ void ExtractAllPages(IZAVPdfDocumentSp* document, const std::string& outputName,
 }
 
 void ExtractOnePage(IZAVPdfDocumentSp* document, int page, const std::string& outputName, const String& baseName,
-                    CLogFile& log, CPlacingBatch& batch)
+                    CLogFile& log, CFileOutput& files)
 {
     CItemLoop::RunSole(
         [&] {
             CheckPage(document, page);
             CZAVPtr<IZAVPdfPageSp> pageObject = document->GetPage(page - 1);
             const PagePicturesOutcome outcome =
-                ExtractPagePictures(pageObject.Get(), outputName, baseName, page, log, batch);
+                ExtractPagePictures(pageObject.Get(), outputName, baseName, page, log, files);
             // Pictures that all failed leave nothing written: a failure, as
             // for all pages, with the first picture's line.
             if (outcome.written == 0 && !outcome.pictureFailure.empty())
@@ -178,36 +174,32 @@ void ExtractOnePage(IZAVPdfDocumentSp* document, int page, const std::string& ou
 
 void ExtractPictures(const std::string& pdfName, int page, const std::string& outputName, CLogFile& log)
 {
-    String line;
-    log.LogWriteEmptyLine();
-    if (page == -1)
-        line.Format("Extracting all pictures of all pages from '%s' to '%s'", pdfName.c_str(), outputName.c_str());
-    else
-        line.Format("Extracting all pictures of Page %d from '%s' to '%s'", page, pdfName.c_str(), outputName.c_str());
-    log.LogWrite(line.GetText(), true);
-    log.LogWriteEmptyLine();
+    // The document logs what it finds in the pages' pictures, under the
+    // log's name: its lines go through the output too.
+    CCommandOutput output(log);
+    output.Run([&] {
+        String line;
+        log.LogWriteEmptyLine();
+        if (page == -1)
+            line.Format("Extracting all pictures of all pages from '%s' to '%s'", pdfName.c_str(), outputName.c_str());
+        else
+            line.Format("Extracting all pictures of Page %d from '%s' to '%s'", page, pdfName.c_str(),
+                        outputName.c_str());
+        log.LogWrite(line.GetText(), true);
+        log.LogWriteEmptyLine();
 
-    const String baseName = GetPathFileName(String(pdfName), true);
-    // Not used further: making it binds both plug-ins, so a missing one
-    // ends the command before anything is written.
-    CZAVPtr<IZAVImageEditSp> imageEdit = CreateImageEdit();
-    CZAVPtr<IZAVPdfDocumentSp> document = CreatePdfDocument(log);
-
-    LoadLogged(document.Get(), pdfName, log);
-    LogDocumentSummary(document.Get(), log);
-
-    // The document logs what it finds in the pages' pictures.
-    RunKeepingFilesOnDisk(
-        {&log, &DocumentLogOf(document.Get())},
-        [&](CPlacingBatch& batch) {
-            if (page < 0)
-                ExtractAllPages(document.Get(), outputName, baseName, log, batch);
-            else
-                ExtractOnePage(document.Get(), page, outputName, baseName, log, batch);
-        },
-        SaveToFileFailureText);
-    document.Reset();
-    imageEdit.Reset();
+        const String baseName = GetPathFileName(String(pdfName), true);
+        // Not used further: making it binds both plug-ins, so a missing one
+        // ends the command before anything is written.
+        CZAVPtr<IZAVImageEditSp> imageEdit = CreateImageEdit();
+        CZAVPtr<IZAVPdfDocumentSp> document = CreatePdfDocument(log);
+        LoadLogged(document.Get(), pdfName, log);
+        LogDocumentSummary(document.Get(), log);
+        if (page < 0)
+            ExtractAllPages(document.Get(), outputName, baseName, log, output.Files());
+        else
+            ExtractOnePage(document.Get(), page, outputName, baseName, log, output.Files());
+    });
 }
 
 }  // namespace ZAV

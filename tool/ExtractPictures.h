@@ -6,7 +6,7 @@
 #include "foundation/files/LogFile.h"
 #include "foundation/text/String.h"
 #include "interfaces/ZAVPdfInterfaces.h"
-#include "platform/files/PlacingBatch.h"
+#include "platform/files/FileOutput.h"
 
 namespace ZAV {
 
@@ -22,8 +22,8 @@ struct PagePicturesOutcome {
 // bytes), k the picture's place in the page's list from 1. Fails with
 // "No outputfile available!" for an empty outputName, and with the save's
 // text (or "Error writing file '%s'!") when a file cannot be written. The
-// files take their names, and the log its lines, with the batch.
+// files are handed to the output, which names them once on disk.
 PagePicturesOutcome ExtractPagePictures(IZAVPdfPageSp* page, const std::string& outputName, const String& baseName,
-                                        int pageNumber, CLogFile& log, CPlacingBatch& batch);
+                                        int pageNumber, CLogFile& log, CFileOutput& files);
 
 }  // namespace ZAV

@@ -1,18 +1,9 @@
 #include "tool/ItemLoop.h"
 
-#include "platform/StopSignals.h"
-
 namespace ZAV {
-
-void CItemLoop::EndIfStopAsked()
-{
-    if (CStopOnSignal::RequestedSignal())
-        ThrowTextException("Operation canceled!", TextFailureKind::Stopped);
-}
 
 bool CItemLoop::Run(const std::function<void()>& step, const Describe& describe)
 {
-    EndIfStopAsked();
     try {
         step();
         return true;

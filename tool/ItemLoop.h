@@ -31,7 +31,7 @@ public:
 
     // Runs one item's step: true when it succeeded. A fault of the item logs
     // its line (ending a line the step left open) and gives false; a system
-    // failure is thrown on. A stop asked for ends the job before the step.
+    // failure is thrown on.
     bool Run(const std::function<void()>& step, const Describe& describe);
 
     // Runs the only item of a job (one page asked for): any failure ends
@@ -44,10 +44,6 @@ public:
     // Throws the last item fault again as it came, for a caller to whom that
     // item turned out to be the whole job. Only after Run gave false.
     [[noreturn]] void RethrowLastFault() const;
-
-    // Ends the job (TextFailureKind::Stopped) when a stop was asked for
-    // (platform/StopSignals.h): a job looks between the steps of an item.
-    static void EndIfStopAsked();
 
 private:
     CLogFile& m_log;

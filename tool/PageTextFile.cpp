@@ -4,7 +4,6 @@
 #include "foundation/text/TextException.h"
 #include "platform/LastError.h"
 #include "platform/files/AtomicFile.h"
-#include "platform/files/PlacingBatch.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -58,10 +57,11 @@ void CPageTextFile::Fail(const char* format, int err)
 
 void CPageTextFile::Open()
 {
-    int failure = MakingRoom(m_batch, [&] {
+    const auto open = [&] {
         m_fd = OpenForAppending(m_name, m_created);
         return m_fd < 0 ? errno : 0;
-    });
+    };
+    int failure = m_output ? m_output->MakingRoom(open) : open();
     struct stat info = {};
     if (failure == 0 && fstat(m_fd, &info) != 0)
         failure = errno;
@@ -79,17 +79,23 @@ void CPageTextFile::Append(const std::string& text)
 {
     if (m_fd < 0)
         Open();
-    if (const int failure = WriteWhole(m_fd, text.data(), text.size())) {
+    // A text the disk did not take is not saved: through an output, what is
+    // logged after it waits until it is on disk.
+    String failureText;
+    failureText.Format("Can't write file '%s'!", m_name.c_str());
+    if (const int failure = m_output ? m_output->Append(*this, text, m_name, failureText.GetText()) : AppendNow(text))
+        Fail("Can't write file '%s'!", failure);
+}
+
+int CPageTextFile::AppendNow(const std::string& bytes)
+{
+    if (const int failure = WriteWhole(m_fd, bytes.data(), bytes.size())) {
         // Half a page would read as the page's whole content.
         CutBack(m_fd, m_length);
-        Fail("Can't write file '%s'!", failure);
+        return failure;
     }
-    m_length += static_cast<off_t>(text.size());
-    // A text the disk did not take is not saved: within a placing batch,
-    // what is logged after it waits until it is on disk.
-    if (m_batch)
-        if (const int failure = m_batch->KeepAppended(*this, m_fd, m_name, m_length))
-            Fail("Can't write file '%s'!", failure);
+    m_length += static_cast<off_t>(bytes.size());
+    return 0;
 }
 
 void CPageTextFile::NotKeptOnDisk()

@@ -4,7 +4,7 @@
 #include <string>
 #include <sys/types.h>
 
-#include "platform/files/PlacingBatch.h"
+#include "platform/files/FileOutput.h"
 
 namespace ZAV {
 
@@ -12,13 +12,15 @@ namespace ZAV {
 // that cannot be opened is tried again at the next append, so each page
 // reports its own failure. Each text goes in whole or not at all: a failed
 // write (a full disk) cuts the file back to what it held before, and a file
-// this command made that holds nothing at the end is removed. Through a
-// placing batch, a text is saved only once it is on disk: when the disk
-// loses it, the file goes back to the length known to be on disk, and a
-// file this command made of which nothing is on disk is removed.
+// this command made that holds nothing at the end is removed. Through an
+// output, a text is saved only once it is on disk: when the disk loses it,
+// or the command is stopped before it told of it, the file goes back to the
+// length known to be on disk, and a file this command made of which nothing
+// is on disk is removed.
 class CPageTextFile : private CAppendedFile {
 public:
-    explicit CPageTextFile(const std::string& name) : m_name(name) {}
+    // The output, when given, must not hold the file's text when it goes.
+    explicit CPageTextFile(const std::string& name, CFileOutput* output = nullptr) : m_name(name), m_output(output) {}
     ~CPageTextFile();
     CPageTextFile(const CPageTextFile&) = delete;
     CPageTextFile& operator=(const CPageTextFile&) = delete;
@@ -26,9 +28,6 @@ public:
     // Throws "Cannot open file '%s'!" or "Can't write file '%s'!" with the
     // system's reason (a system write failure for a full disk, an I/O error).
     void Append(const std::string& text);
-    // The texts appended from now on are saved once the batch has them on
-    // disk; the batch must not outlive the file.
-    void KeepThrough(CPlacingBatch& batch) { m_batch = &batch; }
     // Closes the file; false (with the failure noted) when the close failed.
     bool Close();
 
@@ -37,6 +36,9 @@ public:
 
 private:
     void Open();
+    int AppendNow(const std::string& bytes) override;
+    off_t Length() const override { return m_length; }
+    int Descriptor() const override { return m_fd; }
     void KeptOnDisk(off_t length) override { m_keptLength = length; }
     void NotKeptOnDisk() override;
     // The failure's text with the system's reason, kept when it is the first.
@@ -45,7 +47,7 @@ private:
     [[noreturn]] void Fail(const char* format, int err);
 
     std::string m_name;
-    CPlacingBatch* m_batch = nullptr;
+    CFileOutput* m_output;
     int m_fd = -1;
     bool m_created = false;
     off_t m_length = 0;

@@ -15,7 +15,7 @@
 #include "pdf/objects/PDFRef.h"
 #include "tool/Commands.h"
 #include "tool/DocumentLog.h"
-#include "tool/FilesOnDisk.h"
+#include "tool/CommandOutput.h"
 #include "tool/ItemLoop.h"
 #include "tool/LibraryObjects.h"
 #include "tool/OutputNames.h"
@@ -268,56 +268,49 @@ void SaveEachPageText(IZAVPdfDocumentSp* document, const std::string& textFileNa
 
 }  // namespace
 
-std::string SavePageTexts(IZAVPdfDocumentSp* document, const std::string& documentName, CLogFile& log)
+void SavePageTexts(IZAVPdfDocumentSp* document, const std::string& documentName, CPageTextFile& textFile, CLogFile& log)
 {
-    const std::string textFileName = MakePageTextFileName(documentName);
-    // Outlives the batch, which tells it how much of its text is on disk.
-    CPageTextFile textFile(textFileName);
-    // The lines that tell of a page saved wait until its text is on disk.
-    RunKeepingFilesOnDisk(
-        {&log, &DocumentLogOf(document)},
-        [&](CPlacingBatch& batch) {
-            textFile.KeepThrough(batch);
-            LoadLogged(document, documentName, log);
-            LogDocumentSummary(document, log);
-            SaveEachPageText(document, textFileName, textFile, log);
-            textFile.Close();
-        },
-        [&](const std::string&) { return Formatted("Can't write file '%s'!", textFileName).ToStdString(); });
-    return textFile.GetFirstFailure();
+    LoadLogged(document, documentName, log);
+    LogDocumentSummary(document, log);
+    SaveEachPageText(document, MakePageTextFileName(documentName), textFile, log);
 }
 
 void SyntaxCheck(const std::string& documentName, CLogFile& log)
 {
-    log.LogWriteEmptyLine();
-    log.LogWriteString(Formatted("Listing all objects for each Page in the PDF document '%s'", documentName), true);
-    log.LogWriteEmptyLine();
+    CCommandOutput output(log);
+    // The lines that tell of a page saved wait until its text is on disk:
+    // the file outlives the job, whose output keeps its text until the end.
+    CPageTextFile textFile(MakePageTextFileName(documentName), &output.Files());
+    output.Run([&] {
+        log.LogWriteEmptyLine();
+        log.LogWriteString(Formatted("Listing all objects for each Page in the PDF document '%s'", documentName), true);
+        log.LogWriteEmptyLine();
 
-    if (!IsExistingFile(documentName))
-        ThrowTextException(Formatted("File '%s' not found!", documentName).GetText());
+        if (!IsExistingFile(documentName))
+            ThrowTextException(Formatted("File '%s' not found!", documentName).GetText());
 
-    CZAVPtr<IZAVPdfDocumentSp> document = CreatePdfDocument(log);
-    const String folder = GetModuleDirectory(nullptr);
-    document->SetJbig2PluginPath((folder + kJbig2PluginFileName).ToStdString());
-    document->SetJpeg2000PluginPath((folder + kJpeg2000PluginFileName).ToStdString());
+        CZAVPtr<IZAVPdfDocumentSp> document = CreatePdfDocument(log);
+        const String folder = GetModuleDirectory(nullptr);
+        document->SetJbig2PluginPath((folder + kJbig2PluginFileName).ToStdString());
+        document->SetJpeg2000PluginPath((folder + kJpeg2000PluginFileName).ToStdString());
 
-    // The two parts of the check are its items: a part that fails is logged
-    // and the other still runs.
-    CItemLoop parts(log, CItemLoop::EndingText::OwnText);
-    parts.Run([&] { ListDocumentObjects(documentName, document.Get(), log); },
-              [](const char* failure) { return Formatted("Error listing contained objects! %s", failure); });
-    std::string textFileFailure;
-    const bool listed =
-        parts.Run([&] { textFileFailure = SavePageTexts(document.Get(), documentName, log); },
-                  [](const char* failure) { return Formatted("Error listing content data! %s", failure); });
-    // A document that could not be read at all fails the command; a damaged
-    // object inside a readable one is only a line of the log.
-    if (!listed && document->GetFileName().empty())
-        parts.RethrowLastFault();
-    document.Reset();
+        // The two parts of the check are its items: a part that fails is
+        // logged and the other still runs.
+        CItemLoop parts(log, CItemLoop::EndingText::OwnText);
+        parts.Run([&] { ListDocumentObjects(documentName, document.Get(), log); },
+                  [](const char* failure) { return Formatted("Error listing contained objects! %s", failure); });
+        const bool listed =
+            parts.Run([&] { SavePageTexts(document.Get(), documentName, textFile, log); },
+                      [](const char* failure) { return Formatted("Error listing content data! %s", failure); });
+        // A document that could not be read at all fails the command; a
+        // damaged object inside a readable one is only a line of the log.
+        if (!listed && document->GetFileName().empty())
+            parts.RethrowLastFault();
+    });
+    textFile.Close();
     // Pages whose text could not be kept are lost output: the command failed.
-    if (!textFileFailure.empty())
-        ThrowTextException(textFileFailure.c_str());
+    if (!textFile.GetFirstFailure().empty())
+        ThrowTextException(textFile.GetFirstFailure().c_str());
 }
 
 }  // namespace ZAV

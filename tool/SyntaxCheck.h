@@ -5,6 +5,7 @@
 
 #include "foundation/files/LogFile.h"
 #include "interfaces/ZAVPdfInterfaces.h"
+#include "tool/PageTextFile.h"
 
 #include <cstdint>
 #include <string>
@@ -17,9 +18,10 @@ class CPDFObjectBase;
 namespace ZAV {
 
 void ListDocumentObjects(const std::string& documentName, IZAVPdfDocumentSp* document, CLogFile& log);
-// Returns the text of the first failure to write the page text file, ""
-// when every page's text was kept.
-std::string SavePageTexts(IZAVPdfDocumentSp* document, const std::string& documentName, CLogFile& log);
+// Loads the document again and appends each page's content to the text
+// file, logging each page saved.
+void SavePageTexts(IZAVPdfDocumentSp* document, const std::string& documentName, CPageTextFile& textFile,
+                   CLogFile& log);
 
 // One line per object, then "\tSummary Datasize: %d". An object that cannot
 // be listed gets its failure on its line, and the listing goes on.

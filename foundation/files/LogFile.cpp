@@ -10,6 +10,9 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <iterator>
+#include <map>
+#include <mutex>
 
 namespace ZAV {
 
@@ -53,72 +56,134 @@ std::string LogEntry(const char* text, bool newline)
 
 }  // namespace
 
-CLogFile& CLogFile::operator=(const CLogFile& other)
-{
-    if (this != &other) {
-        CloseFile();
-        m_name = other.m_name;
+// One file and its descriptor, shared by every log of its name.
+struct CLogFile::Channel {
+    explicit Channel(const String& fileName) : name(fileName) {}
+    ~Channel()
+    {
+        if (fd >= 0)
+            close(fd);
     }
-    return *this;
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+
+    // The descriptor appended to, opened when first needed: 0, or the errno.
+    int Opened()
+    {
+        if (fd < 0)
+            fd = open(name.GetText(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
+        return fd < 0 ? errno : 0;
+    }
+
+    String name;
+    int fd = -1;
+    CLogGate* gate = nullptr;
+};
+
+namespace {
+
+// The channels of the logs alive, by name. Made on first use: a log may be
+// made while the program's statics are.
+struct Channels {
+    std::mutex mutex;
+    std::map<std::string, std::weak_ptr<CLogFile::Channel>> named;
+};
+
+Channels& KnownChannels()
+{
+    static Channels* channels = new Channels;
+    return *channels;
 }
+
+std::shared_ptr<CLogFile::Channel> ChannelNamed(const String& name)
+{
+    Channels& channels = KnownChannels();
+    const std::lock_guard<std::mutex> lock(channels.mutex);
+    for (auto it = channels.named.begin(); it != channels.named.end();)
+        it = it->second.expired() ? channels.named.erase(it) : std::next(it);
+    std::weak_ptr<CLogFile::Channel>& known = channels.named[name.ToStdString()];
+    std::shared_ptr<CLogFile::Channel> channel = known.lock();
+    if (!channel) {
+        channel = std::make_shared<CLogFile::Channel>(name);
+        known = channel;
+    }
+    return channel;
+}
+
+}  // namespace
+
+CLogFile::CLogFile() : m_channel(ChannelNamed(String("")))
+{
+}
+
+CLogFile::CLogFile(const char* name) : m_channel(ChannelNamed(String(name)))
+{
+}
+
+CLogFile::~CLogFile() = default;
 
 void CLogFile::SetFileName(const String& name)
 {
-    CloseFile();
-    m_name = name;
+    m_channel = ChannelNamed(name);
 }
 
-void CLogFile::HoldLinesIn(CPlacingBatch* batch)
+const String& CLogFile::GetFileName() const
 {
-    CloseFile();
-    m_batch = batch;
+    return m_channel->name;
 }
 
-int CLogFile::AppendingDescriptor()
+bool CLogFile::IsOff() const
 {
-    if (m_fd < 0) {
-        m_fd = open(m_name.GetText(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
-        if (m_fd < 0)
-            ThrowErrno(TextOfFile("Cannot open file '%s'!", m_name).GetText(), errno);
-    }
-    return m_fd;
+    return m_channel->name.GetLength() == 0;
 }
 
-void CLogFile::CloseFile()
+void CLogFile::Open()
 {
-    if (m_fd >= 0)
-        close(m_fd);
-    m_fd = -1;
+    if (IsOff())
+        return;
+    if (const int failure = m_channel->Opened())
+        ThrowErrno(TextOfFile("Cannot open file '%s'!", m_channel->name).GetText(), failure);
+}
+
+void CLogFile::SendEntriesThrough(CLogGate* gate)
+{
+    m_channel->gate = gate;
 }
 
 void CLogFile::LogWrite(const char* text, bool newline)
 {
-    if (IsOff())
+    // A log without a name still tells its gate where its lines end.
+    if (IsOff() && !m_channel->gate)
         return;
     const std::string entry = LogEntry(text ? text : "", newline);
-    // A line must not tell of a file before the file is on disk.
-    if (m_batch)
-        m_batch->HoldLine(*this, entry);
+    if (m_channel->gate)
+        m_channel->gate->Enter(entry);
     else
         Append(entry);
 }
 
-void CLogFile::WriteHeldText(const std::string& text)
+int CLogFile::WriteHeldText(const std::string& text, std::string& failureText)
 {
-    Append(text);
+    if (IsOff() || text.empty())
+        return 0;
+    if (const int failure = m_channel->Opened()) {
+        failureText = TextOfFile("Cannot open file '%s'!", m_channel->name).GetText();
+        return failure;
+    }
+    if (const int failure = WriteWhole(m_channel->fd, text.data(), text.size())) {
+        failureText = TextOfFile("Cannot write file '%s'!", m_channel->name).GetText();
+        return failure;
+    }
+    return 0;
 }
 
 void CLogFile::Append(const std::string& text)
 {
-    const int fd = AppendingDescriptor();
-    const int failure = WriteWhole(fd, text.data(), text.size());
-    // While a batch is handed, the descriptor is the entry's own.
-    if (failure || m_batch)
-        CloseFile();
+    std::string failureText;
     // A log that silently loses its lines (a full disk) would hide the very
     // failure it is meant to report.
-    if (failure)
-        ThrowErrno(TextOfFile("Cannot write file '%s'!", m_name).GetText(), failure);
+    if (const int failure = WriteHeldText(text, failureText))
+        ThrowErrno(failureText.c_str(), failure);
 }
 
 void CLogFile::LogWriteString(const String& text, bool newline)
@@ -135,11 +200,14 @@ void CLogFile::LogClear()
 {
     if (IsOff())
         return;
-    CloseFile();
-    const int fd = open(m_name.GetText(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+    // The descriptor that empties the file is the one kept: a reader of a
+    // named pipe sees one writer from the first line to the last.
+    const int fd = open(m_channel->name.GetText(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
     if (fd < 0)
-        ThrowErrno(TextOfFile("Cannot open file '%s'!", m_name).GetText(), errno);
-    close(fd);
+        ThrowErrno(TextOfFile("Cannot open file '%s'!", m_channel->name).GetText(), errno);
+    if (m_channel->fd >= 0)
+        close(m_channel->fd);
+    m_channel->fd = fd;
 }
 
 void CLogFile::LogStart(const String& title, const String& secondTitle, bool clear)
@@ -157,9 +225,9 @@ void CLogFile::LogStart(const String& title, const String& secondTitle, bool cle
 
 void CLogFile::LogShow()
 {
-    if (IsOff() || GetFileSizeByName(m_name.GetText()) < 1)
+    if (IsOff() || GetFileSizeByName(m_channel->name.GetText()) < 1)
         return;
-    ShellExecuteA(nullptr, "Open", m_name.GetText(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+    ShellExecuteA(nullptr, "Open", m_channel->name.GetText(), nullptr, nullptr, SW_SHOWMAXIMIZED);
 }
 
 }  // namespace ZAV

@@ -1,42 +1,54 @@
 // The log: a text file that every message is appended to. The file stays open
 // between messages (opening it per line cost more than the work it logs) and
 // each message is written at once, so the file is complete at every moment,
-// also after a crash. Copies write to the same file through a descriptor of
-// their own; appending keeps their lines in the order they were written. An
-// empty name turns every operation into nothing.
+// also after a crash. Every log of one name in the process, copies and logs
+// named alike, writes through one descriptor, so that their lines keep the
+// order they were written in and a log costs one descriptor however many
+// objects hold it. An empty name turns every operation into nothing.
 //
-// A command that places its files through a placing batch hands the batch
-// to its logs: a line then waits behind the files before it, and the log
-// holds no descriptor between entries, so that however few descriptors the
-// process has, the batch and the next file always find one.
+// A command that places its output through one object (tool/CommandOutput.h)
+// sends the entries of every log of its log's name through that object
+// while it runs, so that no log can tell of a file before the file is on
+// disk.
 #pragma once
 
 #include "foundation/text/String.h"
 #include "platform/files/PlacingBatch.h"
 
+#include <memory>
 #include <string>
 
 namespace ZAV {
 
-class CLogFile : private CHeldLineWriter {
+// Where the entries of every log of one name go while it is handed them.
+class CLogGate {
 public:
-    CLogFile() {}
-    explicit CLogFile(const char* name) : m_name(name) {}
-    CLogFile(const CLogFile& other) : m_name(other.m_name) {}
-    CLogFile& operator=(const CLogFile& other);
-    ~CLogFile() { CloseFile(); }
+    // The entry as it goes into the file (on one line, with its line end
+    // when it has one). A failure throws, as LogWrite does.
+    virtual void Enter(const std::string& entry) = 0;
+
+protected:
+    ~CLogGate() = default;
+};
+
+class CLogFile : public CHeldLineWriter {
+public:
+    CLogFile();
+    explicit CLogFile(const char* name);
+    CLogFile(const CLogFile& other) = default;
+    CLogFile& operator=(const CLogFile& other) = default;
+    ~CLogFile();
 
     void SetFileName(const String& name);
-    const String& GetFileName() const { return m_name; }
+    const String& GetFileName() const;
 
     // Appends the text (never read as a format), then "\n" when newline is
     // set. Each entry stays on its line whatever it carries (a PDF object
     // printed into a message): a line break inside the text (CR, LF or CR LF)
     // becomes one blank, any other control character but the tab a blank.
     // Throws "Cannot open file '%s'!" or "Cannot write file '%s'!" with the
-    // system's reason. While the placing batch handed to the log holds
-    // files, the text waits behind them and goes out, in order, once they
-    // are in place.
+    // system's reason. While a gate is handed the logs of the name, the
+    // entry goes to it instead (also when the name is empty).
     void LogWrite(const char* text, bool newline);
     void LogWriteString(const String& text, bool newline);
     void LogWriteEmptyLine();
@@ -48,22 +60,23 @@ public:
     // Opens a log that holds something with the desktop's application.
     void LogShow();
 
-    // From now on (until null is handed) lines wait behind the files of
-    // the batch, which must outlive the hand-over.
-    void HoldLinesIn(CPlacingBatch* batch);
+    // Opens the file now, so that its one descriptor is held from here on.
+    // Throws as LogWrite does.
+    void Open();
+    // From now on (until null is handed) the entries of every log of this
+    // name go to the gate, which must outlive the hand-over.
+    void SendEntriesThrough(CLogGate* gate);
+    // The gate's own write: the text goes into the file as it is. 0, or the
+    // errno with failureText set.
+    int WriteHeldText(const std::string& text, std::string& failureText) override;
+
+    struct Channel;
 
 private:
-    bool IsOff() const { return m_name.GetLength() == 0; }
-    void WriteHeldText(const std::string& text) override;
+    bool IsOff() const;
     void Append(const std::string& text);
-    // The descriptor appended to: the one held between entries, or, while
-    // a batch is handed, one opened for this entry.
-    int AppendingDescriptor();
-    void CloseFile();
 
-    String m_name;
-    int m_fd = -1;
-    CPlacingBatch* m_batch = nullptr;
+    std::shared_ptr<Channel> m_channel;
 };
 
 }  // namespace ZAV

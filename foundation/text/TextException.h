@@ -18,8 +18,6 @@ enum class TextFailureKind : uint8_t {
     Input,
     SystemWrite,
     SystemRead,
-    // The user asked the job to stop: it ends like a failure of the system.
-    Stopped,
 };
 
 class CTextException {

@@ -20,7 +20,7 @@
 #include "image/io/SinkRun.h"
 #include "image/object/ZAVImg.h"
 #include "platform/files/AtomicFile.h"
-#include "platform/files/PlacingBatch.h"
+#include "platform/files/FileOutput.h"
 #include "platform/win/Timers.h"
 
 namespace ZAV {
@@ -49,15 +49,16 @@ bool Holds(const int* begin, const int* end, int format)
 // A new file beside the target, put in place by Commit; otherwise it leaves
 // no file (unnamed until then where the file system allows). It gets the
 // mode of any new file (0666 less the umask), not mkstemp's 0600, because
-// it becomes the saved file itself. With a placing batch, it takes its name
-// with the batch, and a descriptor the process lacks is made free by
-// placing what the batch holds.
+// it becomes the saved file itself. Through an output, it is handed to the
+// output once written, and a descriptor the process lacks is made free by
+// the output.
 class CTemporaryBeside {
 public:
-    CTemporaryBeside(const std::string& target, CPlacingBatch* batch)
-        : m_target(target), m_batch(batch), m_file(new CNewFileBeside)
+    CTemporaryBeside(const std::string& target, CFileOutput* output)
+        : m_target(target), m_output(output), m_file(new CNewFileBeside)
     {
-        m_creationFailure = MakingRoom(batch, [&] { return m_file->Create(target, kNewFileMode); });
+        m_creationFailure =
+            output ? output->CreateFile(*m_file, target, kNewFileMode) : m_file->Create(target, kNewFileMode);
     }
     CTemporaryBeside(const CTemporaryBeside&) = delete;
     CTemporaryBeside& operator=(const CTemporaryBeside&) = delete;
@@ -73,39 +74,29 @@ public:
     int OpenFor(CDataSource& target)
     {
         int fd = -1;
-        if (const int failure = MakingRoom(m_batch, [&] {
-                fd = fcntl(m_file->Descriptor(), F_DUPFD_CLOEXEC, 0);
-                return fd < 0 ? errno : 0;
-            }))
+        const auto duplicate = [&] {
+            fd = fcntl(m_file->Descriptor(), F_DUPFD_CLOEXEC, 0);
+            return fd < 0 ? errno : 0;
+        };
+        if (const int failure = m_output ? m_output->MakingRoom(duplicate) : duplicate())
             return failure;
         return target.OpenDescriptorForWriting(fd, Path()) ? 0 : EBADF;
     }
     // Puts the file in place once its bytes are on disk (a write the disk
-    // lost shows at the sync, not at the writer's close); with a placing
-    // batch, with the batch. Throws the failure with failureText, or with
-    // the name of the batch's file that failed.
+    // lost shows at the sync, not at the writer's close); through an
+    // output, hands it over with failureText, which its failure on the way
+    // to disk reads with. Throws the failure with failureText.
     void Commit(const std::string& failureText)
     {
-        if (!m_batch) {
-            if (const int failure = m_file->PlaceOnDisk(m_target))
-                ThrowWithReason(failureText, failure);
-            return;
-        }
-        if (const int failure = m_batch->Place(std::move(m_file), m_target))
-            ThrowWithReason(BatchFailureText(failureText), failure);
+        const int failure =
+            m_output ? m_output->Place(std::move(m_file), m_target, failureText) : m_file->PlaceOnDisk(m_target);
+        if (failure)
+            ThrowWithReason(failureText, failure);
     }
 
 private:
-    // A failure the batch met on an earlier file names that file.
-    std::string BatchFailureText(const std::string& failureText) const
-    {
-        if (!m_batch->Failure() || m_batch->FailedName() == m_target)
-            return failureText;
-        return SaveToFileFailureText(m_batch->FailedName());
-    }
-
     std::string m_target;
-    CPlacingBatch* m_batch;
+    CFileOutput* m_output;
     std::unique_ptr<CNewFileBeside> m_file;
     int m_creationFailure = 0;
 };
@@ -199,11 +190,11 @@ const CFileFormatProvider* CZAVImg::PrepareSave(int format)
     return provider;
 }
 
-void CZAVImg::SaveToFile(const char* path, int format, int64_t* bytesWritten, CPlacingBatch* batch)
+void CZAVImg::SaveToFile(const char* path, int format, int64_t* bytesWritten, CFileOutput* output)
 {
     const uint32_t start = GetTickCount();
     const CFileFormatProvider* provider = PrepareSave(format);
-    CTemporaryBeside temporary(path, batch);
+    CTemporaryBeside temporary(path, output);
     const std::string failureText = SaveToFileFailureText(path);
     if (!temporary.Valid())
         ThrowWithReason(failureText, temporary.CreationFailure());

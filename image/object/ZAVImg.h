@@ -22,7 +22,7 @@
 struct IPicture;
 struct IStream;
 
-class CPlacingBatch;
+class CFileOutput;
 
 namespace ZAV {
 
@@ -203,8 +203,9 @@ public:
     void LoadFromFile(const char* path, int format, int64_t offset = 0);
     void LoadFromMemory(const void* data, int64_t size, int format);
     void LoadByFormat(CDataSource& source, int format);
-    // With a placing batch, the file takes its name with the batch.
-    void SaveToFile(const char* path, int format, int64_t* bytesWritten, CPlacingBatch* batch = nullptr);
+    // Through an output, the file is handed to it once written, and takes
+    // its name once it is on disk.
+    void SaveToFile(const char* path, int format, int64_t* bytesWritten, CFileOutput* output = nullptr);
     // Writes at most size bytes into the block; a picture that needs more
     // fails.
     void SaveToMemory(void* block, int64_t size, int format, int64_t* bytesWritten);

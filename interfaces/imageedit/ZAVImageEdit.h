@@ -16,7 +16,7 @@
 #include "interfaces/imageedit/facets/ImageEditFacets.h"
 #include "interfaces/imageedit/view/ZAVViewLayer.h"
 
-class CPlacingBatch;
+class CFileOutput;
 
 namespace ZAV {
 
@@ -92,7 +92,7 @@ public:
     void LoadFromByteArray(CZAVByteArray& data, int format);
     void LoadFromStream(IStream* stream, int format);
     void LoadFromResource(HMODULE module, const std::string& name, const std::string& type, int format);
-    void SaveToFile(const std::string& fileName, int format, CPlacingBatch* batch = nullptr);
+    void SaveToFile(const std::string& fileName, int format, CFileOutput* output = nullptr);
     void SaveToMemory(void* data, int size, int format);
     void SaveToArray(CZAVByteArray& data, int format);
     CZAVPtr<IZAVArrayByteSp> SaveToByteArray(int format);

@@ -22,6 +22,7 @@
 #include "interfaces/imageedit/view/LayerObjects.h"
 #include "interfaces/imageedit/view/WorldRect.h"
 #include "platform/WinTypes.h"
+#include "platform/files/FileOutput.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/ole/Pictures.h"
 #include "platform/ole/SafeArrays.h"
@@ -277,6 +278,9 @@ public:
 
     // ---- save: each sets the last save result (bytes written) ----
     virtual void SaveToFile(const std::string& fileName, int format) = 0;
+    // The same, the file handed to the output once written, which puts it
+    // under its name once it is on disk.
+    virtual void SaveToFile(const std::string& fileName, int format, CFileOutput& output) = 0;
     virtual void SaveToMemory(void* data, int size, int format) = 0;
     // The array holds exactly the saved bytes; empty when none were written.
     virtual void SaveToArray(CZAVByteArray& data, int format) = 0;

@@ -153,13 +153,13 @@ int CNewFileBeside::CloseNamed()
 
 int CNewFileBeside::PlaceReplacing(const std::string& name)
 {
-    const int failure = PutUnder(name);
+    const int failure = PutUnderKeepingOpen(name);
     if (failure == 0)
         CloseDescriptor();
     return failure;
 }
 
-int CNewFileBeside::PutUnder(const std::string& name)
+int CNewFileBeside::PutUnderKeepingOpen(const std::string& name)
 {
     int failure = 0;
     if (IsUnnamed()) {
@@ -180,7 +180,7 @@ int CNewFileBeside::PlaceOnDisk(const std::string& name)
     // least of all in place of a whole earlier file.
     if (const int failure = Finish())
         return failure;
-    if (const int failure = PutUnder(name))
+    if (const int failure = PutUnderKeepingOpen(name))
         return failure;
     // An unnamed file was synced without a link; the one its name gave it
     // is written apart from the folder where the file system keeps no

@@ -100,6 +100,9 @@ public:
     // (the name keeps what it held, the file stays unplaced). Finish first
     // unless the writer checked its writes itself.
     int PlaceReplacing(const std::string& name);
+    // PlaceReplacing with the descriptor left open, for a sync of its file
+    // system that makes the name last.
+    int PutUnderKeepingOpen(const std::string& name);
     // Puts the file under the name unless something holds it: 0, or the
     // errno (EEXIST for a taken name; another may be tried).
     int PlaceNew(const std::string& name);
@@ -111,8 +114,6 @@ public:
 
 private:
     void CloseDescriptor();
-    // PlaceReplacing with the descriptor left open.
-    int PutUnder(const std::string& name);
     // A named file closed, where a network file system reports a lost
     // write: 0, or the errno. An unnamed one stays open until placed.
     int CloseNamed();

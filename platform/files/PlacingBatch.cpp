@@ -1,6 +1,9 @@
 #include "platform/files/PlacingBatch.h"
 
+#include "platform/Visitor.h"
+
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,37 +22,20 @@ constexpr size_t kMaxBatchFiles = 512;
 // Items in one batch at most, lines included (the log lines of pages
 // without pictures behind one picture).
 constexpr size_t kBatchItems = 4096;
-// Descriptors the job needs besides the batch's files: the log, the
-// document read, the store of its pictures, the file being written and the
-// coder's own descriptor of it, a plug-in being loaded, the folder synced.
+// Descriptors the job needs besides the batch's files: the document read,
+// the store of its pictures, the file being written and the coder's own
+// descriptor of it, a plug-in being loaded, the folder synced.
 constexpr size_t kJobDescriptors = 12;
-// A batch this old goes to disk once the one before it has arrived, so that
-// files and their lines appear while a long command runs and a stopped one
-// has little on its way.
+// Finished work this old goes to disk, so that files and their lines appear
+// while a long command runs, however long its next item takes.
 constexpr std::chrono::milliseconds kBatchAge(250);
-
-// Descriptors the process holds now (those it inherited included), or
-// nothing when they cannot be counted (no descriptor left to list them).
-std::optional<size_t> OpenDescriptors()
-{
-    DIR* listing = opendir("/proc/self/fd");
-    if (!listing)
-        return std::nullopt;
-    size_t count = 0;
-    while (const dirent* entry = readdir(listing))
-        if (entry->d_name[0] != '.')
-            ++count;
-    closedir(listing);
-    // Less the listing's own.
-    return count > 0 ? count - 1 : 0;
-}
 
 size_t FreeDescriptors()
 {
     struct rlimit limit;
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return 0;
-    const std::optional<size_t> open = OpenDescriptors();
+    const std::optional<size_t> open = DescriptorsListedIn("/proc/self/fd");
     if (!open)
         return 0;
     const rlim_t most = limit.rlim_cur == RLIM_INFINITY ? rlim_t(1) << 20 : limit.rlim_cur;
@@ -108,81 +94,144 @@ int RefusedName(const std::string& name)
     return S_ISDIR(info.st_mode) ? EISDIR : 0;
 }
 
-// One handler for each kind of item, for std::visit.
-template <class... Handlers>
-struct Visitor : Handlers... {
-    using Handlers::operator()...;
-};
-template <class... Handlers>
-Visitor(Handlers...) -> Visitor<Handlers...>;
-
 }  // namespace
+
+std::optional<size_t> DescriptorsListedIn(const std::string& listing)
+{
+    DIR* folder = opendir(listing.c_str());
+    if (!folder)
+        return std::nullopt;
+    size_t count = 0;
+    while (const dirent* entry = readdir(folder))
+        if (entry->d_name[0] != '.')
+            ++count;
+    closedir(folder);
+    // A listing without even its own descriptor is no listing of ours (a
+    // file system mounted over it): the count is unknown.
+    if (count == 0)
+        return std::nullopt;
+    return count - 1;
+}
 
 CPlacingBatch::CPlacingBatch() : m_batchFiles(BatchFilesFor(FreeDescriptors()))
 {
+    m_placer = std::thread([this] { RunPlacer(); });
 }
 
 CPlacingBatch::~CPlacingBatch()
 {
-    if (m_going.worker.joinable())
-        m_going.worker.join();
-    if (m_going.items)
-        Drop(*m_going.items, 0);
-    DropFilling();
+    {
+        Lock lock(m_mutex);
+        WaitUnlessStopped(lock);
+        m_closing = true;
+    }
+    m_placerWake.notify_all();
+    m_placer.join();
+    Drop(m_filling, 0);
 }
 
-CPlacingBatch::Descriptor::~Descriptor()
+void CPlacingBatch::WaitUnlessStopped(Lock& lock)
 {
-    close(fd);
+    // The stop that holds the batch ends the process once what was
+    // finished is in place; nothing may be added meanwhile.
+    while (m_stopped)
+        m_writerWake.wait(lock);
 }
 
-int CPlacingBatch::Place(std::unique_ptr<CNewFileBeside> file, const std::string& name)
+int CPlacingBatch::CreateFile(CNewFileBeside& file, const std::string& target, mode_t mode)
 {
-    if (m_failure)
-        return m_failure;
+    return MakingRoom([&] {
+        Lock lock(m_mutex);
+        WaitUnlessStopped(lock);
+        const int failure = file.Create(target, mode);
+        if (failure == 0 && !file.IsUnnamed())
+            m_namesBeingWritten.insert(file.OpenName());
+        return failure;
+    });
+}
+
+int CPlacingBatch::MakingRoom(const std::function<int()>& attempt)
+{
+    const int failure = attempt();
+    if (!IsOutOfDescriptors(failure))
+        return failure;
+    if (const int batchFailure = Flush())
+        return batchFailure;
+    return attempt();
+}
+
+int CPlacingBatch::Place(std::unique_ptr<CNewFileBeside> file, const std::string& name, const std::string& failureText)
+{
+    Lock lock(m_mutex);
+    WaitUnlessStopped(lock);
+    // From here its name beside the target is the batch's to remove, or, when
+    // the file is refused, its own as it goes.
+    if (!file->IsUnnamed())
+        m_namesBeingWritten.erase(file->OpenName());
+    if (m_failure.err)
+        return m_failure.err;
     if (const int refused = RefusedName(name))
         return refused;
-    Take(NewFile{std::move(file), name}, true);
-    return m_failure;
+    Take(NewFile{std::move(file), name, failureText}, true);
+    return 0;
 }
 
-int CPlacingBatch::KeepAppended(CAppendedFile& file, int fd, const std::string& name, off_t length)
+int CPlacingBatch::Append(CAppendedFile& file, const std::string& bytes, const std::string& name,
+                          const std::string& failureText)
 {
-    if (m_failure)
-        return m_failure;
-    // One sync of the file in a batch keeps every byte written before the
-    // batch goes to disk: the later length is the one kept.
-    const auto known = m_appendedInFilling.find(&file);
-    if (known != m_appendedInFilling.end()) {
-        std::get<AppendedBytes>(m_filling[known->second]).length = length;
+    Lock lock(m_mutex);
+    WaitUnlessStopped(lock);
+    if (m_failure.err)
+        return m_failure.err;
+    if (const int failure = file.AppendNow(bytes))
+        return failure;
+    // One sync of the file keeps every byte written before it: until a line
+    // closes the work, the later length is the one to keep.
+    const auto open = m_openAppends.find(&file);
+    if (open != m_openAppends.end()) {
+        std::get<AppendedBytes>(m_filling[open->second]).length = file.Length();
         return 0;
     }
-    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (own < 0)
-        return errno;
-    m_appendedInFilling[&file] = m_filling.size();
-    Take(AppendedBytes{&file, std::make_unique<Descriptor>(own), name, length}, true);
-    return m_failure;
+    m_openAppends[&file] = m_filling.size();
+    Take(AppendedBytes{&file, file.Length(), name, failureText}, false);
+    return 0;
 }
 
-void CPlacingBatch::HoldLine(CHeldLineWriter& writer, const std::string& text)
+int CPlacingBatch::HoldLine(CHeldLineWriter& writer, const std::string& text)
 {
-    if (!Waiting()) {
-        writer.WriteHeldText(text);
-        return;
+    Lock lock(m_mutex);
+    WaitUnlessStopped(lock);
+    if (m_failure.err)
+        return m_failure.err;
+    if (Idle()) {
+        std::string failureText;
+        if (const int failure = writer.WriteHeldText(text, failureText))
+            Fail(failure, "", failureText);
+        return m_failure.err;
     }
     Take(HeldLine{&writer, text}, false);
+    const bool firstClosed = m_closedItems == 0;
+    m_closedItems = m_filling.size();
+    m_openAppends.clear();
+    if (firstClosed) {
+        m_closedSince = std::chrono::steady_clock::now();
+        m_placerWake.notify_one();
+    }
+    if (Full()) {
+        // Two batches hold files at most: this one waits until the placer
+        // has taken it.
+        m_fullAsked = true;
+        m_placerWake.notify_one();
+        m_writerWake.wait(lock, [&] { return !m_fullAsked || m_failure.err || m_stopped; });
+        WaitUnlessStopped(lock);
+    }
+    return m_failure.err;
 }
 
 void CPlacingBatch::Take(Item item, bool isFile)
 {
-    ReceiveArrived();
-    if (m_filling.empty())
-        m_fillingSince = std::chrono::steady_clock::now();
     m_filling.push_back(std::move(item));
     m_fillingFiles += isFile ? 1 : 0;
-    if (Full() || Due())
-        SendFilled();
 }
 
 bool CPlacingBatch::Full() const
@@ -190,135 +239,224 @@ bool CPlacingBatch::Full() const
     return m_fillingFiles >= m_batchFiles || m_filling.size() >= kBatchItems;
 }
 
-bool CPlacingBatch::Due() const
+int CPlacingBatch::Flush()
 {
-    // Not waited for: an old batch only goes once the disk is free for it.
-    return !m_going.items && std::chrono::steady_clock::now() - m_fillingSince >= kBatchAge;
+    Lock lock(m_mutex);
+    WaitUnlessStopped(lock);
+    if (Idle())
+        return m_failure.err;
+    m_flushAsked = true;
+    m_placerWake.notify_one();
+    m_writerWake.wait(lock, [&] { return !m_flushAsked || m_stopped; });
+    WaitUnlessStopped(lock);
+    return m_failure.err;
 }
 
-void CPlacingBatch::SendFilled()
+void CPlacingBatch::KeepFinished()
 {
-    Receive();
-    if (m_failure) {
-        DropFilling();
+    Lock lock(m_mutex);
+    m_stopped = true;
+    m_placerWake.notify_all();
+    // The round on its way ends with its sync; the placer then leaves.
+    m_writerWake.wait(lock, [&] { return !m_sending; });
+    if (!m_failure.err) {
+        Items finished = TakeToSend(false);
+        m_sending = true;
+        PlaceRound(lock, finished);
+        m_sending = false;
+    }
+    Drop(m_filling, 0);
+    m_fillingFiles = 0;
+    m_closedItems = 0;
+    for (const std::string& name : m_namesBeingWritten)
+        unlink(name.c_str());
+    m_namesBeingWritten.clear();
+}
+
+PlacingFailure CPlacingBatch::Failure() const
+{
+    Lock lock(m_mutex);
+    return m_failure;
+}
+
+bool CPlacingBatch::SendNow() const
+{
+    if (m_filling.empty())
+        return false;
+    if (m_flushAsked || m_fullAsked || m_failure.err)
+        return true;
+    return m_closedItems > 0 && std::chrono::steady_clock::now() >= NextDue();
+}
+
+std::chrono::steady_clock::time_point CPlacingBatch::NextDue() const
+{
+    return m_closedSince + kBatchAge;
+}
+
+void CPlacingBatch::RunPlacer()
+{
+    Lock lock(m_mutex);
+    for (;;) {
+        // Each wake looks again: a line that closed the first work of the
+        // batch sets the moment it becomes due.
+        if (!m_closing && !m_stopped && !SendNow() && !(m_flushAsked && Idle())) {
+            if (m_closedItems > 0)
+                m_placerWake.wait_until(lock, NextDue());
+            else
+                m_placerWake.wait(lock);
+            continue;
+        }
+        if (m_closing || m_stopped)
+            break;
+        if (SendNow()) {
+            Items items = TakeToSend(m_flushAsked || m_failure.err);
+            m_fullAsked = false;
+            m_sending = true;
+            m_writerWake.notify_all();
+            if (m_failure.err)
+                Drop(items, 0);
+            else
+                PlaceRound(lock, items);
+            m_sending = false;
+        }
+        if (m_flushAsked && m_filling.empty())
+            m_flushAsked = false;
+        m_writerWake.notify_all();
+    }
+    m_writerWake.notify_all();
+}
+
+CPlacingBatch::Items CPlacingBatch::TakeToSend(bool all)
+{
+    const size_t count = all ? m_filling.size() : m_closedItems;
+    Items items(std::make_move_iterator(m_filling.begin()), std::make_move_iterator(m_filling.begin() + count));
+    m_filling.erase(m_filling.begin(), m_filling.begin() + count);
+    m_closedItems = 0;
+    if (all)
+        m_openAppends.clear();
+    // A line clears the open appends, so those left stand after the taken.
+    for (auto& open : m_openAppends)
+        open.second -= count;
+    m_fillingFiles = static_cast<size_t>(std::count_if(
+        m_filling.begin(), m_filling.end(), [](const Item& item) { return std::holds_alternative<NewFile>(item); }));
+    return items;
+}
+
+void CPlacingBatch::PlaceRound(Lock& lock, Items& items)
+{
+    lock.unlock();
+    const Synced synced = SyncBytes(items);
+    lock.lock();
+    const size_t placed = PutUnderNames(items, synced.count);
+    if (placed == synced.count && synced.failure.err)
+        Fail(synced.failure.err, synced.failure.name, synced.failure.text);
+    lock.unlock();
+    const int namesFailure = SyncNames(items, placed);
+    lock.lock();
+    if (namesFailure) {
+        // The names made last may not last: nothing is told of them.
+        for (const Item& item : items)
+            if (const auto* file = std::get_if<NewFile>(&item)) {
+                Fail(namesFailure, file->name, file->failureText);
+                break;
+            }
+        Drop(items, 0);
         return;
     }
-    m_going.items.reset(new Items);
-    m_going.items->swap(m_filling);
-    m_fillingFiles = 0;
-    m_appendedInFilling.clear();
-    m_going.done = false;
-    const Items* items = m_going.items.get();
-    // The worker reads only what it is given here; only this thread changes
-    // the batch, after it has joined the worker.
-    m_going.worker = std::thread([this, items, folders = NamedFolders()] {
-        m_going.outcome = SyncGoing(*items, folders);
-        m_going.done = true;
-    });
+    WriteLines(items, placed);
+    Drop(items, placed);
 }
 
-CPlacingBatch::Outcome CPlacingBatch::SyncGoing(const Items& items, const std::vector<std::string>& namedFolders)
+CPlacingBatch::Synced CPlacingBatch::SyncBytes(const Items& items)
 {
     std::vector<int> files;
     for (const Item& item : items) {
         if (const auto* file = std::get_if<NewFile>(&item))
             files.push_back(file->file->Descriptor());
         else if (const auto* appended = std::get_if<AppendedBytes>(&item))
-            files.push_back(appended->kept->fd);
+            files.push_back(appended->owner->Descriptor());
     }
-    Outcome outcome;
-    if ((outcome.failure = SyncFileSystems(files, namedFolders))) {
-        outcome.namesFailed = true;
-        return outcome;
-    }
-    for (; outcome.synced < items.size(); ++outcome.synced) {
-        const Item& item = items[outcome.synced];
+    Synced synced;
+    const int failure = SyncFileSystems(files, {});
+    for (; synced.count < items.size(); ++synced.count) {
+        const Item& item = items[synced.count];
         const auto* file = std::get_if<NewFile>(&item);
         const auto* appended = std::get_if<AppendedBytes>(&item);
-        outcome.failure = file ? file->file->FinishSynced() : appended ? WrittenBackFailure(appended->kept->fd) : 0;
-        if (outcome.failure) {
-            outcome.failedName = *FileNameOf(item);
+        if (!file && !appended)
+            continue;
+        // A failed sync of the file system leaves it unknown which bytes
+        // are on disk: its first file is the one that failed.
+        const int err = failure ? failure
+                        : file  ? file->file->FinishSynced()
+                                : WrittenBackFailure(appended->owner->Descriptor());
+        if (err) {
+            synced.failure = file ? PlacingFailure{err, file->name, file->failureText}
+                                  : PlacingFailure{err, appended->name, appended->failureText};
             break;
         }
     }
-    return outcome;
+    return synced;
 }
 
-const std::string* CPlacingBatch::FileNameOf(const Item& item)
+size_t CPlacingBatch::PutUnderNames(Items& items, size_t synced)
 {
-    if (const auto* file = std::get_if<NewFile>(&item))
-        return &file->name;
-    if (const auto* appended = std::get_if<AppendedBytes>(&item))
-        return &appended->name;
-    return nullptr;
-}
-
-std::string CPlacingBatch::FirstNamed() const
-{
-    for (const Settled& settled : m_named)
-        if (const auto* placed = std::get_if<PlacedName>(&settled))
-            return placed->name;
-    return std::string();
-}
-
-std::vector<std::string> CPlacingBatch::NamedFolders() const
-{
-    std::set<std::string> folders;
-    for (const Settled& settled : m_named)
-        if (const auto* placed = std::get_if<PlacedName>(&settled))
-            folders.insert(FolderOf(placed->name));
-    return std::vector<std::string>(folders.begin(), folders.end());
-}
-
-void CPlacingBatch::ReceiveArrived()
-{
-    if (m_going.items && m_going.done)
-        Receive();
-}
-
-void CPlacingBatch::Receive()
-{
-    if (!m_going.items)
-        return;
-    m_going.worker.join();
-    // Taken first: a line that throws leaves nothing on its way, and the
-    // files it did not reach leave nothing behind.
-    std::unique_ptr<Items> items = std::move(m_going.items);
-    const Outcome outcome = std::exchange(m_going.outcome, Outcome());
-    if (outcome.namesFailed) {
-        // The names made last, or else this batch's bytes, are not on disk.
-        std::string first = FirstNamed();
-        for (size_t i = 0; first.empty() && i < items->size(); ++i)
-            if (const std::string* name = FileNameOf((*items)[i]))
-                first = *name;
-        Fail(outcome.failure, first);
-        m_named.clear();
-        Drop(*items, 0);
-        return;
-    }
-    WriteNamedLines();
-    if (outcome.failure)
-        Fail(outcome.failure, outcome.failedName);
-    SettleSynced(*items, outcome.synced);
-}
-
-void CPlacingBatch::SettleSynced(Items& items, size_t synced)
-{
-    size_t settled = 0;
-    bool placed = true;
-    for (; settled < synced && placed; ++settled)
+    for (size_t i = 0; i < synced; ++i) {
+        bool placed = true;
         std::visit(Visitor{[&](NewFile& file) {
-                               const int failure = file.file->PlaceReplacing(file.name);
+                               // Open still: its file system syncs the name.
+                               const int failure = file.file->PutUnderKeepingOpen(file.name);
                                placed = failure == 0;
-                               if (placed)
-                                   m_named.push_back(PlacedName{file.name});
-                               else
-                                   Fail(failure, file.name);
+                               if (!placed)
+                                   Fail(failure, file.name, file.failureText);
                            },
                            [&](AppendedBytes& appended) { appended.owner->KeptOnDisk(appended.length); },
-                           [&](HeldLine& line) { m_named.push_back(std::move(line)); }},
-                   items[settled]);
-    Drop(items, settled);
+                           [&](HeldLine&) {}},
+                   items[i]);
+        if (!placed)
+            return i;
+    }
+    return synced;
+}
+
+int CPlacingBatch::SyncNames(const Items& items, size_t placed) const
+{
+    std::vector<int> files;
+    std::set<std::string> folders;
+    for (size_t i = 0; i < placed; ++i) {
+        const auto* file = std::get_if<NewFile>(&items[i]);
+        if (!file)
+            continue;
+        if (file->file->Descriptor() >= 0)
+            files.push_back(file->file->Descriptor());
+        else
+            folders.insert(FolderOf(file->name));
+    }
+    return SyncFileSystems(files, std::vector<std::string>(folders.begin(), folders.end()));
+}
+
+void CPlacingBatch::WriteLines(Items& items, size_t upTo)
+{
+    // The lines of one writer that follow each other go out in one write.
+    std::string text;
+    CHeldLineWriter* writer = nullptr;
+    const auto writeOut = [&] {
+        std::string failureText;
+        const int failure = writer && !text.empty() ? writer->WriteHeldText(text, failureText) : 0;
+        text.clear();
+        if (failure)
+            Fail(failure, "", failureText);
+        return failure == 0;
+    };
+    for (size_t i = 0; i < upTo; ++i) {
+        auto* line = std::get_if<HeldLine>(&items[i]);
+        if (!line)
+            continue;
+        if (writer != line->writer && !writeOut())
+            return;
+        writer = line->writer;
+        text += line->text;
+    }
+    writeOut();
 }
 
 void CPlacingBatch::Drop(Items& items, size_t from)
@@ -329,63 +467,11 @@ void CPlacingBatch::Drop(Items& items, size_t from)
     items.clear();
 }
 
-void CPlacingBatch::DropFilling()
+void CPlacingBatch::Fail(int err, const std::string& name, const std::string& text)
 {
-    Drop(m_filling, 0);
-    m_fillingFiles = 0;
-    m_appendedInFilling.clear();
-}
-
-void CPlacingBatch::WriteNamedLines()
-{
-    SettledItems named;
-    named.swap(m_named);
-    // The lines of one writer that follow each other go out in one write.
-    std::string text;
-    CHeldLineWriter* writer = nullptr;
-    for (Settled& settled : named) {
-        auto* line = std::get_if<HeldLine>(&settled);
-        if (!line)
-            continue;
-        if (writer && writer != line->writer) {
-            writer->WriteHeldText(text);
-            text.clear();
-        }
-        writer = line->writer;
-        text += line->text;
-    }
-    if (writer)
-        writer->WriteHeldText(text);
-}
-
-void CPlacingBatch::SyncNamed()
-{
-    if (m_named.empty())
+    if (m_failure.err)
         return;
-    if (const int failure = SyncFileSystems({}, NamedFolders())) {
-        Fail(failure, FirstNamed());
-        m_named.clear();
-        return;
-    }
-    WriteNamedLines();
-}
-
-void CPlacingBatch::Fail(int err, const std::string& name)
-{
-    if (m_failure)
-        return;
-    m_failure = err;
-    m_failedName = name;
-}
-
-int CPlacingBatch::Flush()
-{
-    if (!m_filling.empty())
-        SendFilled();
-    Receive();
-    SyncNamed();
-    DropFilling();
-    return m_failure;
+    m_failure = PlacingFailure{err, name, text};
 }
 
 bool IsOutOfDescriptors(int err)
@@ -393,29 +479,16 @@ bool IsOutOfDescriptors(int err)
     return err == EMFILE || err == ENFILE;
 }
 
-int MakingRoom(CPlacingBatch* batch, const std::function<int()>& attempt)
+int ReplaceFileThrough(CFileOutput* output, const std::string& path, const void* bytes, size_t size, mode_t mode,
+                       const std::string& failureText)
 {
-    const int failure = attempt();
-    if (!batch || !IsOutOfDescriptors(failure))
-        return failure;
-    if (const int batchFailure = batch->Flush())
-        return batchFailure;
-    return attempt();
-}
-
-int ReplaceFileInBatch(CPlacingBatch* batch, const std::string& path, const void* bytes, size_t size, mode_t mode,
-                       std::string& failedName)
-{
-    failedName = path;
-    if (!batch)
+    if (!output)
         return ReplaceFileAtomically(path, bytes, size, mode);
     std::unique_ptr<CNewFileBeside> file(new CNewFileBeside);
-    int failure = MakingRoom(batch, [&] { return file->Create(path, mode); });
+    int failure = output->CreateFile(*file, path, mode);
     if (failure == 0)
         failure = WriteWhole(file->Descriptor(), bytes, size);
     if (failure == 0)
-        failure = batch->Place(std::move(file), path);
-    if (failure && batch->Failure())
-        failedName = batch->FailedName();
+        failure = output->Place(std::move(file), path, failureText);
     return failure;
 }

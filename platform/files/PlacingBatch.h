@@ -4,25 +4,29 @@
 // placing batch takes the finished files and the log lines that follow
 // them, and puts the files in place and writes the lines a batch at a time:
 // a file takes its name only once its bytes are on disk, and a line is
-// written only once the names before it are on disk too. One sync of the
-// file system, on a thread of its own while the next batch is written,
-// makes the bytes of one batch and the names of the one before it last.
+// written only once the names before it are on disk too.
 //
-// The command that writes the files makes the batch and hands it to what
-// writes its files and its log; files are placed and lines written on the
-// thread that made it. A batch goes to disk when it is full, or once it is
-// a moment old, so that files and lines appear while a long command runs.
-// It never holds more files than the descriptors still free when it was
-// made allow; a writer that cannot open a file for want of a descriptor
-// calls Flush, which lets go of every one the batch holds, and tries again.
+// The batch places from a thread of its own, under one lock with the lines
+// it writes, so that a finished file is in place and told of a moment after
+// it is finished whatever the command does next. A batch goes to disk once
+// it is a moment old, or full. Only whole work goes: a line closes what the
+// files before it belong to, and what comes after the last line stays until
+// its line comes, so that neither a stop nor a moment's batch ever puts a
+// file in place without its line. The batch never holds more files than the
+// descriptors still free when it was made allow; a writer that cannot open
+// a file for want of a descriptor waits while the batch lets go of every
+// one it holds, and tries again.
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <functional>
+#include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <sys/types.h>
 #include <thread>
@@ -30,34 +34,36 @@
 #include <vector>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileOutput.h"
 
-// What writes the log lines a batch held back, once the files before them
-// are on disk.
+// What writes the lines a batch held back, once the files before them are
+// on disk. Called under the batch's lock.
 class CHeldLineWriter {
 public:
-    // The text of one or more whole entries, in the order they were held.
-    // A failure throws; the command ends with it.
-    virtual void WriteHeldText(const std::string& text) = 0;
+    // The text of one or more whole lines, in the order they were held: 0,
+    // or the errno, with failureText set to what the failure reads.
+    virtual int WriteHeldText(const std::string& text, std::string& failureText) = 0;
 
 protected:
     ~CHeldLineWriter() = default;
 };
 
-// A file appended to in place (through its own descriptor) whose appended
-// bytes a batch keeps on disk. Told on the batch's thread.
-class CAppendedFile {
-public:
-    // Its first length bytes are on disk.
-    virtual void KeptOnDisk(off_t length) = 0;
-    // What was appended after the length last kept may be lost: the file
-    // goes back to that length.
-    virtual void NotKeptOnDisk() = 0;
+// The descriptors the process holds now (those it inherited included), as
+// the listing of its descriptors (/proc/self/fd) gives them less the
+// listing's own; nothing when they cannot be counted (no descriptor left to
+// list them, no such listing, or one that cannot be true). The batch
+// counts them to know how many files it may hold.
+std::optional<size_t> DescriptorsListedIn(const std::string& listing);
 
-protected:
-    ~CAppendedFile() = default;
+// The first failure of a batch: its errno, the file it concerns and the
+// text that file's failure reads with (the system's reason goes behind it).
+struct PlacingFailure {
+    int err = 0;
+    std::string name;
+    std::string text;
 };
 
-class CPlacingBatch {
+class CPlacingBatch : public CFileOutput {
 public:
     CPlacingBatch();
     // Drops what still waits: files not placed leave nothing behind, lines
@@ -67,134 +73,101 @@ public:
     CPlacingBatch(const CPlacingBatch&) = delete;
     CPlacingBatch& operator=(const CPlacingBatch&) = delete;
 
-    // Takes a new file, written whole (every writer's own descriptor
-    // closed), to be put under name, replacing what it held, once it is on
-    // disk. 0, or an errno: of this file when the name cannot take it (a
-    // folder holds it: EISDIR), the batch going on; else of the first file
-    // that failed (Failure, FailedName), and from then on every file is
-    // dropped and this errno given.
-    int Place(std::unique_ptr<CNewFileBeside> file, const std::string& name);
-    // The first length bytes of a file already in place, appended to
-    // through fd, reach the disk before the lines held after this; the
-    // file is told how far it is kept. 0, or the batch's failure.
-    int KeepAppended(CAppendedFile& file, int fd, const std::string& name, off_t length);
-    // Writes the text through the writer once the files taken before it are
-    // in place: at once when none waits.
-    void HoldLine(CHeldLineWriter& writer, const std::string& text);
-    bool Waiting() const { return !m_filling.empty() || m_going.items || !m_named.empty(); }
+    int CreateFile(CNewFileBeside& file, const std::string& target, mode_t mode) override;
+    int MakingRoom(const std::function<int()>& attempt) override;
+    int Place(std::unique_ptr<CNewFileBeside> file, const std::string& name, const std::string& failureText) override;
+    int Append(CAppendedFile& file, const std::string& bytes, const std::string& name,
+               const std::string& failureText) override;
+
+    // Whole lines, written through the writer once the files taken before
+    // them are in place: at once when nothing waits. They close the work
+    // of the files before them. 0, or the errno of the batch's failure.
+    int HoldLine(CHeldLineWriter& writer, const std::string& text);
 
     // Every waiting file to disk and in place, in the order taken, and the
-    // lines written: 0, or the errno of the first file that failed. That
-    // file and every file and line after it are dropped; the names keep
-    // what they held. A line whose writing throws passes on and the rest
-    // are dropped. Afterwards the batch holds no descriptor.
+    // lines written: 0, or the errno of the first failure. That file and
+    // every file and line after it are dropped; the names keep what they
+    // held. Afterwards the batch holds no descriptor.
     int Flush();
-    // The errno of the first failure, 0 while there was none.
-    int Failure() const { return m_failure; }
-    const std::string& FailedName() const { return m_failedName; }
+    // For a stop: what the last line closed goes to disk and in place with
+    // its lines, and the work after it leaves nothing (a file being written
+    // beside its name included). From then on the batch takes nothing: a
+    // writer that comes to it waits for the end of the process.
+    void KeepFinished();
+
+    PlacingFailure Failure() const;
     // The most files one batch takes.
     size_t BatchFiles() const { return m_batchFiles; }
 
 private:
-    // A descriptor of the batch's own, closed with it.
-    struct Descriptor {
-        explicit Descriptor(int descriptor) : fd(descriptor) {}
-        ~Descriptor();
-        Descriptor(const Descriptor&) = delete;
-        Descriptor& operator=(const Descriptor&) = delete;
-        int fd;
-    };
     struct NewFile {
         std::unique_ptr<CNewFileBeside> file;
         std::string name;
+        std::string failureText;
     };
     struct AppendedBytes {
         CAppendedFile* owner;
-        std::unique_ptr<Descriptor> kept;
-        std::string name;
         off_t length;
+        std::string name;
+        std::string failureText;
     };
     struct HeldLine {
         CHeldLineWriter* writer;
         std::string text;
     };
-    // A new file in place whose name is not yet synced.
-    struct PlacedName {
-        std::string name;
-    };
     using Item = std::variant<NewFile, AppendedBytes, HeldLine>;
     using Items = std::vector<Item>;
-    // Synced bytes whose names, or the lines behind them, wait for the next
-    // sync.
-    using Settled = std::variant<PlacedName, HeldLine>;
-    using SettledItems = std::vector<Settled>;
-    // What the sync of a batch found: how many of its items came before
-    // the first file that failed, and that failure (or the failure of the
-    // names of the batch before it).
-    struct Outcome {
-        size_t synced = 0;
-        int failure = 0;
-        std::string failedName;
-        bool namesFailed = false;
-    };
-    // A batch whose bytes go to disk on a thread of its own, with the names
-    // of the batch before it.
-    struct Going {
-        std::unique_ptr<Items> items;
-        std::thread worker;
-        std::atomic<bool> done{false};
-        Outcome outcome;
-    };
+    using Lock = std::unique_lock<std::mutex>;
 
     void Take(Item item, bool isFile);
     bool Full() const;
-    bool Due() const;
-    // The filled batch on its way, after the one before it has arrived.
-    void SendFilled();
-    static Outcome SyncGoing(const Items& items, const std::vector<std::string>& namedFolders);
-    // The name of the file an item holds, null for a line.
-    static const std::string* FileNameOf(const Item& item);
-    // The first name among the names placed last, "" when none.
-    std::string FirstNamed() const;
-    // Waits for the batch on its way: the lines behind the names it made
-    // last are written, and its own files take their names.
-    void Receive();
-    // Receive, when the batch on its way has arrived already.
-    void ReceiveArrived();
-    // The names placed last synced here and now, and their lines written.
-    void SyncNamed();
-    void WriteNamedLines();
-    void SettleSynced(Items& items, size_t synced);
-    void Fail(int err, const std::string& name);
-    void DropFilling();
+    bool Idle() const { return m_filling.empty() && !m_sending; }
+    // Waits while a stop holds the batch: the process ends meanwhile.
+    void WaitUnlessStopped(Lock& lock);
+    void RunPlacer();
+    std::chrono::steady_clock::time_point NextDue() const;
+    bool SendNow() const;
+    // The items to send: all of them for a flush, else those the last line
+    // closed.
+    Items TakeToSend(bool all);
+    // Syncs the bytes of the items, puts the files under their names, syncs
+    // the names and writes the lines, the lock let go while the disk works.
+    void PlaceRound(Lock& lock, Items& items);
+    // How many items have their bytes on disk, and the failure that stopped
+    // there.
+    struct Synced {
+        size_t count = 0;
+        PlacingFailure failure;
+    };
+    static Synced SyncBytes(const Items& items);
+    size_t PutUnderNames(Items& items, size_t synced);
+    int SyncNames(const Items& items, size_t placed) const;
+    void WriteLines(Items& items, size_t upTo);
+    void Fail(int err, const std::string& name, const std::string& text);
     static void Drop(Items& items, size_t from);
-    std::vector<std::string> NamedFolders() const;
 
     size_t m_batchFiles;
+    mutable std::mutex m_mutex;
+    // The placer waits on the first, a writer that waits for the placer on
+    // the second.
+    std::condition_variable m_placerWake;
+    std::condition_variable m_writerWake;
     Items m_filling;
     size_t m_fillingFiles = 0;
-    std::chrono::steady_clock::time_point m_fillingSince;
-    // The appended files the filling batch keeps already, by owner.
-    std::map<CAppendedFile*, size_t> m_appendedInFilling;
-    Going m_going;
-    SettledItems m_named;
-    int m_failure = 0;
-    std::string m_failedName;
+    // The items of the filling batch that its last line closed.
+    size_t m_closedItems = 0;
+    std::chrono::steady_clock::time_point m_closedSince;
+    // The appended files whose item in the filling batch no line closed
+    // yet, by owner: their later appends lengthen that item.
+    std::map<CAppendedFile*, size_t> m_openAppends;
+    // Files being written beside their names under a name of their own,
+    // removed when a stop drops their work.
+    std::set<std::string> m_namesBeingWritten;
+    bool m_sending = false;
+    bool m_flushAsked = false;
+    bool m_fullAsked = false;
+    bool m_stopped = false;
+    bool m_closing = false;
+    PlacingFailure m_failure;
+    std::thread m_placer;
 };
-
-// ReplaceFileAtomically of the bytes, through the placing batch when one
-// is given: the name then takes them with the batch. A file that cannot be
-// made for want of a descriptor is made again once the batch let go of its
-// own. 0, or the errno; failedName names the file the failure concerns
-// (path, or a file the batch took earlier).
-int ReplaceFileInBatch(CPlacingBatch* batch, const std::string& path, const void* bytes, size_t size, mode_t mode,
-                       std::string& failedName);
-
-// True for the errno of a file that could not be opened for want of a
-// descriptor (the process's or the system's).
-bool IsOutOfDescriptors(int err);
-
-// Runs the attempt to open or make a file (0, or the errno); when it fails
-// for want of a descriptor and a batch is given, the batch lets go of its
-// own first and the attempt runs once more. 0, or the errno.
-int MakingRoom(CPlacingBatch* batch, const std::function<int()>& attempt);

@@ -147,11 +147,11 @@ void CZAVImageEdit::FinishSave(int64_t bytes)
     m_lastSaveResult = ClampedResult(bytes);
 }
 
-void CZAVImageEdit::SaveToFile(const std::string& fileName, int format, CPlacingBatch* batch)
+void CZAVImageEdit::SaveToFile(const std::string& fileName, int format, CFileOutput* output)
 {
     BeginSave();
     int64_t bytes = 0;
-    m_image.SaveToFile(fileName.c_str(), format, &bytes, batch);
+    m_image.SaveToFile(fileName.c_str(), format, &bytes, output);
     FinishSave(bytes);
 }
 

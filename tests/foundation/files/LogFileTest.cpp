@@ -1,7 +1,6 @@
 #include "foundation/files/LogFile.h"
 
 #include "foundation/text/TextException.h"
-#include "platform/files/PlacingBatch.h"
 #include "support/ScopedEnv.h"
 #include "support/TestSupport.h"
 
@@ -10,11 +9,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <memory>
 #include <unistd.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 using ZAV::CLogFile;
 using ZAV::String;
@@ -22,6 +23,38 @@ using ZAV::String;
 namespace {
 
 const std::string kDashes(51, '-');
+
+// How many of the process's descriptors are open on the file.
+size_t DescriptorsOn(const std::string& path)
+{
+    const std::string target = std::filesystem::canonical(path).string();
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error).string() == target)
+            ++count;
+    }
+    return count;
+}
+
+// The entries a gate was handed.
+class RecordedGate : public ZAV::CLogGate {
+public:
+    void Enter(const std::string& entry) override { entries.push_back(entry); }
+    std::vector<std::string> entries;
+};
+
+// The gate handed to the logs of the log's name while it lives.
+class HandedGate {
+public:
+    HandedGate(CLogFile& log, ZAV::CLogGate& gate) : m_log(log) { m_log.SendEntriesThrough(&gate); }
+    ~HandedGate() { m_log.SendEntriesThrough(nullptr); }
+    HandedGate(const HandedGate&) = delete;
+    HandedGate& operator=(const HandedGate&) = delete;
+
+private:
+    CLogFile& m_log;
+};
 
 }  // namespace
 
@@ -154,51 +187,114 @@ TEST(LogFile, EveryEntryIsOneLine)
     EXPECT_EQ(ZAVTest::ReadText(name), expected);
 }
 
-// A line must not tell of a file before the file is on disk: while a
-// placing batch holds files, the lines of the logs handed the batch wait
-// behind them and go out in the order they were given. Meanwhile a log
-// holds no descriptor between its entries, so that the batch and the next
-// file find one however few the process has.
-TEST(LogFile, LinesWaitBehindTheFilesOfAPlacingBatch)
+// Every log of one name, copies and logs named alike however they got
+// the name, writes through one descriptor, in the order the entries come;
+// the descriptor goes with the last of them.
+TEST(LogFile, EveryLogOfANameSharesOneDescriptor)
 {
     ZAVTest::TempDir dir;
     const std::string name = dir.File("log.txt");
-    const std::string picture = dir.File("a.png");
-    CLogFile log(name.c_str());
-    CLogFile copy(log);
-    log.LogWrite("Loading ... ", false);
-    const std::string logPath = std::filesystem::canonical(name).string();
-    const auto logIsOpen = [&] {
-        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-            std::error_code error;
-            if (std::filesystem::read_symlink(entry.path(), error).string() == logPath)
-                return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(logIsOpen());
     {
-        CPlacingBatch batch;
-        log.HoldLinesIn(&batch);
-        copy.HoldLinesIn(&batch);
-        EXPECT_FALSE(logIsOpen());
-        log.LogWrite("ok.", true);
-        log.LogWrite("Save a ... ", false);
-        std::unique_ptr<CNewFileBeside> file(new CNewFileBeside);
-        ASSERT_EQ(0, file->Create(picture, kNewFileMode));
-        ASSERT_EQ(0, batch.Place(std::move(file), picture));
-        log.LogWrite("Ok.", true);
-        copy.LogWrite("from the copy", true);
-        EXPECT_EQ(ZAVTest::ReadText(name), "Loading ... ok.\nSave a ... ");
-        EXPECT_FALSE(logIsOpen());
-        ASSERT_EQ(0, batch.Flush());
-        EXPECT_EQ(ZAVTest::ReadText(name), "Loading ... ok.\nSave a ... Ok.\nfrom the copy\n");
-        EXPECT_TRUE(std::filesystem::exists(picture));
-        EXPECT_FALSE(logIsOpen());
-        log.HoldLinesIn(nullptr);
-        copy.HoldLinesIn(nullptr);
+        CLogFile log(name.c_str());
+        CLogFile copy(log);
+        CLogFile separate(name.c_str());
+        CLogFile renamed;
+        renamed.SetFileName(String(name.c_str()));
+        CLogFile assigned;
+        assigned = separate;
+        CLogFile other(dir.File("other.txt").c_str());
+        for (CLogFile* each : {&log, &copy, &separate, &renamed, &assigned})
+            each->LogWrite("entry", true);
+        other.LogWrite("elsewhere", true);
+        EXPECT_EQ(ZAVTest::ReadText(name), "entry\nentry\nentry\nentry\nentry\n");
+        EXPECT_EQ(DescriptorsOn(name), 1u);
+        EXPECT_EQ(DescriptorsOn(dir.File("other.txt")), 1u);
     }
-    // Without a batch, lines go out at once.
-    log.LogWrite("last", true);
-    EXPECT_EQ(ZAVTest::ReadText(name), "Loading ... ok.\nSave a ... Ok.\nfrom the copy\nlast\n");
+    EXPECT_EQ(DescriptorsOn(name), 0u);
+}
+
+// While a gate is handed, the entries of every log of that name go to it,
+// also of logs made meanwhile, and none to the file but what the gate
+// writes through the log itself; a log of another name writes on its own.
+// Once null is handed, entries go to the file again.
+TEST(LogFile, EntriesOfEveryLogOfTheNameGoThroughItsGate)
+{
+    ZAVTest::TempDir dir;
+    const std::string name = dir.File("log.txt");
+    CLogFile log(name.c_str());
+    CLogFile separate(name.c_str());
+    CLogFile other(dir.File("other.txt").c_str());
+    log.LogWrite("before ", false);
+    RecordedGate gate;
+    {
+        const HandedGate handed(log, gate);
+        separate.LogWrite("a\nb", true);
+        CLogFile(log).LogWrite("from a copy ", false);
+        CLogFile(name.c_str()).LogWriteEmptyLine();
+        other.LogWrite("elsewhere", true);
+        EXPECT_EQ(gate.entries, (std::vector<std::string>{"a b\n", "from a copy ", "\n"}));
+        EXPECT_EQ(ZAVTest::ReadText(name), "before ");
+        EXPECT_EQ(ZAVTest::ReadText(dir.File("other.txt")), "elsewhere\n");
+        std::string failureText;
+        EXPECT_EQ(separate.WriteHeldText("held\n", failureText), 0);
+        EXPECT_EQ(ZAVTest::ReadText(name), "before held\n");
+    }
+    separate.LogWrite("after", true);
+    EXPECT_EQ(ZAVTest::ReadText(name), "before held\nafter\n");
+    EXPECT_EQ(gate.entries.size(), 3u);
+}
+
+// Logs without a name write nothing of themselves, but their entries still
+// go to a gate handed to any of them, whose command keeps its lines whole.
+TEST(LogFile, EntriesOfUnnamedLogsGoThroughTheirGateToo)
+{
+    ZAVTest::TempDir dir;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    CLogFile unnamed;
+    RecordedGate gate;
+    {
+        const HandedGate handed(unnamed, gate);
+        CLogFile().LogWrite("no name", true);
+        unnamed.LogWrite("tab\t", false);
+        std::string failureText;
+        EXPECT_EQ(unnamed.WriteHeldText("held\n", failureText), 0);
+    }
+    CLogFile().LogWrite("dropped", true);
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_EQ(gate.entries, (std::vector<std::string>{"no name\n", "tab\t"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// Emptying the file and opening it hold the log's descriptor from then on,
+// with no entry written yet: the lines after them go to that file even when
+// its name is taken away meanwhile, and no second descriptor is opened.
+TEST(LogFile, ClearingOrOpeningKeepsTheDescriptor)
+{
+    const struct {
+        const char* name;
+        void (*act)(CLogFile&);
+        const char* left;
+    } cases[] = {
+        {"cleared", [](CLogFile& log) { log.LogClear(); }, ""},
+        {"opened", [](CLogFile& log) { log.Open(); }, "old\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZAVTest::TempDir dir;
+        const std::string name = dir.File("log.txt");
+        const std::string moved = dir.File("moved.txt");
+        ZAVTest::WriteText(name, "old\n");
+        CLogFile log(name.c_str());
+        EXPECT_EQ(DescriptorsOn(name), 0u);
+        c.act(log);
+        EXPECT_EQ(DescriptorsOn(name), 1u);
+        EXPECT_EQ(ZAVTest::ReadText(name), c.left);
+        ASSERT_EQ(rename(name.c_str(), moved.c_str()), 0);
+        log.LogWrite("line", true);
+        EXPECT_EQ(ZAVTest::ReadText(moved), std::string(c.left) + "line\n");
+        EXPECT_FALSE(ZAVTest::FileExists(name));
+        EXPECT_EQ(DescriptorsOn(moved), 1u);
+    }
 }

@@ -1,6 +1,6 @@
 // Saving a picture onto a disk that loses the write behind its cache: the
 // loss shows only at the sync, so the picture must be synced before it
-// takes the place of an earlier one. Within a placing batch (a command
+// takes the place of an earlier one. Through a placing batch (a command
 // saving many pictures) the picture is placed with its batch.
 #include <gtest/gtest.h>
 
@@ -8,8 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "image/object/ZAVImg.h"
@@ -49,6 +53,62 @@ int FailedAsLostWrite(const std::function<void()>& save, const std::string& path
     return 1;
 }
 
+// Hang guard, not a speed check: a batch puts closed work on disk a quarter
+// of a second after it is closed, a sanitizer build on a slow busy machine
+// within a few seconds.
+constexpr auto kHangGuard = std::chrono::seconds(120);
+
+// Polls until the condition holds; false when the hang guard passed first.
+bool Eventually(const std::function<bool()>& condition)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() - start > kHangGuard)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// A log line that loads the picture as it is written (on the batch's own
+// thread), to show the picture was in place and whole by then.
+class LoadsWhenWritten : public CHeldLineWriter {
+public:
+    explicit LoadsWhenWritten(const std::string& picture) : m_picture(picture) {}
+    int WriteHeldText(const std::string&, std::string&) override
+    {
+        // Nothing may escape the batch's thread.
+        int width = -1;
+        try {
+            CZAVImg loaded;
+            loaded.LoadFromFile(m_picture.c_str(), 0);
+            width = loaded.GetWidth();
+        } catch (...) {
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_widthSeen = width;
+        m_written = true;
+        return 0;
+    }
+    bool Written() const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_written;
+    }
+    // The loaded picture's width, -1 when it did not load.
+    int WidthSeen() const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_widthSeen;
+    }
+
+private:
+    std::string m_picture;
+    mutable std::mutex m_mutex;
+    bool m_written = false;
+    int m_widthSeen = 0;
+};
+
 }  // namespace
 
 TEST(LostWriteSave, TheSaveFailsAndTheEarlierFileKeepsItsBytes)
@@ -77,19 +137,32 @@ TEST(LostWriteSave, TheSaveFailsAndTheEarlierFileKeepsItsBytes)
     EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"a.png", "pages.tif"}));
 }
 
-TEST(LostWriteSave, WithinABatchThePictureIsPlacedWithItsBatch)
+// Through a placing batch the picture takes its name only with the batch:
+// at the batch's flush, or a moment after a line closed its work, the line
+// then written once the picture is in place and whole.
+TEST(LostWriteSave, ThroughABatchThePictureIsPlacedWithItsBatch)
 {
-    TempDir dir;
-    const std::string path = dir.File("a.png");
-    CZAVImg image;
-    MakeRamp(image, 0);
-    CPlacingBatch batch;
-    image.SaveToFile(path.c_str(), kFormatPng, nullptr, &batch);
-    EXPECT_FALSE(std::filesystem::exists(path));
-    ASSERT_EQ(0, batch.Flush());
-    CZAVImg loaded;
-    ASSERT_EQ(ThrownText([&] { loaded.LoadFromFile(path.c_str(), 0); }), kNothingThrown);
-    EXPECT_EQ(loaded.GetWidth(), 16);
+    for (const bool flushed : {true, false}) {
+        SCOPED_TRACE(flushed ? "flushed" : "closed by a line");
+        TempDir dir;
+        const std::string path = dir.File("a.png");
+        CZAVImg image;
+        MakeRamp(image, 0);
+        LoadsWhenWritten log(path);
+        CPlacingBatch batch;
+        image.SaveToFile(path.c_str(), kFormatPng, nullptr, &batch);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        if (flushed) {
+            ASSERT_EQ(0, batch.Flush());
+        } else {
+            ASSERT_EQ(0, batch.HoldLine(log, "a.png saved\n"));
+            ASSERT_TRUE(Eventually([&] { return log.Written(); }));
+            EXPECT_EQ(log.WidthSeen(), 16);
+        }
+        CZAVImg loaded;
+        ASSERT_EQ(ThrownText([&] { loaded.LoadFromFile(path.c_str(), 0); }), kNothingThrown);
+        EXPECT_EQ(loaded.GetWidth(), 16);
+    }
 }
 
 // A file the system refuses names the system's reason behind the file's
