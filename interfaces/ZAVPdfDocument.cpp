@@ -8,6 +8,7 @@
 #include "pdf/document/PDFPage.h"
 #include "pdf/document/PDFTransfer.h"
 #include "pdf/document/PDFUpdateableDocument.h"
+#include "platform/LastError.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/DescriptorStreamBuffer.h"
 
@@ -26,6 +27,17 @@ namespace {
     String text;
     text.Format("File '%s' not found!", fileName.c_str());
     ThrowTextException(text.GetText());
+}
+
+// A file the process has no descriptor left for is there all the same: that
+// is a failure of the system, told as such, not a missing file.
+[[noreturn]] void ThrowNotOpened(const std::string& fileName)
+{
+    if (GetLastError() != ERROR_TOO_MANY_OPEN_FILES)
+        ThrowNotFound(fileName);
+    String text;
+    text.Format("Cannot open file '%s'!", fileName.c_str());
+    ThrowErrno(text.GetText(), EMFILE);
 }
 
 [[noreturn]] void ThrowWriteError(const std::string& fileName, int err)
@@ -103,7 +115,7 @@ void CZAVPdfDocument::Load(const std::string& fileName)
     // plainly and fails in the parser.
     auto dataSource = std::make_shared<CDataSource>();
     if (!dataSource->OpenMapped(fileName.c_str()) && !dataSource->OpenFile(fileName.c_str()))
-        ThrowNotFound(fileName);
+        ThrowNotOpened(fileName);
     boost::shared_ptr<CPDFDocument> document(new CPDFDocument);
     document->SetDataSource(dataSource.get());
     document->SetOptionA(0);

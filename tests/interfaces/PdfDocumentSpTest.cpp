@@ -16,7 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
+#include <vector>
+#include <sys/resource.h>
 
 namespace {
 
@@ -116,6 +121,33 @@ TEST(PdfDocumentSp, LoadsAFileAndKeepsItWhenTheNextLoadFails)
     EXPECT_EQ(document->GetPageCount(), 3);
     CZAVPtr<IZAVPdfPageSp> page = document->GetPage(2);
     EXPECT_NE(ContentOf(page.Get(), true).find("(Page 3)Tj"), std::string::npos);
+}
+
+// A file that is there, which the process has no descriptor left to open,
+// is told as a failure of the system, not as a missing file.
+TEST(PdfDocumentSp, AFileWithoutADescriptorLeftIsNotTakenForMissing)
+{
+    ZAVTest::TempDir dir;
+    const std::string three = MakeThreePagePdf(dir);
+    CZAVPtr<IZAVPdfDocumentSp> document = CreatePdfDocumentSp();
+    // Both paths once first, so that the checks of the sanitizer build have
+    // met every type they look at before no descriptor is left for them.
+    document->Load(three);
+    const std::string missing = dir.File("missing.pdf");
+    EXPECT_EQ(ZAVTest::ThrownText([&] { document->Load(missing); }), "File '" + missing + "' not found!");
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    struct rlimit few = before;
+    few.rlim_cur = std::min<rlim_t>(before.rlim_cur, 256);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<int> taken;
+    for (int fd = open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = open("/dev/null", O_RDONLY | O_CLOEXEC))
+        taken.push_back(fd);
+    const std::string text = ZAVTest::ThrownText([&] { document->Load(three); });
+    for (const int fd : taken)
+        close(fd);
+    setrlimit(RLIMIT_NOFILE, &before);
+    EXPECT_EQ(text, "Cannot open file '" + three + "'! Too many files are open.");
 }
 
 TEST(PdfDocumentSp, PageObjectsAnswerTheirOwnInterfaceAndKeepTheirPage)
