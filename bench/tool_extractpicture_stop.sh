@@ -19,7 +19,7 @@ set -eu
 . "$(dirname "$0")/tool_extractpicture_common.sh"
 # Not exec: the shell stays to remove the work folder when Python ends.
 /usr/bin/python3 - "$work" "$DOC" "${RUNS:-3}" "${TIMED:-3}" "$@" <<'PY'
-from extractpicture_builds import label
+from extractpicture_builds import comparable, default_signals, describe, finish, label, log_lines
 import os, re, shutil, signal, statistics, subprocess, sys, time
 
 from PIL import Image
@@ -32,14 +32,6 @@ TIMEOUT = 300
 AFTER_SIGNAL = 60
 
 
-def default_signals():
-    # A process started in the background by a shell without job control
-    # inherits SIGINT ignored; reset both, so the program meets the signal
-    # the way it does when a user runs it.
-    signal.signal(signal.SIGINT, signal.SIG_DFL)
-    signal.signal(signal.SIGTERM, signal.SIG_DFL)
-
-
 def start(program, out, log):
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
@@ -47,35 +39,6 @@ def start(program, out, log):
         os.remove(log)
     return subprocess.Popen([program, "-x", "-f", doc, "-z", out + "/", "-g", "-1", "-o", log],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=default_signals)
-
-
-def describe(code):
-    if code is None:
-        return "hung"
-    return "sig%s" % signal.Signals(-code).name[3:] if code < 0 else str(code)
-
-
-def comparable(data):
-    # A PNG carries the time it was written (tIME), which differs from run
-    # to run; every other byte, chunk by chunk, must match. Anything else
-    # (a JPEG is the document's own data) is compared as it stands.
-    if not data.startswith(b"\x89PNG\r\n\x1a\n"):
-        return data
-    kept, at = [data[:8]], 8
-    while at + 8 <= len(data):
-        length = int.from_bytes(data[at:at + 4], "big")
-        chunk = data[at:at + 12 + length]
-        kept.append(b"tIME" if chunk[4:8] == b"tIME" else chunk)
-        at += 12 + length
-    kept.append(data[at:])
-    return b"".join(kept)
-
-
-def log_lines(log):
-    if not os.path.exists(log):
-        return []
-    with open(log, encoding="latin-1") as f:
-        return [line.rstrip("\r\n") for line in f if line.strip()]
 
 
 for number, program in enumerate(programs):
@@ -107,12 +70,7 @@ for number, program in enumerate(programs):
             sent = "done" if child.poll() is not None else "%.2f s" % (time.monotonic() - began)
             if child.returncode is None:
                 child.send_signal(sig)
-            try:
-                code = child.wait(timeout=AFTER_SIGNAL)
-            except subprocess.TimeoutExpired:
-                child.kill()
-                child.wait()
-                code = None
+            code = finish(child, AFTER_SIGNAL)
             names = os.listdir(out)
             tmp = [n for n in names if ".tmp-" in n]
             kept = [n for n in names if ".tmp-" not in n]
