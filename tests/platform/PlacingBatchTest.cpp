@@ -36,17 +36,10 @@ constexpr unsigned kChildHangGuardSeconds = 120;
 // still not placed then is not placed by the moment at all.
 constexpr auto kSeveralBatchMoments = std::chrono::seconds(1);
 
-// Polls until the condition holds, without a call on any batch; false when
-// the hang guard passed first.
+// Without a call on any batch: the batch's own thread does the work.
 bool Eventually(const std::function<bool()>& condition)
 {
-    const auto start = std::chrono::steady_clock::now();
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() - start > kHangGuard)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return ZAVTest::Eventually(condition, kHangGuard);
 }
 
 // A new file beside the target made through the output and holding the

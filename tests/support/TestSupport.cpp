@@ -8,6 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -125,6 +126,17 @@ int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     for (size_t i = 0; i < a.size(); ++i)
         most = std::max(most, std::abs(int(a[i]) - int(b[i])));
     return most;
+}
+
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds hangGuard)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() - start > hangGuard)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 }  // namespace ZAVTest

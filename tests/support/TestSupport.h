@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,10 @@ std::string ShellQuote(const std::string& text);
 // True when the tool is on the PATH. A checker that is missing is a failure
 // of the test, never a silent skip: use ASSERT_TRUE(HaveTool("qpdf")).
 bool HaveTool(const std::string& tool);
+
+// Polls until the condition holds: false when the hang guard passed first.
+// For what another thread or process does in its own time.
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds hangGuard);
 
 // Largest difference of two equally long byte lists; 256 when they differ
 // in length.

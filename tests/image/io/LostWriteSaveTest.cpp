@@ -58,16 +58,10 @@ int FailedAsLostWrite(const std::function<void()>& save, const std::string& path
 // within a few seconds.
 constexpr auto kHangGuard = std::chrono::seconds(120);
 
-// Polls until the condition holds; false when the hang guard passed first.
+// Without a call on any batch: the batch's own thread does the work.
 bool Eventually(const std::function<bool()>& condition)
 {
-    const auto start = std::chrono::steady_clock::now();
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() - start > kHangGuard)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return ZAVTest::Eventually(condition, kHangGuard);
 }
 
 // A log line that loads the picture as it is written (on the batch's own
