@@ -31,6 +31,7 @@ public:
     // Closes the file; false (with the failure noted) when the close failed.
     bool Close();
 
+    const std::string& Name() const { return m_name; }
     // The text of the first failure, "" while every append succeeded.
     const std::string& GetFirstFailure() const { return m_firstFailure; }
 

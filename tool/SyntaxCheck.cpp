@@ -227,9 +227,9 @@ void ListDocumentObjects(const std::string& documentName, IZAVPdfDocumentSp* doc
 
 namespace {
 
-void SaveEachPageText(IZAVPdfDocumentSp* document, const std::string& textFileName, CPageTextFile& textFile,
-                      CLogFile& log)
+void SaveEachPageText(IZAVPdfDocumentSp* document, CPageTextFile& textFile, CLogFile& log)
 {
+    const std::string& textFileName = textFile.Name();
     String text;
     // A page text the disk has no room for ends the command: the pages after
     // it would follow a gap, and they would meet the full disk as well. The
@@ -272,7 +272,7 @@ void SavePageTexts(IZAVPdfDocumentSp* document, const std::string& documentName,
 {
     LoadLogged(document, documentName, log);
     LogDocumentSummary(document, log);
-    SaveEachPageText(document, MakePageTextFileName(documentName), textFile, log);
+    SaveEachPageText(document, textFile, log);
 }
 
 void SyntaxCheck(const std::string& documentName, CLogFile& log)

@@ -99,14 +99,14 @@ std::shared_ptr<CLogFile::Channel> ChannelNamed(const String& name)
 {
     Channels& channels = KnownChannels();
     const std::lock_guard<std::mutex> lock(channels.mutex);
+    std::shared_ptr<CLogFile::Channel> channel = channels.named[name.ToStdString()].lock();
+    if (channel)
+        return channel;
+    // The names no log holds any more go when a new one comes.
     for (auto it = channels.named.begin(); it != channels.named.end();)
         it = it->second.expired() ? channels.named.erase(it) : std::next(it);
-    std::weak_ptr<CLogFile::Channel>& known = channels.named[name.ToStdString()];
-    std::shared_ptr<CLogFile::Channel> channel = known.lock();
-    if (!channel) {
-        channel = std::make_shared<CLogFile::Channel>(name);
-        known = channel;
-    }
+    channel = std::make_shared<CLogFile::Channel>(name);
+    channels.named[name.ToStdString()] = channel;
     return channel;
 }
 

@@ -369,20 +369,25 @@ void CPlacingBatch::PlaceRound(Lock& lock, Items& items)
 
 CPlacingBatch::Synced CPlacingBatch::SyncBytes(const Items& items)
 {
+    // A file appended to page after page stands in a round once a page: its
+    // file system and its written-back state are asked once, at its first.
+    std::set<const CAppendedFile*> appendedFiles;
     std::vector<int> files;
     for (const Item& item : items) {
         if (const auto* file = std::get_if<NewFile>(&item))
             files.push_back(file->file->Descriptor());
         else if (const auto* appended = std::get_if<AppendedBytes>(&item))
-            files.push_back(appended->owner->Descriptor());
+            if (appendedFiles.insert(appended->owner).second)
+                files.push_back(appended->owner->Descriptor());
     }
     Synced synced;
     const int failure = SyncFileSystems(files, {});
+    appendedFiles.clear();
     for (; synced.count < items.size(); ++synced.count) {
         const Item& item = items[synced.count];
         const auto* file = std::get_if<NewFile>(&item);
         const auto* appended = std::get_if<AppendedBytes>(&item);
-        if (!file && !appended)
+        if (!file && !(appended && appendedFiles.insert(appended->owner).second))
             continue;
         // A failed sync of the file system leaves it unknown which bytes
         // are on disk: its first file is the one that failed.
