@@ -29,9 +29,15 @@ namespace {
 // of a second after it is closed, and even a sanitizer build on a slow busy
 // machine does so within a few seconds.
 constexpr auto kHangGuard = std::chrono::seconds(120);
-// Hang guard of a child process that checks a stop: ended by SIGALRM
-// rather than hanging the test program.
-constexpr unsigned kChildHangGuardSeconds = 120;
+// Hang guard of a child process that checks a stop, ended by SIGALRM
+// rather than hanging the test program: far above the second or so such a
+// child takes in a sanitizer build on a slow, busy machine.
+constexpr unsigned kChildHangGuardSeconds = 300;
+// How far apart a slow job hands its files: shorter than the batch's
+// moment, so that a moment put off by each line would never come, and long
+// enough that the batch cannot fill before the moment however slow the
+// machine (a full batch of 512 takes almost a minute).
+constexpr auto kBetweenFiles = std::chrono::milliseconds(100);
 // Long enough for the batch's moment to pass several times over: what is
 // still not placed then is not placed by the moment at all.
 constexpr auto kSeveralBatchMoments = std::chrono::seconds(1);
@@ -632,7 +638,7 @@ TEST(PlacingBatch, ABatchGoesToDiskWhileFilesKeepComing)
         const std::string name = dir.File(std::to_string(handed++) + ".png");
         ASSERT_EQ(0, batch.Place(NewFile(batch, name, "x"), name, "Cannot save " + name));
         ASSERT_EQ(0, batch.HoldLine(log, name + "\n"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(kBetweenFiles);
     }
     EXPECT_EQ(log.Written().substr(0, dir.File("0.png\n").size()), dir.File("0.png\n"));
     EXPECT_LT(handed, batch.BatchFiles());

@@ -142,6 +142,7 @@ TEST_F(StopSignals, AStopThatNeverEndsIsEndedAfterTheGrace)
             WaitToBeEnded();
         },
         testing::KilledBySignal(SIGTERM), "stop hangs");
+    // Not cut short: a lower bound, which a slow machine only lengthens.
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(kStopGraceSeconds));
 }
 

@@ -78,11 +78,6 @@ constexpr std::chrono::milliseconds kPollPause{10};
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // A process started in the background, so that a test can watch it and
 // act on it while it runs: SIGINT and SIGTERM at their defaults and none
 // blocked, as a user's shell starts a command in the foreground. Killed
@@ -499,9 +494,9 @@ TEST(PlacedFiles, ThePagesLoggedSavedAreThePagesOfTheTextFile)
 }
 
 // A picture that takes seconds after a quick one: the quick one is in place
-// and told of long before the run ends, and a stop during the slow one ends
-// the process by its signal at once, keeping the quick one whole with its
-// line and leaving nothing of the slow one.
+// and told of while the slow one is under way, and a stop during the slow
+// one ends the process by its signal without waiting for it, keeping the
+// quick one whole with its line and leaving nothing of the slow one.
 TEST(PlacedFiles, AQuickPictureDoesNotWaitForASlowOne)
 {
     ProgramRunner runner;
@@ -515,19 +510,19 @@ TEST(PlacedFiles, AQuickPictureDoesNotWaitForASlowOne)
         return ZAVTest::FileExists(log) && Contains(ZAVTest::ReadText(log), quick + "' ... Ok.\n");
     };
 
+    // The quick picture is in place with its line while the slow one is
+    // still under way: seen while the run goes on, before the slow one.
     const std::string reference = runner.File("ref");
     ZAVTest::Run("mkdir -p " + ShellQuote(reference));
-    const Clock::time_point start = Clock::now();
     const auto whole = StartProgram(runner, {"-x", "-f", document, "-z", reference + "/", "-g", "-1", "-o", "ref.txt"});
     const bool seen = whole->WaitWhileRunning(
         [&] { return ZAVTest::FileExists(reference + "/" + quick) && quickLogged(runner.File("ref.txt")); });
-    const double seenAfter = SecondsSince(start);
+    const size_t namesWhenSeen = ZAVTest::FolderNames(reference).size();
     ASSERT_TRUE(whole->Wait());
-    const double took = SecondsSince(start);
     ASSERT_EQ(whole->ExitCode(), 0) << ZAVTest::ReadText(runner.File("err.txt"));
     ASSERT_EQ(ZAVTest::FolderNames(reference).size(), 2u);
     EXPECT_TRUE(seen);
-    EXPECT_LT(seenAfter, took / 2);
+    EXPECT_EQ(namesWhenSeen, 1u);
 
     const struct {
         const char* name;
@@ -540,10 +535,10 @@ TEST(PlacedFiles, AQuickPictureDoesNotWaitForASlowOne)
         ZAVTest::Run("mkdir -p " + ShellQuote(folder));
         const auto program = StartProgram(runner, {"-x", "-f", document, "-z", folder + "/", "-g", "-1", "-o", log});
         ASSERT_TRUE(program->WaitWhileRunning([&] { return ZAVTest::FileExists(folder + "/" + quick); }));
-        const Clock::time_point sent = Clock::now();
+        // A stop that waited for the slow picture would leave it in place;
+        // how soon the stop ends the run is measured in bench/.
         ASSERT_EQ(kill(program->Pid(), signal.number), 0);
         ASSERT_TRUE(program->Wait());
-        EXPECT_LT(SecondsSince(sent), took / 2);
         EXPECT_EQ(program->EndingSignal(), signal.number)
             << "exit " << program->ExitCode() << ": " << ZAVTest::ReadText(runner.File("err.txt"));
         EXPECT_EQ(ZAVTest::FolderNames(folder), std::vector<std::string>{quick});
