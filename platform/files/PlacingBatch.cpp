@@ -157,7 +157,19 @@ int CPlacingBatch::MakingRoom(const std::function<int()>& attempt)
         return failure;
     if (const int batchFailure = Flush())
         return batchFailure;
+    FitToFreeDescriptors();
     return attempt();
+}
+
+void CPlacingBatch::FitToFreeDescriptors()
+{
+    // The limit was lowered while the job ran, or others took what the
+    // batch counted on: later batches leave the job the descriptors its own
+    // opens need (a plug-in, a picture's store) instead of filling up to the
+    // limit again.
+    const size_t files = BatchFilesFor(FreeDescriptors());
+    Lock lock(m_mutex);
+    m_batchFiles = std::min(m_batchFiles, files);
 }
 
 int CPlacingBatch::Place(std::unique_ptr<CNewFileBeside> file, const std::string& name, const std::string& failureText)

@@ -97,7 +97,11 @@ public:
 
     PlacingFailure Failure() const;
     // The most files one batch takes.
-    size_t BatchFiles() const { return m_batchFiles; }
+    size_t BatchFiles() const
+    {
+        Lock lock(m_mutex);
+        return m_batchFiles;
+    }
 
 private:
     struct NewFile {
@@ -120,6 +124,8 @@ private:
     using Lock = std::unique_lock<std::mutex>;
 
     void Take(Item item, bool isFile);
+    // Once the descriptors ran out: the batch shrinks to what is free now.
+    void FitToFreeDescriptors();
     bool Full() const;
     bool Idle() const { return m_filling.empty() && !m_sending; }
     // Waits while a stop holds the batch: the process ends meanwhile.

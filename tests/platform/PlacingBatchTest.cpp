@@ -453,7 +453,7 @@ TEST(PlacingBatch, ManyFilesStayWithinTheFreeDescriptors)
 // A file that cannot be made for want of a descriptor is made once the
 // batch has let go of its own, whether made through the batch or opened
 // by the writer's own attempt, named beside its target or not: nothing is
-// lost to the limit.
+// lost to the limit, and later batches stay within it.
 TEST(PlacingBatch, AFileShortOfADescriptorIsMadeOnceTheBatchLetsGo)
 {
     using Make = std::function<int(CPlacingBatch&, CNewFileBeside&, const std::string&)>;
@@ -502,6 +502,9 @@ TEST(PlacingBatch, AFileShortOfADescriptorIsMadeOnceTheBatchLetsGo)
         }
         EXPECT_TRUE(refusedForWant);
         EXPECT_EQ(0, made);
+        // The limit leaves three descriptors besides the file just made:
+        // too few for a batch to take more than one file at a time.
+        EXPECT_EQ(batch.BatchFiles(), 1u);
         EXPECT_EQ(0, batch.Failure().err);
         for (const std::string& name : names)
             EXPECT_EQ("held", ZAVTest::ReadText(name));
