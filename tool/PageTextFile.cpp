@@ -14,6 +14,16 @@ namespace ZAV {
 
 namespace {
 
+constexpr char kOpenFailure[] = "Cannot open file '%s'!";
+constexpr char kWriteFailure[] = "Can't write file '%s'!";
+
+std::string TextOfFile(const char* format, const std::string& name)
+{
+    String text;
+    text.Format(format, name.c_str());
+    return text.GetText();
+}
+
 // Cuts a failed append off; when even that fails, the append's failure is
 // what is reported.
 bool CutBack(int fd, off_t length)
@@ -34,6 +44,11 @@ int OpenForAppending(const std::string& name, bool& created)
 
 }  // namespace
 
+CPageTextFile::CPageTextFile(const std::string& name, CFileOutput* output)
+    : m_name(name), m_output(output), m_writeFailureText(TextOfFile(kWriteFailure, name))
+{
+}
+
 CPageTextFile::~CPageTextFile()
 {
     Close();
@@ -41,10 +56,9 @@ CPageTextFile::~CPageTextFile()
 
 std::string CPageTextFile::NoteFailure(const char* format, int err)
 {
-    String text;
-    text.Format(format, m_name.c_str());
     char message[kSystemMessageBufferSize];
-    const std::string failure = FormatSystemMessage(SetLastErrorFromErrno(err), text.GetText(), message);
+    const std::string failure =
+        FormatSystemMessage(SetLastErrorFromErrno(err), TextOfFile(format, m_name).c_str(), message);
     if (m_firstFailure.empty())
         m_firstFailure = failure;
     return failure;
@@ -69,7 +83,7 @@ void CPageTextFile::Open()
         if (m_fd >= 0)
             close(m_fd);
         m_fd = -1;
-        Fail("Cannot open file '%s'!", failure);
+        Fail(kOpenFailure, failure);
     }
     m_length = info.st_size;
     m_keptLength = m_length;
@@ -81,10 +95,8 @@ void CPageTextFile::Append(const std::string& text)
         Open();
     // A text the disk did not take is not saved: through an output, what is
     // logged after it waits until it is on disk.
-    String failureText;
-    failureText.Format("Can't write file '%s'!", m_name.c_str());
-    if (const int failure = m_output ? m_output->Append(*this, text, m_name, failureText.GetText()) : AppendNow(text))
-        Fail("Can't write file '%s'!", failure);
+    if (const int failure = m_output ? m_output->Append(*this, text, m_name, m_writeFailureText) : AppendNow(text))
+        Fail(kWriteFailure, failure);
 }
 
 int CPageTextFile::AppendNow(const std::string& bytes)
@@ -125,7 +137,7 @@ bool CPageTextFile::Close()
     if (m_created && m_length == 0)
         unlink(m_name.c_str());
     if (!closed)
-        NoteFailure("Can't write file '%s'!", err);
+        NoteFailure(kWriteFailure, err);
     return closed;
 }
 

@@ -20,7 +20,7 @@ namespace ZAV {
 class CPageTextFile : private CAppendedFile {
 public:
     // The output, when given, must not hold the file's text when it goes.
-    explicit CPageTextFile(const std::string& name, CFileOutput* output = nullptr) : m_name(name), m_output(output) {}
+    explicit CPageTextFile(const std::string& name, CFileOutput* output = nullptr);
     ~CPageTextFile();
     CPageTextFile(const CPageTextFile&) = delete;
     CPageTextFile& operator=(const CPageTextFile&) = delete;
@@ -49,6 +49,8 @@ private:
 
     std::string m_name;
     CFileOutput* m_output;
+    // The text an append's failure on its way to disk reads with.
+    const std::string m_writeFailureText;
     int m_fd = -1;
     bool m_created = false;
     off_t m_length = 0;
