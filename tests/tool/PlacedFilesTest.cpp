@@ -265,9 +265,10 @@ Picture JpegPicture(const std::string& jpeg)
             jpeg};
 }
 
-// Pages with two pictures each: a Flate grey noise picture of the side
-// (written decoded, as .png) and a JPEG (written byte for byte, as .jpg).
-std::string TwoPicturePages(const ProgramRunner& runner, int pages, int side)
+// The runner's doc.pdf, its path: pages with two pictures each, a Flate
+// grey noise picture of the side (written decoded, as .png) and a JPEG
+// (written byte for byte, as .jpg).
+std::string TwoPictureDocument(const ProgramRunner& runner, int pages, int side)
 {
     std::vector<std::string> jpegs;
     for (int seed = 0; seed < 4; ++seed)
@@ -275,7 +276,9 @@ std::string TwoPicturePages(const ProgramRunner& runner, int pages, int side)
     std::vector<std::vector<Picture>> pictures;
     for (int i = 0; i < pages; ++i)
         pictures.push_back({GreyNoisePicture(side, 11 + i), JpegPicture(jpegs[i % jpegs.size()])});
-    return PagesOfPictures(pictures);
+    const std::string document = runner.File("doc.pdf");
+    ZAVTest::WriteText(document, PagesOfPictures(pictures));
+    return document;
 }
 
 }  // namespace
@@ -287,8 +290,7 @@ TEST(PlacedFiles, EveryPictureIsKeptHoweverFewTheDescriptors)
 {
     ProgramRunner runner;
     constexpr int kPages = 40;
-    const std::string document = runner.File("doc.pdf");
-    ZAVTest::WriteText(document, TwoPicturePages(runner, kPages, 24));
+    const std::string document = TwoPictureDocument(runner, kPages, 24);
     // bash: a parent that holds descriptors 10 to 55 of 64 as it starts us.
     const std::string holdMost =
         "ulimit -n 64 && bash -c 'for fd in $(seq 10 55); do eval \"exec $fd</dev/null\"; done; exec \"$@\"' holder ";
@@ -316,8 +318,7 @@ TEST(PlacedFiles, AStoppedRunKeepsThePicturesItFinished)
 {
     ProgramRunner runner;
     constexpr int kPages = 1500;
-    const std::string document = runner.File("doc.pdf");
-    ZAVTest::WriteText(document, TwoPicturePages(runner, kPages, 16));
+    const std::string document = TwoPictureDocument(runner, kPages, 16);
     const std::string reference = runner.File("ref");
     ZAVTest::Run("mkdir -p " + ShellQuote(reference));
     ASSERT_EQ(runner.Run({"-x", "-f", document, "-z", reference + "/", "-g", "-1"}).exitCode, 0);
@@ -359,8 +360,7 @@ TEST(PlacedFiles, AStoppedRunKeepsThePicturesItFinished)
 TEST(PlacedFiles, PageTextTheDiskLostIsCutBack)
 {
     ProgramRunner runner;
-    const std::string document = runner.File("doc.pdf");
-    ZAVTest::WriteText(document, TwoPicturePages(runner, 3, 8));
+    const std::string document = TwoPictureDocument(runner, 3, 8);
     const std::string text = runner.File("doc_Content.txt");
     const char* earlierTexts[] = {nullptr, "earlier text\n"};
     for (const char* earlier : earlierTexts) {
@@ -391,8 +391,7 @@ TEST(PlacedFiles, ALogOnANamedPipeReachesItsReader)
 {
     ProgramRunner runner;
     constexpr int kPages = 40;
-    const std::string document = runner.File("doc.pdf");
-    ZAVTest::WriteText(document, TwoPicturePages(runner, kPages, 24));
+    const std::string document = TwoPictureDocument(runner, kPages, 24);
     const std::string pipe = runner.File("F");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const std::string folder = runner.File("out");
@@ -424,8 +423,7 @@ TEST(PlacedFiles, ARunningExtractionKeepsItsLogAndItsPictures)
     ProgramRunner runner;
     // Enough pages that the run has far more ahead of it when it is met.
     constexpr int kPages = 1500;
-    const std::string document = runner.File("doc.pdf");
-    ZAVTest::WriteText(document, TwoPicturePages(runner, kPages, 16));
+    const std::string document = TwoPictureDocument(runner, kPages, 16);
     const std::string log = runner.File("log.txt");
     const std::string moved = runner.File("log-moved.txt");
     const struct {
@@ -465,8 +463,7 @@ TEST(PlacedFiles, ARunningExtractionKeepsItsLogAndItsPictures)
 TEST(PlacedFiles, ThePagesLoggedSavedAreThePagesOfTheTextFile)
 {
     ProgramRunner runner;
-    const std::string document = runner.File("doc.pdf");
-    ZAVTest::WriteText(document, TwoPicturePages(runner, 20, 8));
+    const std::string document = TwoPictureDocument(runner, 20, 8);
     const std::string text = runner.File("doc_Content.txt");
     const std::string log = runner.File("log.txt");
     const std::regex saved("Content of page (\\d+) saved to '.*'!");
