@@ -265,6 +265,13 @@ Picture JpegPicture(const std::string& jpeg)
             jpeg};
 }
 
+// The signals that stop a command, as the shell's kill names them.
+struct StopSignal {
+    const char* name;
+    int number;
+};
+constexpr StopSignal kStopSignals[] = {{"TERM", SIGTERM}, {"INT", SIGINT}};
+
 // The runner's doc.pdf, its path: pages with two pictures each, a Flate
 // grey noise picture of the side (written decoded, as .png) and a JPEG
 // (written byte for byte, as .jpg).
@@ -329,11 +336,7 @@ TEST(PlacedFiles, AStoppedRunKeepsThePicturesItFinished)
                        "sig=$1; shift\nenv --default-signal=INT \"$@\" & job=$!\n"
                        "while kill -0 $job 2>/dev/null && ! grep -q 'of page 5 ' log.txt 2>/dev/null; do "
                        "sleep 0.01; done\nkill -$sig $job; wait $job\n");
-    const struct {
-        const char* name;
-        int number;
-    } signals[] = {{"TERM", SIGTERM}, {"INT", SIGINT}};
-    for (const auto& signal : signals) {
+    for (const StopSignal& signal : kStopSignals) {
         SCOPED_TRACE(signal.name);
         const std::string folder = runner.File(std::string("out-") + signal.name);
         ZAVTest::Run("mkdir -p " + ShellQuote(folder) + " && rm -f " + ShellQuote(runner.File("log.txt")));
@@ -521,11 +524,7 @@ TEST(PlacedFiles, AQuickPictureDoesNotWaitForASlowOne)
     EXPECT_TRUE(seen);
     EXPECT_EQ(namesWhenSeen, 1u);
 
-    const struct {
-        const char* name;
-        int number;
-    } signals[] = {{"TERM", SIGTERM}, {"INT", SIGINT}};
-    for (const auto& signal : signals) {
+    for (const StopSignal& signal : kStopSignals) {
         SCOPED_TRACE(signal.name);
         const std::string folder = runner.File(std::string("out-") + signal.name);
         const std::string log = runner.File(std::string("log-") + signal.name + ".txt");
