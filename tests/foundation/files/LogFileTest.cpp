@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 #include <string>
 #include <sys/stat.h>
@@ -56,6 +57,26 @@ private:
     CLogFile& m_log;
 };
 
+// The test works in the folder while this lives; the folder it was in
+// comes back however the test ends.
+class WorkingIn {
+public:
+    explicit WorkingIn(const std::string& folder) : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingIn()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(m_previous, ignored);
+    }
+    WorkingIn(const WorkingIn&) = delete;
+    WorkingIn& operator=(const WorkingIn&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+};
+
 }  // namespace
 
 TEST(LogFile, HeadAndAppendedLinesByteExact)
@@ -86,9 +107,7 @@ TEST(LogFile, HeadAndAppendedLinesByteExact)
 TEST(LogFile, EmptyNameWritesAndCreatesNothing)
 {
     ZAVTest::TempDir dir;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    std::optional<WorkingIn> inDir(dir.Path());
     CLogFile log;
     log.LogStart(String("T"), String("U"), true);
     log.LogWrite("text", true);
@@ -97,7 +116,7 @@ TEST(LogFile, EmptyNameWritesAndCreatesNothing)
     log.SetFileName(String(""));
     log.LogWriteEmptyLine();
     EXPECT_STREQ(log.GetFileName().GetText(), "");
-    ASSERT_EQ(chdir(cwd), 0);
+    inDir.reset();
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
@@ -249,9 +268,7 @@ TEST(LogFile, EntriesOfEveryLogOfTheNameGoThroughItsGate)
 TEST(LogFile, EntriesOfUnnamedLogsGoThroughTheirGateToo)
 {
     ZAVTest::TempDir dir;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    std::optional<WorkingIn> inDir(dir.Path());
     CLogFile unnamed;
     RecordedGate gate;
     {
@@ -262,7 +279,7 @@ TEST(LogFile, EntriesOfUnnamedLogsGoThroughTheirGateToo)
         EXPECT_EQ(unnamed.WriteHeldText("held\n", failureText), 0);
     }
     CLogFile().LogWrite("dropped", true);
-    ASSERT_EQ(chdir(cwd), 0);
+    inDir.reset();
     EXPECT_EQ(gate.entries, (std::vector<std::string>{"no name\n", "tab\t"}));
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
