@@ -278,9 +278,6 @@ public:
 
     // ---- save: each sets the last save result (bytes written) ----
     virtual void SaveToFile(const std::string& fileName, int format) = 0;
-    // The same, the file handed to the output once written, which puts it
-    // under its name once it is on disk.
-    virtual void SaveToFile(const std::string& fileName, int format, CFileOutput& output) = 0;
     virtual void SaveToMemory(void* data, int size, int format) = 0;
     // The array holds exactly the saved bytes; empty when none were written.
     virtual void SaveToArray(CZAVByteArray& data, int format) = 0;
@@ -421,6 +418,14 @@ public:
     // drawer flag on; every call resets the view.
     virtual void SetDrawMode(int mode) = 0;
     virtual std::string GetImageText() = 0;
+
+    // ---- the picture command's own ----
+    // SaveToFile through the command's output: the file is handed to the
+    // output once written, which puts it under its name once it is on disk.
+    // It stands last, apart from its sibling, because the command added it
+    // for its own output rather than as one of the object's operations;
+    // every operation above keeps the slot it always had.
+    virtual void SaveToFile(const std::string& fileName, int format, CFileOutput& output) = 0;
 
 protected:
     ~IZAVImageEditSp() = default;

@@ -61,10 +61,6 @@ public:
     }
     void LoadFromStream(IStream* stream, int format) override { Edit().LoadFromStream(stream, format); }
     void SaveToFile(const std::string& fileName, int format) override { Edit().SaveToFile(fileName, format); }
-    void SaveToFile(const std::string& fileName, int format, CFileOutput& output) override
-    {
-        Edit().SaveToFile(fileName, format, &output);
-    }
     void SaveToMemory(void* data, int size, int format) override { Edit().SaveToMemory(data, size, format); }
     void SaveToArray(CZAVByteArray& data, int format) override { Edit().SaveToArray(data, format); }
     CZAVPtr<IZAVArrayByteSp> SaveToByteArray(int format) override { return Edit().SaveToByteArray(format); }
@@ -170,6 +166,10 @@ public:
     int GetLastSaveResult() override { return Edit().GetLastSaveResult(); }
     CZAVPtr<IZAVAdvancedImgProcSp> CreateAdvancedImgProc() override { return Edit().CreateAdvancedImgProc(); }
     std::string GetImageText() override { return Edit().GetImageText(); }
+    void SaveToFile(const std::string& fileName, int format, CFileOutput& output) override
+    {
+        Edit().SaveToFile(fileName, format, &output);
+    }
 
 protected:
     ~IZAVImageEditSpImpl() = default;
