@@ -21,9 +21,10 @@ endfunction()
 # Test programs are most of the build's compile time: the sanitizers at -O1
 # over GoogleTest's macros cost twice what -O0 does, and every file parses the
 # same GoogleTest headers. The code under test keeps -O1; the test code itself
-# runs fast enough unoptimised, and shares one precompiled header.
+# runs fast enough unoptimised, and shares one precompiled header. The same
+# holds under ThreadSanitizer.
 function(zav_speed_up_test_build name)
-  if(ZAV_KIND STREQUAL "test")
+  if(ZAV_KIND MATCHES "^(test|threads)$")
     target_compile_options(${name} PRIVATE -O0)
   endif()
   target_precompile_headers(${name} PRIVATE
