@@ -2,7 +2,9 @@
 
 #include "platform/LastError.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <dlfcn.h>
 #include <link.h>
 #include <strings.h>
@@ -36,6 +38,21 @@ std::string ModulePath(HMODULE module)
     return map->l_name;
 }
 
+// Why a library that did not load could not be had. The loader's own text
+// is no errno, so a file that is there is opened once more to learn the
+// system's reason (no descriptor left, no right to read it); a file that
+// opens, or one looked for where the system looks, is simply no module.
+DWORD WhyNotLoaded(const std::string& name)
+{
+    if (name.find('/') == std::string::npos || access(name.c_str(), F_OK) != 0)
+        return ERROR_MOD_NOT_FOUND;
+    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return ErrnoToLastError(errno);
+    close(fd);
+    return ERROR_MOD_NOT_FOUND;
+}
+
 }  // namespace
 
 std::string MapLibraryFileName(const char* fileName)
@@ -64,7 +81,7 @@ HMODULE LoadLibraryA(const char* fileName)
     if (!module)
         module = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
+        SetLastError(WhyNotLoaded(name));
         return nullptr;
     }
     return module;

@@ -8,7 +8,9 @@
 
 #include <string>
 
-// The module, or null with the last error ERROR_MOD_NOT_FOUND.
+// The module, or null with the last error ERROR_MOD_NOT_FOUND; for a file
+// that is there but could not be opened, the system's reason instead
+// (ERROR_TOO_MANY_OPEN_FILES when no descriptor was left).
 HMODULE LoadLibraryA(const char* fileName);
 
 // The exported symbol, or null with the last error ERROR_PROC_NOT_FOUND.

@@ -10,7 +10,9 @@
 
 #include <cstring>
 #include <new>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ZAV {
 
@@ -46,11 +48,14 @@ bool StatPath(const char* path, struct stat& info)
 
 bool FileExists(const char* name)
 {
-    FILE* file = OpenRegularForReading(name);
-    if (!file)
+    // Asked of the file system instead of opening the file: a file that is
+    // there stays there when the process has no descriptor left to open it,
+    // and the failure then comes from the open that needs one, with that
+    // reason.
+    struct stat info;
+    if (!name || stat(name, &info) != 0 || S_ISDIR(info.st_mode))
         return false;
-    std::fclose(file);
-    return true;
+    return faccessat(AT_FDCWD, name, R_OK, AT_EACCESS) == 0;
 }
 
 bool FileExists(const std::string& name)

@@ -12,7 +12,8 @@
 
 namespace ZAV {
 
-// True when the file opens for reading; a folder is not a file.
+// True when the file may be opened for reading; a folder is not a file.
+// Asked without opening it, so the answer takes no descriptor.
 bool FileExists(const char* name);
 bool FileExists(const std::string& name);
 // True when the path names something (a trailing separator is ignored).

@@ -1,10 +1,13 @@
 #include "platform/GlobalMem.h"
 #include "platform/LastError.h"
 #include "platform/Loader.h"
+#include "support/NoDescriptorLeft.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -75,6 +78,45 @@ TEST(Loader, ReportsMissingModules)
     const DWORD length = GetModuleFileNameA(nullptr, path, sizeof(path));  // the program, cut to fit
     EXPECT_EQ(length, 7u);
     EXPECT_EQ(std::strlen(path), 7u);
+}
+
+// A library file that is there but cannot be opened fails with the system's
+// reason, so that its caller can say more than that the module is missing;
+// a file that opens but is no library, or no file at all, is no module.
+TEST(Loader, TellsWhyAFileThatIsThereCouldNotBeLoaded)
+{
+    ZAVTest::TempDir dir;
+    const std::string library = dir.File("CopiedProbe.so");  // a copy: not loaded yet under this name
+    ZAVTest::WriteBytes(library, ZAVTest::ReadBytes(kProbe));
+    const std::string notLibrary = dir.File("NotALibrary.so");
+    ZAVTest::WriteText(notLibrary, "not a library");
+    const struct {
+        const char* name;
+        std::string path;
+        bool descriptorsLeft;
+        DWORD error;
+    } cases[] = {
+        {"no library", notLibrary, true, ERROR_MOD_NOT_FOUND},
+        {"a library without a descriptor left", library, false, ERROR_TOO_MANY_OPEN_FILES},
+        {"no library without a descriptor left", notLibrary, false, ERROR_TOO_MANY_OPEN_FILES},
+        {"no file without a descriptor left", dir.File("Missing.so"), false, ERROR_MOD_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLastError(ERROR_SUCCESS);
+        HMODULE module = nullptr;
+        DWORD error = ERROR_SUCCESS;
+        {
+            std::unique_ptr<ZAVTest::NoDescriptorLeft> none(c.descriptorsLeft ? nullptr
+                                                                              : new ZAVTest::NoDescriptorLeft);
+            module = LoadLibraryA(c.path.c_str());
+            error = GetLastError();
+        }
+        EXPECT_EQ(module, nullptr);
+        EXPECT_EQ(error, c.error);
+        if (module)
+            FreeLibrary(module);
+    }
 }
 
 TEST(Loader, GlobalBlocksCrossBetweenProgramAndLibrary)
