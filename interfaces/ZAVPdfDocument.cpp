@@ -29,15 +29,20 @@ namespace {
     ThrowTextException(text.GetText());
 }
 
-// A file the process has no descriptor left for is there all the same: that
-// is a failure of the system, told as such, not a missing file.
+// A file the process has no descriptor left for is there all the same: it
+// is told with that reason, not as a missing file. Like a damaged file it is
+// a document that could not be read, not a write of the system's failing,
+// so a command that reads it in parts logs each part's failure and only
+// then fails, as for any unreadable document.
 [[noreturn]] void ThrowNotOpened(const std::string& fileName)
 {
-    if (GetLastError() != ERROR_TOO_MANY_OPEN_FILES)
+    const DWORD code = GetLastError();
+    if (code != ERROR_TOO_MANY_OPEN_FILES)
         ThrowNotFound(fileName);
     String text;
     text.Format("Cannot open file '%s'!", fileName.c_str());
-    ThrowErrno(text.GetText(), EMFILE);
+    char message[kSystemMessageBufferSize];
+    ThrowTextException(FormatSystemMessage(code, text.GetText(), message));
 }
 
 [[noreturn]] void ThrowWriteError(const std::string& fileName, int err)

@@ -89,7 +89,8 @@ public:
 
     // Reads a PDF file in place of the document held; on failure the
     // document and name held before stay. "File '%s' not found!" when the
-    // file cannot be read.
+    // file cannot be read; "Cannot open file '%s'!" with the reason when no
+    // descriptor is left to open it.
     virtual void Load(const std::string& fileName) = 0;
     // Writes the whole document as a new file. The file appears complete or
     // not at all: it is written beside under another name and renamed.

@@ -10,18 +10,15 @@
 #include "pdf/document/PDFDocument.h"
 #include "pdf/objects/PDFObject.h"
 #include "pdf/document/PDFPage.h"
+#include "support/NoDescriptorLeft.h"
 #include "support/TestSupport.h"
 
 #include "support/ThrownText.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
-#include <sys/resource.h>
 
 namespace {
 
@@ -124,7 +121,9 @@ TEST(PdfDocumentSp, LoadsAFileAndKeepsItWhenTheNextLoadFails)
 }
 
 // A file that is there, which the process has no descriptor left to open,
-// is told as a failure of the system, not as a missing file.
+// is told with that reason, not as a missing file; like any document that
+// cannot be read it is no failure of the system, which would end a command
+// before it could log the load's failure.
 TEST(PdfDocumentSp, AFileWithoutADescriptorLeftIsNotTakenForMissing)
 {
     ZAVTest::TempDir dir;
@@ -135,19 +134,19 @@ TEST(PdfDocumentSp, AFileWithoutADescriptorLeftIsNotTakenForMissing)
     document->Load(three);
     const std::string missing = dir.File("missing.pdf");
     EXPECT_EQ(ZAVTest::ThrownText([&] { document->Load(missing); }), "File '" + missing + "' not found!");
-    struct rlimit before;
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
-    struct rlimit few = before;
-    few.rlim_cur = std::min<rlim_t>(before.rlim_cur, 256);
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-    std::vector<int> taken;
-    for (int fd = open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = open("/dev/null", O_RDONLY | O_CLOEXEC))
-        taken.push_back(fd);
-    const std::string text = ZAVTest::ThrownText([&] { document->Load(three); });
-    for (const int fd : taken)
-        close(fd);
-    setrlimit(RLIMIT_NOFILE, &before);
+    std::string text = ZAVTest::kNothingThrown;
+    bool systemFailure = false;
+    {
+        ZAVTest::NoDescriptorLeft none;
+        try {
+            document->Load(three);
+        } catch (const CTextException& failure) {
+            text = failure.GetText();
+            systemFailure = failure.IsSystemFailure();
+        }
+    }
     EXPECT_EQ(text, "Cannot open file '" + three + "'! Too many files are open.");
+    EXPECT_FALSE(systemFailure);
 }
 
 TEST(PdfDocumentSp, PageObjectsAnswerTheirOwnInterfaceAndKeepTheirPage)
