@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
@@ -141,17 +143,69 @@ void CDataSource::FinishFileForWriting(FILE* stream, const char* name, bool upda
     s.lastWasWrite = true;
 }
 
+namespace {
+
+// A C stream over a descriptor its owner keeps: closing the stream leaves
+// the descriptor open, so that writing through a stream costs no second
+// descriptor.
+int DescriptorOf(void* cookie)
+{
+    return static_cast<int>(reinterpret_cast<intptr_t>(cookie));
+}
+
+ssize_t ReadBorrowed(void* cookie, char* buffer, size_t size)
+{
+    return read(DescriptorOf(cookie), buffer, size);
+}
+
+// The C library takes a short count for a failed write, errno telling why:
+// the whole buffer goes, or the write failed.
+ssize_t WriteBorrowed(void* cookie, const char* buffer, size_t size)
+{
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t n = write(DescriptorOf(cookie), buffer + written, size - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            errno = n == 0 ? EIO : errno;
+            break;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(written);
+}
+
+int SeekBorrowed(void* cookie, off64_t* offset, int whence)
+{
+    const off_t reached = lseek(DescriptorOf(cookie), *offset, whence);
+    if (reached < 0)
+        return -1;
+    *offset = reached;
+    return 0;
+}
+
+int CloseNothing(void*)
+{
+    return 0;
+}
+
+FILE* StreamOverBorrowed(int fd)
+{
+    const cookie_io_functions_t functions = {ReadBorrowed, WriteBorrowed, SeekBorrowed, CloseNothing};
+    return fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(fd)), "r+", functions);
+}
+
+}  // namespace
+
 bool CDataSource::OpenDescriptorForWriting(int fd, const char* name)
 {
     StartOpen();
-    if (!CheckName(name)) {
-        close(fd);
+    if (!CheckName(name))
         return false;
-    }
-    FILE* stream = fdopen(fd, "wb+");
+    FILE* stream = fd >= 0 ? StreamOverBorrowed(fd) : nullptr;
     if (!stream) {
-        SetLastErrorFromErrno(errno);
-        close(fd);
+        SetLastErrorFromErrno(fd >= 0 ? errno : EBADF);
         return Fail(GetSystemErrorText(GetLastError()));
     }
     FinishFileForWriting(stream, name, false);

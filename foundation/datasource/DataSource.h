@@ -92,8 +92,8 @@ public:
     bool OpenFile(const char* name);
     bool OpenFileForWriting(const char* name, bool update);
     // Writes to a new empty file that is already open for reading and
-    // writing under that name; the source takes over the descriptor and
-    // closes it, also when the open fails.
+    // writing under that name, through the descriptor, which stays its
+    // owner's: the source never closes it.
     bool OpenDescriptorForWriting(int fd, const char* name);
     bool OpenMapped(const char* name);
     bool OpenMemory(const void* data, size_t size);

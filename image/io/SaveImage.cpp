@@ -68,19 +68,12 @@ public:
     bool Valid() const { return m_file->Descriptor() >= 0; }
     // The errno of making the file, when it could not be made.
     int CreationFailure() const { return m_creationFailure; }
-    // The file to a data source, on a descriptor of the source's own: an
-    // unnamed file lives only while one of its descriptors stays open. 0,
-    // or the errno.
+    // The file to a data source, which writes through the file's own
+    // descriptor: a picture costs the process one descriptor. 0, or the
+    // errno.
     int OpenFor(CDataSource& target)
     {
-        int fd = -1;
-        const auto duplicate = [&] {
-            fd = fcntl(m_file->Descriptor(), F_DUPFD_CLOEXEC, 0);
-            return fd < 0 ? errno : 0;
-        };
-        if (const int failure = m_output ? m_output->MakingRoom(duplicate) : duplicate())
-            return failure;
-        return target.OpenDescriptorForWriting(fd, Path()) ? 0 : EBADF;
+        return target.OpenDescriptorForWriting(m_file->Descriptor(), Path()) ? 0 : EBADF;
     }
     // Puts the file in place once its bytes are on disk (a write the disk
     // lost shows at the sync, not at the writer's close); through an

@@ -71,6 +71,7 @@ struct CallbackStore {
 // Everything a data source of one kind needs to stay alive while it is read.
 struct Backing {
     ZAVTest::TempDir dir;
+    int fd = -1;
     std::string memory;
     CallbackStore store;
 };
@@ -306,14 +307,17 @@ const WriteKind kWriteKinds[] = {
          ds.Close();
          return ZAVTest::ReadText(b.dir.File("out.bin"));
      }},
-    // A file made by its writer and handed over open, as a temporary one is.
+    // A file made by its writer and handed over open, as a temporary one
+    // is: the writer's descriptor outlives the source.
     {"Descriptor",
      [](CDataSource& ds, Backing& b) {
          const std::string name = b.dir.File("out.bin");
-         return ds.OpenDescriptorForWriting(open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666), name.c_str());
+         b.fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+         return ds.OpenDescriptorForWriting(b.fd, name.c_str());
      },
      [](CDataSource& ds, Backing& b) {
          EXPECT_TRUE(ds.Close());
+         EXPECT_EQ(0, close(b.fd));
          return ZAVTest::ReadText(b.dir.File("out.bin"));
      }},
     {"Memory",
