@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <semaphore.h>
 #include <signal.h>
 #include <stdexcept>
@@ -11,8 +12,11 @@
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGTERM, SIGINT};
-constexpr int kStopSignalCount = 2;
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kStopSignalCount = 3;
+// g_requested once the stop's dispositions went back: a handler that
+// started before meets it and hands its signal to them.
+constexpr int kNoMoreStops = -1;
 
 // Written by the handler on whichever thread the signal meets, read by the
 // watcher: it must be an atomic that needs no lock.
@@ -22,8 +26,12 @@ std::atomic<bool> g_live{false};
 // Posted by the handler (sem_post is safe there), or by the destructor to
 // let the watcher go.
 sem_t g_noted;
+// Posted by the stop once it returned.
+sem_t g_stopped;
+// Written by the constructor before any handler is set, read by the
+// handler and the destructor.
 struct sigaction g_previous[kStopSignalCount];
-bool g_handled[kStopSignalCount] = {false, false};
+bool g_handled[kStopSignalCount] = {false, false, false};
 
 void SetDisposition(int signal, void (*handler)(int))
 {
@@ -45,8 +53,42 @@ void NoteRequest(int signal)
             if (g_handled[i])
                 SetDisposition(kStopSignals[i], SIG_DFL);
         sem_post(&g_noted);
+    } else if (none == kNoMoreStops) {
+        raise(signal);
     }
     errno = savedErrno;
+}
+
+// Waits for the semaphore until the deadline: false when it passed.
+bool WaitUntil(sem_t& semaphore, const timespec& deadline)
+{
+    for (;;) {
+        if (sem_timedwait(&semaphore, &deadline) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+timespec GraceDeadline()
+{
+    timespec deadline;
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    deadline.tv_sec += kStopGraceSeconds;
+    return deadline;
+}
+
+// Ends the process by the signal, whatever the signal's disposition and
+// mask were.
+[[noreturn]] void EndBySignal(int signal)
+{
+    SetDisposition(signal, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+    _exit(128 + signal);
 }
 
 }  // namespace
@@ -58,9 +100,11 @@ CStopOnSignal::CStopOnSignal(OnStop onStop) : m_onStop(std::move(onStop))
         throw std::logic_error("a stop on signal is already noted");
     g_requested = 0;
     sem_init(&g_noted, 0, 0);
+    sem_init(&g_stopped, 0, 0);
     try {
         m_watcher = std::thread([this] { Watch(); });
     } catch (...) {
+        sem_destroy(&g_stopped);
         sem_destroy(&g_noted);
         g_live = false;
         throw;
@@ -78,15 +122,14 @@ CStopOnSignal::~CStopOnSignal()
     for (int i = 0; i < kStopSignalCount; ++i)
         if (g_handled[i])
             sigaction(kStopSignals[i], &g_previous[i], nullptr);
-    // A signal noted before the dispositions went back is a stop under way:
-    // the watcher ends the process and this join never returns.
-    sem_post(&g_noted);
+    // Either a stop was noted first (the watcher ends the process and the
+    // join never returns), or no handler notes one from here on.
+    int none = 0;
+    if (g_requested.compare_exchange_strong(none, kNoMoreStops))
+        sem_post(&g_noted);
     m_watcher.join();
+    sem_destroy(&g_stopped);
     sem_destroy(&g_noted);
-    // A handler that began before the dispositions went back and noted its
-    // signal after the watcher looked: the stop still ends the process.
-    if (const int signal = g_requested.exchange(0))
-        EndBySignal(signal);
     g_live = false;
 }
 
@@ -95,27 +138,18 @@ void CStopOnSignal::Watch()
     while (sem_wait(&g_noted) != 0 && errno == EINTR) {
     }
     const int signal = g_requested;
-    if (signal == 0)
+    if (signal == kNoMoreStops)
         return;
-    // However the stop fares (a disk that hangs), the process ends in time.
-    std::thread([signal] {
-        std::this_thread::sleep_for(std::chrono::seconds(kStopGraceSeconds));
-        EndBySignal(signal);
+    const timespec deadline = GraceDeadline();
+    // On a thread of its own: however the stop fares (a disk that hangs),
+    // the process ends here in time.
+    std::thread([this, signal] {
+        try {
+            m_onStop(signal);
+        } catch (...) {
+        }
+        sem_post(&g_stopped);
     }).detach();
-    try {
-        m_onStop(signal);
-    } catch (...) {
-    }
+    WaitUntil(g_stopped, deadline);
     EndBySignal(signal);
-}
-
-void CStopOnSignal::EndBySignal(int signal)
-{
-    SetDisposition(signal, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signal);
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    raise(signal);
-    _exit(128 + signal);
 }

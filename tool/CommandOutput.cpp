@@ -1,7 +1,8 @@
 #include "tool/CommandOutput.h"
 
 #include "foundation/text/TextException.h"
-#include "platform/Visitor.h"
+
+#include <exception>
 
 namespace ZAV {
 
@@ -18,7 +19,7 @@ CLogFile OpenedLog(const CLogFile& log)
 }  // namespace
 
 CCommandOutput::CCommandOutput(const CLogFile& log)
-    : m_log(OpenedLog(log)), m_stop([this](int signal) { End(Stopped{signal}); })
+    : m_log(OpenedLog(log)), m_batch(m_log), m_stop([this](int) { m_batch.KeepFinished(); })
 {
     m_log.SendEntriesThrough(this);
 }
@@ -26,11 +27,6 @@ CCommandOutput::CCommandOutput(const CLogFile& log)
 CCommandOutput::~CCommandOutput()
 {
     m_log.SendEntriesThrough(nullptr);
-    if (m_openLine.empty())
-        return;
-    // The line a failure ends (its text follows it).
-    std::string failureText;
-    m_log.WriteHeldText(m_openLine, failureText);
 }
 
 void CCommandOutput::Run(const std::function<void()>& job)
@@ -41,42 +37,24 @@ void CCommandOutput::Run(const std::function<void()>& job)
     } catch (...) {
         jobFailure = std::current_exception();
     }
-    m_batch.Flush();
-    const PlacingFailure failure = m_batch.Failure();
-    if (failure.err)
-        End(Failed{failure});
-    else
-        End(Completed{jobFailure});
-}
-
-void CCommandOutput::End(const Ending& ending)
-{
-    std::visit(Visitor{[&](const Completed& completed) {
-                           if (completed.jobFailure)
-                               std::rethrow_exception(completed.jobFailure);
-                       },
-                       [&](const Failed& failed) { ThrowFailure(failed.failure); },
-                       [&](const Stopped& stopped) {
-                           m_batch.KeepFinished();
-                           CStopOnSignal::EndBySignal(stopped.signal);
-                       }},
-               ending);
-}
-
-void CCommandOutput::ThrowFailure(const PlacingFailure& failure) const
-{
-    ThrowWithReason(failure.text, failure.err);
+    const int failed = m_batch.Finish();
+    // The batch takes nothing more: what is logged from here goes straight
+    // to the file, the failure's line among it.
+    m_log.SendEntriesThrough(nullptr);
+    if (failed) {
+        const PlacingFailure failure = m_batch.Failure();
+        ThrowWithReason(failure.text, failure.err);
+    }
+    if (jobFailure)
+        std::rethrow_exception(jobFailure);
 }
 
 void CCommandOutput::Enter(const std::string& entry)
 {
-    m_openLine += entry;
-    if (entry.empty() || entry.back() != '\n')
-        return;
-    std::string line;
-    line.swap(m_openLine);
-    if (m_batch.HoldLine(m_log, line))
-        ThrowFailure(m_batch.Failure());
+    if (m_batch.HoldText(entry)) {
+        const PlacingFailure failure = m_batch.Failure();
+        ThrowWithReason(failure.text, failure.err);
+    }
 }
 
 }  // namespace ZAV

@@ -306,11 +306,13 @@ void SyntaxCheck(const std::string& documentName, CLogFile& log)
         // damaged object inside a readable one is only a line of the log.
         if (!listed && document->GetFileName().empty())
             parts.RethrowLastFault();
+        // Pages whose text could not be kept are lost output: the command
+        // failed.
+        if (!textFile.GetFirstFailure().empty())
+            ThrowTextException(textFile.GetFirstFailure().c_str());
     });
-    textFile.Close();
-    // Pages whose text could not be kept are lost output: the command failed.
-    if (!textFile.GetFirstFailure().empty())
-        ThrowTextException(textFile.GetFirstFailure().c_str());
+    // The file closes as it goes: the output synced every byte of it before
+    // telling of it, so its close has nothing left to lose.
 }
 
 }  // namespace ZAV

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 #include <iterator>
@@ -26,11 +27,40 @@ bool BreaksTheLine(char c)
     return (u < 0x20 && c != '\t') || u == 0x7F;
 }
 
-String TextOfFile(const char* format, const String& name)
+// Made on whichever thread writes the log: a std::string, never a String,
+// whose allocations the job's thread keeps to itself.
+std::string OpenFailureText(const std::string& name)
 {
-    String text;
-    text.Format(format, name.GetText());
-    return text;
+    return "Cannot open file '" + name + "'!";
+}
+
+std::string WriteFailureText(const std::string& name)
+{
+    return "Cannot write file '" + name + "'!";
+}
+
+// The length to cut a failed write back to, -1 for a file that has none
+// (a named pipe, a terminal).
+off_t LengthToKeep(int fd)
+{
+    struct stat info;
+    return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : -1;
+}
+
+// A cut that fails too leaves the write's failure as the one reported.
+bool CutBack(int fd, off_t length)
+{
+    return ftruncate(fd, length) == 0;
+}
+
+// The bytes, or none of them: the lines before them stay whole.
+int AppendWhole(int fd, const std::string& text)
+{
+    const off_t before = LengthToKeep(fd);
+    const int failure = WriteWhole(fd, text.data(), text.size());
+    if (failure && before >= 0)
+        CutBack(fd, before);
+    return failure;
 }
 
 // The entry as it goes into the log: the text on one line (see LogWrite),
@@ -58,7 +88,7 @@ std::string LogEntry(const char* text, bool newline)
 
 // One file and its descriptor, shared by every log of its name.
 struct CLogFile::Channel {
-    explicit Channel(const String& fileName) : name(fileName) {}
+    explicit Channel(const String& fileName) : name(fileName), path(fileName.ToStdString()) {}
     ~Channel()
     {
         if (fd >= 0)
@@ -68,15 +98,22 @@ struct CLogFile::Channel {
     Channel& operator=(const Channel&) = delete;
 
     // The descriptor appended to, opened when first needed: 0, or the errno.
+    // Under fdMutex.
     int Opened()
     {
         if (fd < 0)
-            fd = open(name.GetText(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
+            fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
         return fd < 0 ? errno : 0;
     }
 
-    String name;
+    // Read on the job's thread only; path on any.
+    const String name;
+    const std::string path;
+    // Guards fd: the job's thread opens and empties the file, a command's
+    // output writes it from a thread of its own.
+    std::mutex fdMutex;
     int fd = -1;
+    // Handed and read on the job's thread only.
     CLogGate* gate = nullptr;
 };
 
@@ -141,8 +178,9 @@ void CLogFile::Open()
 {
     if (IsOff())
         return;
+    const std::lock_guard<std::mutex> lock(m_channel->fdMutex);
     if (const int failure = m_channel->Opened())
-        ThrowErrno(TextOfFile("Cannot open file '%s'!", m_channel->name).GetText(), failure);
+        ThrowErrno(OpenFailureText(m_channel->path).c_str(), failure);
 }
 
 void CLogFile::SendEntriesThrough(CLogGate* gate)
@@ -164,14 +202,15 @@ void CLogFile::LogWrite(const char* text, bool newline)
 
 int CLogFile::WriteHeldText(const std::string& text, std::string& failureText)
 {
-    if (IsOff() || text.empty())
+    if (m_channel->path.empty() || text.empty())
         return 0;
+    const std::lock_guard<std::mutex> lock(m_channel->fdMutex);
     if (const int failure = m_channel->Opened()) {
-        failureText = TextOfFile("Cannot open file '%s'!", m_channel->name).GetText();
+        failureText = OpenFailureText(m_channel->path);
         return failure;
     }
-    if (const int failure = WriteWhole(m_channel->fd, text.data(), text.size())) {
-        failureText = TextOfFile("Cannot write file '%s'!", m_channel->name).GetText();
+    if (const int failure = AppendWhole(m_channel->fd, text)) {
+        failureText = WriteFailureText(m_channel->path);
         return failure;
     }
     return 0;
@@ -202,9 +241,10 @@ void CLogFile::LogClear()
         return;
     // The descriptor that empties the file is the one kept: a reader of a
     // named pipe sees one writer from the first line to the last.
-    const int fd = open(m_channel->name.GetText(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+    const std::lock_guard<std::mutex> lock(m_channel->fdMutex);
+    const int fd = open(m_channel->path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
     if (fd < 0)
-        ThrowErrno(TextOfFile("Cannot open file '%s'!", m_channel->name).GetText(), errno);
+        ThrowErrno(OpenFailureText(m_channel->path).c_str(), errno);
     if (m_channel->fd >= 0)
         close(m_channel->fd);
     m_channel->fd = fd;

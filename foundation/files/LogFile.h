@@ -13,7 +13,7 @@
 #pragma once
 
 #include "foundation/text/String.h"
-#include "platform/files/PlacingBatch.h"
+#include "platform/files/HeldLineWriter.h"
 
 #include <memory>
 #include <string>
@@ -64,10 +64,12 @@ public:
     // Throws as LogWrite does.
     void Open();
     // From now on (until null is handed) the entries of every log of this
-    // name go to the gate, which must outlive the hand-over.
+    // name go to the gate, which must outlive the hand-over. The gate is
+    // handed, and entries made, on one thread: the job's.
     void SendEntriesThrough(CLogGate* gate);
-    // The gate's own write: the text goes into the file as it is. 0, or the
-    // errno with failureText set.
+    // The gate's own write, from any thread: the text goes into the file as
+    // it is. 0, or the errno with failureText set; a write the disk took in
+    // part is cut back, so that the file ends where it ended before.
     int WriteHeldText(const std::string& text, std::string& failureText) override;
 
     struct Channel;

@@ -14,15 +14,17 @@
 #include "platform/files/AtomicFile.h"
 
 // A file appended to in place whose appended bytes a command keeps on disk.
-// The output calls it under its own lock, from whichever thread places the
-// command's files, so that an append and the cut of a lost one never meet.
+// The output calls it under its own lock, on the job's thread (AppendNow,
+// Length, Descriptor) and on the thread that places the command's files
+// (KeptOnDisk, NotKeptOnDisk), so that an append and the cut of a lost one
+// never meet.
 class CAppendedFile {
 public:
     // Appends the bytes whole or not at all (a failed write is cut off): 0,
     // or the errno.
     virtual int AppendNow(const std::string& bytes) = 0;
     // The file's length after its appends, and the descriptor they go
-    // through; valid while the output holds any of its bytes.
+    // through, which stays valid while the output holds any of its bytes.
     virtual off_t Length() const = 0;
     virtual int Descriptor() const = 0;
     // Its first length bytes are on disk.

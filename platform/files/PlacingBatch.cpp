@@ -19,6 +19,11 @@ namespace {
 // Files in one batch at most. More of them make fewer syncs of the file
 // system, each of which also writes out whatever else waits there.
 constexpr size_t kMaxBatchFiles = 512;
+// Files named beside their target in one batch at most, where the file
+// system has no unnamed files: two batches at once (one filling, one on its
+// way to disk) then leave at most twice this many temporaries beside their
+// names when the job is killed.
+constexpr size_t kMaxNamedFiles = 16;
 // Items in one batch at most, lines included (the log lines of pages
 // without pictures behind one picture).
 constexpr size_t kBatchItems = 4096;
@@ -113,7 +118,7 @@ std::optional<size_t> DescriptorsListedIn(const std::string& listing)
     return count - 1;
 }
 
-CPlacingBatch::CPlacingBatch() : m_batchFiles(BatchFilesFor(FreeDescriptors()))
+CPlacingBatch::CPlacingBatch(CHeldLineWriter& lines) : m_lines(lines), m_batchFiles(BatchFilesFor(FreeDescriptors()))
 {
     m_placer = std::thread([this] { RunPlacer(); });
 }
@@ -122,27 +127,27 @@ CPlacingBatch::~CPlacingBatch()
 {
     {
         Lock lock(m_mutex);
-        WaitUnlessStopped(lock);
-        m_closing = true;
+        WaitForTheEndIfStopped(lock);
+        m_finishAsked = true;
     }
     m_placerWake.notify_all();
     m_placer.join();
     Drop(m_filling, 0);
 }
 
-void CPlacingBatch::WaitUnlessStopped(Lock& lock)
+void CPlacingBatch::WaitForTheEndIfStopped(Lock& lock)
 {
-    // The stop that holds the batch ends the process once what was
-    // finished is in place; nothing may be added meanwhile.
-    while (m_stopped)
-        m_writerWake.wait(lock);
+    if (m_stopAsked)
+        m_writerWake.wait(lock, [] { return false; });
 }
 
 int CPlacingBatch::CreateFile(CNewFileBeside& file, const std::string& target, mode_t mode)
 {
     return MakingRoom([&] {
+        // Under the lock: a stop removes the files being written, and one
+        // made after it is never made.
         Lock lock(m_mutex);
-        WaitUnlessStopped(lock);
+        WaitForTheEndIfStopped(lock);
         const int failure = file.Create(target, mode);
         if (failure == 0 && !file.IsUnnamed())
             m_namesBeingWritten.insert(file.OpenName());
@@ -172,10 +177,16 @@ void CPlacingBatch::FitToFreeDescriptors()
     m_batchFiles = std::min(m_batchFiles, files);
 }
 
+size_t CPlacingBatch::BatchFiles() const
+{
+    Lock lock(m_mutex);
+    return m_batchFiles;
+}
+
 int CPlacingBatch::Place(std::unique_ptr<CNewFileBeside> file, const std::string& name, const std::string& failureText)
 {
     Lock lock(m_mutex);
-    WaitUnlessStopped(lock);
+    WaitForTheEndIfStopped(lock);
     // From here its name beside the target is the batch's to remove, or, when
     // the file is refused, its own as it goes.
     if (!file->IsUnnamed())
@@ -184,17 +195,18 @@ int CPlacingBatch::Place(std::unique_ptr<CNewFileBeside> file, const std::string
         return m_failure.err;
     if (const int refused = RefusedName(name))
         return refused;
-    Take(NewFile{std::move(file), name, failureText}, true);
+    Take(NewFile{std::move(file), name, failureText});
     return 0;
 }
 
-int CPlacingBatch::Append(CAppendedFile& file, const std::string& bytes, const std::string& name,
+int CPlacingBatch::Append(CAppendedFile& file, const std::string& bytes, const std::string&,
                           const std::string& failureText)
 {
     Lock lock(m_mutex);
-    WaitUnlessStopped(lock);
+    WaitForTheEndIfStopped(lock);
     if (m_failure.err)
         return m_failure.err;
+    // Under the lock: the batch's thread cuts back what the disk lost.
     if (const int failure = file.AppendNow(bytes))
         return failure;
     // One sync of the file keeps every byte written before it: until a line
@@ -205,84 +217,103 @@ int CPlacingBatch::Append(CAppendedFile& file, const std::string& bytes, const s
         return 0;
     }
     m_openAppends[&file] = m_filling.size();
-    Take(AppendedBytes{&file, file.Length(), name, failureText}, false);
+    Take(AppendedBytes{&file, file.Descriptor(), file.Length(), failureText});
     return 0;
 }
 
-int CPlacingBatch::HoldLine(CHeldLineWriter& writer, const std::string& text)
+int CPlacingBatch::HoldText(const std::string& text)
 {
     Lock lock(m_mutex);
-    WaitUnlessStopped(lock);
+    WaitForTheEndIfStopped(lock);
     if (m_failure.err)
         return m_failure.err;
-    if (Idle()) {
-        std::string failureText;
-        if (const int failure = writer.WriteHeldText(text, failureText))
-            Fail(failure, "", failureText);
-        return m_failure.err;
-    }
-    Take(HeldLine{&writer, text}, false);
-    const bool firstClosed = m_closedItems == 0;
-    m_closedItems = m_filling.size();
-    m_openAppends.clear();
-    if (firstClosed) {
-        m_closedSince = std::chrono::steady_clock::now();
-        m_placerWake.notify_one();
-    }
+    if (!TakeText(text))
+        return 0;
+    m_placerWake.notify_one();
     if (Full()) {
-        // Two batches hold files at most: this one waits until the placer
-        // has taken it.
+        // Two batches hold files at most: this one waits until the batch's
+        // thread has taken it.
         m_fullAsked = true;
-        m_placerWake.notify_one();
-        m_writerWake.wait(lock, [&] { return !m_fullAsked || m_failure.err || m_stopped; });
-        WaitUnlessStopped(lock);
+        m_writerWake.wait(lock, [&] { return !m_fullAsked || m_failure.err || m_stopAsked; });
+        WaitForTheEndIfStopped(lock);
     }
     return m_failure.err;
 }
 
-void CPlacingBatch::Take(Item item, bool isFile)
+bool CPlacingBatch::TakeText(const std::string& text)
 {
+    const bool closes = !text.empty() && text.back() == '\n';
+    // Text joins the text before it while that is one open line, or while
+    // both are whole lines: a line's pieces go out in one write, and an
+    // open line always stands apart from the closed text before it.
+    Text* last = m_filling.empty() ? nullptr : std::get_if<Text>(&m_filling.back());
+    const bool lastIsOpen = m_closedItems < m_filling.size();
+    if (last && (lastIsOpen || closes))
+        last->text += text;
+    else
+        Take(Text{text});
+    if (!closes)
+        return false;
+    if (m_closedItems == 0)
+        m_closedSince = std::chrono::steady_clock::now();
+    m_closedItems = m_filling.size();
+    m_closedWork = m_fillingWork;
+    m_openAppends.clear();
+    return true;
+}
+
+void CPlacingBatch::Take(Item item)
+{
+    if (const auto* file = std::get_if<NewFile>(&item)) {
+        ++m_fillingFiles;
+        m_fillingNamed += file->file->IsUnnamed() ? 0 : 1;
+    }
+    m_fillingWork += std::holds_alternative<Text>(item) ? 0 : 1;
     m_filling.push_back(std::move(item));
-    m_fillingFiles += isFile ? 1 : 0;
 }
 
 bool CPlacingBatch::Full() const
 {
-    return m_fillingFiles >= m_batchFiles || m_filling.size() >= kBatchItems;
+    return m_fillingFiles >= m_batchFiles || m_fillingNamed >= kMaxNamedFiles || m_filling.size() >= kBatchItems;
 }
 
 int CPlacingBatch::Flush()
 {
     Lock lock(m_mutex);
-    WaitUnlessStopped(lock);
-    if (Idle())
-        return m_failure.err;
-    m_flushAsked = true;
-    m_placerWake.notify_one();
-    m_writerWake.wait(lock, [&] { return !m_flushAsked || m_stopped; });
-    WaitUnlessStopped(lock);
+    WaitForTheEndIfStopped(lock);
+    AskForRound(lock, Reach::AllButOpenText);
     return m_failure.err;
+}
+
+int CPlacingBatch::Finish()
+{
+    Lock lock(m_mutex);
+    WaitForTheEndIfStopped(lock);
+    AskForRound(lock, Reach::Everything);
+    m_finishAsked = true;
+    m_placerWake.notify_one();
+    m_writerWake.wait(lock, [&] { return m_placerGone; });
+    return m_failure.err;
+}
+
+void CPlacingBatch::AskForRound(Lock& lock, Reach reach)
+{
+    if (m_placerGone)
+        return;
+    m_askedReach = std::max(m_askedReach, reach);
+    const unsigned long ticket = ++m_roundsAsked;
+    m_placerWake.notify_one();
+    m_writerWake.wait(lock, [&] { return m_roundsAnswered >= ticket || m_stopAsked; });
+    WaitForTheEndIfStopped(lock);
 }
 
 void CPlacingBatch::KeepFinished()
 {
     Lock lock(m_mutex);
-    m_stopped = true;
+    m_stopAsked = true;
     m_placerWake.notify_all();
-    // The round on its way ends with its sync; the placer then leaves.
-    m_writerWake.wait(lock, [&] { return !m_sending; });
-    if (!m_failure.err) {
-        Items finished = TakeToSend(false);
-        m_sending = true;
-        PlaceRound(lock, finished);
-        m_sending = false;
-    }
-    Drop(m_filling, 0);
-    m_fillingFiles = 0;
-    m_closedItems = 0;
-    for (const std::string& name : m_namesBeingWritten)
-        unlink(name.c_str());
-    m_namesBeingWritten.clear();
+    m_writerWake.notify_all();
+    m_writerWake.wait(lock, [&] { return m_placerGone; });
 }
 
 PlacingFailure CPlacingBatch::Failure() const
@@ -291,13 +322,46 @@ PlacingFailure CPlacingBatch::Failure() const
     return m_failure;
 }
 
-bool CPlacingBatch::SendNow() const
+void CPlacingBatch::RunPlacer()
 {
-    if (m_filling.empty())
+    Lock lock(m_mutex);
+    while (!m_stopAsked) {
+        if (m_roundsAsked > m_roundsAnswered) {
+            const unsigned long answered = m_roundsAsked;
+            Items items = TakeToSend(m_askedReach);
+            m_askedReach = Reach::Closed;
+            PlaceRound(lock, items);
+            m_roundsAnswered = answered;
+            m_writerWake.notify_all();
+        } else if (m_finishAsked) {
+            break;
+        } else if (RoundDue()) {
+            Items items = TakeToSend(Reach::Closed);
+            m_fullAsked = false;
+            m_writerWake.notify_all();
+            PlaceRound(lock, items);
+        } else if (m_closedItems > 0) {
+            // Each wake looks again: a line that closed the first work of
+            // the batch set the moment it becomes due.
+            m_placerWake.wait_until(lock, NextDue());
+        } else {
+            m_placerWake.wait(lock);
+        }
+    }
+    if (m_stopAsked)
+        Stop(lock);
+    m_placerGone = true;
+    m_writerWake.notify_all();
+}
+
+bool CPlacingBatch::RoundDue() const
+{
+    if (m_closedItems == 0)
         return false;
-    if (m_flushAsked || m_fullAsked || m_failure.err)
+    // Text behind no file waits for nothing.
+    if (m_fullAsked || m_closedWork == 0 || m_failure.err)
         return true;
-    return m_closedItems > 0 && std::chrono::steady_clock::now() >= NextDue();
+    return std::chrono::steady_clock::now() >= NextDue();
 }
 
 std::chrono::steady_clock::time_point CPlacingBatch::NextDue() const
@@ -305,141 +369,130 @@ std::chrono::steady_clock::time_point CPlacingBatch::NextDue() const
     return m_closedSince + kBatchAge;
 }
 
-void CPlacingBatch::RunPlacer()
+void CPlacingBatch::Stop(Lock& lock)
 {
-    Lock lock(m_mutex);
-    for (;;) {
-        // Each wake looks again: a line that closed the first work of the
-        // batch sets the moment it becomes due.
-        if (!m_closing && !m_stopped && !SendNow() && !(m_flushAsked && Idle())) {
-            if (m_closedItems > 0)
-                m_placerWake.wait_until(lock, NextDue());
-            else
-                m_placerWake.wait(lock);
-            continue;
-        }
-        if (m_closing || m_stopped)
-            break;
-        if (SendNow()) {
-            Items items = TakeToSend(m_flushAsked || m_failure.err);
-            m_fullAsked = false;
-            m_sending = true;
-            m_writerWake.notify_all();
-            if (m_failure.err)
-                Drop(items, 0);
-            else
-                PlaceRound(lock, items);
-            m_sending = false;
-        }
-        if (m_flushAsked && m_filling.empty())
-            m_flushAsked = false;
-        m_writerWake.notify_all();
-    }
-    m_writerWake.notify_all();
+    Items finished = TakeToSend(Reach::Closed);
+    PlaceRound(lock, finished);
+    Drop(m_filling, 0);
+    m_fillingFiles = m_fillingNamed = m_fillingWork = 0;
+    for (const std::string& name : m_namesBeingWritten)
+        unlink(name.c_str());
+    m_namesBeingWritten.clear();
 }
 
-CPlacingBatch::Items CPlacingBatch::TakeToSend(bool all)
+CPlacingBatch::Items CPlacingBatch::TakeToSend(Reach reach)
 {
-    const size_t count = all ? m_filling.size() : m_closedItems;
+    size_t count = m_filling.size();
+    if (reach == Reach::Closed)
+        count = m_closedItems;
+    else if (reach == Reach::AllButOpenText && count > m_closedItems && std::holds_alternative<Text>(m_filling.back()))
+        --count;
     Items items(std::make_move_iterator(m_filling.begin()), std::make_move_iterator(m_filling.begin() + count));
     m_filling.erase(m_filling.begin(), m_filling.begin() + count);
     m_closedItems = 0;
-    if (all)
-        m_openAppends.clear();
-    // A line clears the open appends, so those left stand after the taken.
-    for (auto& open : m_openAppends)
-        open.second -= count;
-    m_fillingFiles = static_cast<size_t>(std::count_if(
-        m_filling.begin(), m_filling.end(), [](const Item& item) { return std::holds_alternative<NewFile>(item); }));
+    m_closedWork = 0;
+    // A line end clears the open appends; any left stand after the taken,
+    // unless they were taken too.
+    for (auto open = m_openAppends.begin(); open != m_openAppends.end();)
+        if (open->second < count)
+            open = m_openAppends.erase(open);
+        else
+            (open++)->second -= count;
+    Items left;
+    left.swap(m_filling);
+    m_fillingFiles = m_fillingNamed = m_fillingWork = 0;
+    for (Item& item : left)
+        Take(std::move(item));
     return items;
 }
 
 void CPlacingBatch::PlaceRound(Lock& lock, Items& items)
 {
-    lock.unlock();
-    const Synced synced = SyncBytes(items);
-    lock.lock();
-    const size_t placed = PutUnderNames(items, synced.count);
-    if (placed == synced.count && synced.failure.err)
-        Fail(synced.failure.err, synced.failure.name, synced.failure.text);
-    lock.unlock();
-    const int namesFailure = SyncNames(items, placed);
-    lock.lock();
-    if (namesFailure) {
-        // The names made last may not last: nothing is told of them.
-        for (const Item& item : items)
-            if (const auto* file = std::get_if<NewFile>(&item)) {
-                Fail(namesFailure, file->name, file->failureText);
-                break;
-            }
+    if (m_failure.err) {
         Drop(items, 0);
         return;
     }
-    WriteLines(items, placed);
-    Drop(items, placed);
+    lock.unlock();
+    Outcome outcome = SyncBytes(items);
+    const Outcome named = PutUnderNames(items, outcome.failedAt);
+    if (named.failedAt < outcome.failedAt)
+        outcome = named;
+    if (const int namesFailure = SyncNames(items, outcome.failedAt)) {
+        // The names made last may not last: nothing is told of them, and
+        // the first of them is the one that failed.
+        const auto first = std::find_if(items.begin(), items.end(),
+                                        [](const Item& item) { return std::holds_alternative<NewFile>(item); });
+        outcome.failedAt = static_cast<size_t>(first - items.begin());
+        outcome.failure = PlacingFailure{namesFailure, std::get<NewFile>(*first).failureText};
+    }
+    lock.lock();
+    for (size_t i = 0; i < outcome.failedAt; ++i)
+        if (auto* appended = std::get_if<AppendedBytes>(&items[i]))
+            appended->owner->KeptOnDisk(appended->length);
+    lock.unlock();
+    // The text before the failure tells of what is on disk, the open line
+    // of the file that failed included.
+    const PlacingFailure textFailure = WriteText(items, outcome.failedAt);
+    lock.lock();
+    Fail(outcome.failure);
+    Fail(textFailure);
+    Drop(items, outcome.failedAt);
 }
 
-CPlacingBatch::Synced CPlacingBatch::SyncBytes(const Items& items)
+CPlacingBatch::Outcome CPlacingBatch::SyncBytes(const Items& items)
 {
     // A file appended to page after page stands in a round once a page: its
     // file system and its written-back state are asked once, at its first.
-    std::set<const CAppendedFile*> appendedFiles;
+    std::set<int> appendedFiles;
     std::vector<int> files;
     for (const Item& item : items) {
         if (const auto* file = std::get_if<NewFile>(&item))
             files.push_back(file->file->Descriptor());
         else if (const auto* appended = std::get_if<AppendedBytes>(&item))
-            if (appendedFiles.insert(appended->owner).second)
-                files.push_back(appended->owner->Descriptor());
+            if (appendedFiles.insert(appended->fd).second)
+                files.push_back(appended->fd);
     }
-    Synced synced;
     const int failure = SyncFileSystems(files, {});
     appendedFiles.clear();
-    for (; synced.count < items.size(); ++synced.count) {
-        const Item& item = items[synced.count];
+    Outcome outcome;
+    for (; outcome.failedAt < items.size(); ++outcome.failedAt) {
+        const Item& item = items[outcome.failedAt];
         const auto* file = std::get_if<NewFile>(&item);
         const auto* appended = std::get_if<AppendedBytes>(&item);
-        if (!file && !(appended && appendedFiles.insert(appended->owner).second))
+        if (!file && !(appended && appendedFiles.insert(appended->fd).second))
             continue;
         // A failed sync of the file system leaves it unknown which bytes
         // are on disk: its first file is the one that failed.
-        const int err = failure ? failure
-                        : file  ? file->file->FinishSynced()
-                                : WrittenBackFailure(appended->owner->Descriptor());
+        const int err = failure ? failure : file ? file->file->FinishSynced() : WrittenBackFailure(appended->fd);
         if (err) {
-            synced.failure = file ? PlacingFailure{err, file->name, file->failureText}
-                                  : PlacingFailure{err, appended->name, appended->failureText};
+            outcome.failure = PlacingFailure{err, file ? file->failureText : appended->failureText};
             break;
         }
     }
-    return synced;
+    return outcome;
 }
 
-size_t CPlacingBatch::PutUnderNames(Items& items, size_t synced)
+CPlacingBatch::Outcome CPlacingBatch::PutUnderNames(Items& items, size_t upTo)
 {
-    for (size_t i = 0; i < synced; ++i) {
-        bool placed = true;
-        std::visit(Visitor{[&](NewFile& file) {
-                               // Open still: its file system syncs the name.
-                               const int failure = file.file->PutUnderKeepingOpen(file.name);
-                               placed = failure == 0;
-                               if (!placed)
-                                   Fail(failure, file.name, file.failureText);
-                           },
-                           [&](AppendedBytes& appended) { appended.owner->KeptOnDisk(appended.length); },
-                           [&](HeldLine&) {}},
-                   items[i]);
-        if (!placed)
-            return i;
+    Outcome outcome;
+    for (; outcome.failedAt < upTo; ++outcome.failedAt) {
+        auto* file = std::get_if<NewFile>(&items[outcome.failedAt]);
+        if (!file)
+            continue;
+        // Open still: its file system syncs the name.
+        if (const int failure = file->file->PutUnderKeepingOpen(file->name)) {
+            outcome.failure = PlacingFailure{failure, file->failureText};
+            break;
+        }
     }
-    return synced;
+    return outcome;
 }
 
-int CPlacingBatch::SyncNames(const Items& items, size_t placed) const
+int CPlacingBatch::SyncNames(const Items& items, size_t upTo)
 {
     std::vector<int> files;
     std::set<std::string> folders;
-    for (size_t i = 0; i < placed; ++i) {
+    for (size_t i = 0; i < upTo; ++i) {
         const auto* file = std::get_if<NewFile>(&items[i]);
         if (!file)
             continue;
@@ -451,29 +504,17 @@ int CPlacingBatch::SyncNames(const Items& items, size_t placed) const
     return SyncFileSystems(files, std::vector<std::string>(folders.begin(), folders.end()));
 }
 
-void CPlacingBatch::WriteLines(Items& items, size_t upTo)
+PlacingFailure CPlacingBatch::WriteText(const Items& items, size_t upTo)
 {
-    // The lines of one writer that follow each other go out in one write.
+    // The text of a round goes out in one write.
     std::string text;
-    CHeldLineWriter* writer = nullptr;
-    const auto writeOut = [&] {
-        std::string failureText;
-        const int failure = writer && !text.empty() ? writer->WriteHeldText(text, failureText) : 0;
-        text.clear();
-        if (failure)
-            Fail(failure, "", failureText);
-        return failure == 0;
-    };
-    for (size_t i = 0; i < upTo; ++i) {
-        auto* line = std::get_if<HeldLine>(&items[i]);
-        if (!line)
-            continue;
-        if (writer != line->writer && !writeOut())
-            return;
-        writer = line->writer;
-        text += line->text;
-    }
-    writeOut();
+    for (size_t i = 0; i < upTo; ++i)
+        if (const auto* piece = std::get_if<Text>(&items[i]))
+            text += piece->text;
+    PlacingFailure failure;
+    if (!text.empty())
+        failure.err = m_lines.WriteHeldText(text, failure.text);
+    return failure;
 }
 
 void CPlacingBatch::Drop(Items& items, size_t from)
@@ -484,11 +525,11 @@ void CPlacingBatch::Drop(Items& items, size_t from)
     items.clear();
 }
 
-void CPlacingBatch::Fail(int err, const std::string& name, const std::string& text)
+void CPlacingBatch::Fail(const PlacingFailure& failure)
 {
-    if (m_failure.err)
+    if (m_failure.err || !failure.err)
         return;
-    m_failure = PlacingFailure{err, name, text};
+    m_failure = failure;
 }
 
 bool IsOutOfDescriptors(int err)

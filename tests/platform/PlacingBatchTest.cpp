@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -275,38 +276,43 @@ private:
 
 }  // namespace
 
-// Each line is written only once the files held before it are in place,
-// and the lines of every writer come in the order they were held; a line
-// with nothing waiting is written at once.
+// Text is written only once the files handed before it are in place, in
+// the order it was handed; text behind no file is written at once, and the
+// pieces of one line go out in one write.
 TEST(PlacingBatch, LinesWaitBehindTheirFilesAndComeInOrder)
 {
     ZAVTest::TempDir dir;
     const std::string first = dir.File("a.png");
     const std::string second = dir.File("b.png");
     ZAVTest::WriteText(first, "old a");
-    const auto names = [&] { return Held(first) + ", " + Held(second); };
-    RecordedLines log(names);
-    RecordedLines otherLog(names);
+    RecordedLines log([&] { return Held(first) + ", " + Held(second); });
     {
-        CPlacingBatch batch;
-        ASSERT_EQ(0, batch.HoldLine(log, "start\n"));
-        EXPECT_EQ(log.Written(), "start\n");
+        CPlacingBatch batch(log);
+        ASSERT_EQ(0, batch.HoldText("start\n"));
+        ASSERT_TRUE(Eventually([&] { return !log.Written().empty(); }));
+        ASSERT_EQ(0, batch.HoldText("Save a ... "));
         ASSERT_EQ(0, batch.Place(NewFile(batch, first, "new a"), first, "Cannot save a"));
-        ASSERT_EQ(0, batch.HoldLine(log, "a saved\n"));
+        ASSERT_EQ(0, batch.HoldText("Ok.\n"));
+        ASSERT_EQ(0, batch.HoldText("Save b ... "));
         ASSERT_EQ(0, batch.Place(NewFile(batch, second, "new b"), second, "Cannot save b"));
-        ASSERT_EQ(0, batch.HoldLine(otherLog, "b seen\n"));
-        ASSERT_EQ(0, batch.HoldLine(log, "b saved\n"));
+        ASSERT_EQ(0, batch.HoldText("Ok."));
+        ASSERT_EQ(0, batch.HoldText("\n"));
         ASSERT_EQ(0, batch.Flush());
     }
     using Write = RecordedLines::Write;
     const std::vector<Write> writes = log.Writes();
-    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(log.Written(), "start\nSave a ... Ok.\nSave b ... Ok.\n");
+    ASSERT_GE(writes.size(), 2u);
     EXPECT_EQ(writes[0], (Write{"start\n", "old a, (none)"}));
-    // b may have gone with a or in a later round.
-    EXPECT_EQ(writes[1].text, "a saved\n");
-    EXPECT_EQ(writes[1].seen.substr(0, 7), "new a, ");
-    EXPECT_EQ(writes[2], (Write{"b saved\n", "new a, new b"}));
-    EXPECT_EQ(otherLog.Writes(), (std::vector<Write>{{"b seen\n", "new a, new b"}}));
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.text);
+        EXPECT_EQ(write.text.back(), '\n');
+        // b may have gone with a or in a later round.
+        if (write.text.find("Save a") != std::string::npos)
+            EXPECT_EQ(write.seen.substr(0, 7), "new a, ");
+        if (write.text.find("Save b") != std::string::npos)
+            EXPECT_EQ(write.seen, "new a, new b");
+    }
     EXPECT_EQ(ZAVTest::FolderNames(dir.Path()), (std::vector<std::string>{"a.png", "b.png"}));
 }
 
@@ -323,8 +329,9 @@ TEST(PlacingBatch, WhatWaitsIsDroppedWithTheBatch)
         ZAVTest::WriteText(name, "earlier");
         ZAVTest::WriteText(dir.File("pages.txt"), "page 1\n");
         RecordedAppends pages(dir.File("pages.txt"));
+        RecordedLines log;
         {
-            CPlacingBatch batch;
+            CPlacingBatch batch(log);
             // No line after them: nothing closes their work, so the batch
             // never puts them on disk of itself.
             ASSERT_EQ(0, batch.Place(NewFile(batch, name, "later"), name, "Cannot save a"));
@@ -338,67 +345,66 @@ TEST(PlacingBatch, WhatWaitsIsDroppedWithTheBatch)
 }
 
 // A write the disk lost shows at the sync: no file of the batch is placed,
-// no line after it is written, every later file is refused with the same
-// failure, and the failure names the first file with its own text.
+// every later file is refused with the same failure, and the failure reads
+// with the first file's own text. The log holds what came before that file,
+// the open line that told of it included, for the failure to end; nothing
+// after it.
 TEST(PlacingBatch, ALostWritePlacesNothingAndTellsNothing)
 {
     ZAVTest::TempDir dir;
     const std::string first = dir.File("a.png");
     const std::string second = dir.File("b.png");
+    const std::string logName = dir.File("log.txt");
     ZAVTest::WriteText(first, "earlier");
     const int outcome = ZAVTest::WithFailingSyncs(EIO, [&] {
-        CPlacingBatch batch;
-        RecordedLines log;
-        if (batch.HoldLine(log, "before ") != 0)
+        LinesFile log(logName);
+        CPlacingBatch batch(log);
+        if (batch.HoldText("before\nSave a ... ") != 0)
             return 1;
-        // The line last: whether the batch's moment or the flush sends
-        // them, both files go in the one round.
+        // Both files and their lines in one round, whether the batch's
+        // moment or the flush sends them.
         if (batch.Place(NewFile(batch, first, "later"), first, "Cannot save a") != 0 ||
-            batch.Place(NewFile(batch, second, "later"), second, "Cannot save b") != 0 ||
-            batch.HoldLine(log, "after") != 0)
+            batch.HoldText("Ok.\nSave b ... ") != 0 ||
+            batch.Place(NewFile(batch, second, "later"), second, "Cannot save b") != 0 || batch.HoldText("Ok.\n") != 0)
             return 2;
         if (batch.Flush() != EIO)
             return 3;
         const PlacingFailure failure = batch.Failure();
-        if (failure.err != EIO || failure.name != first || failure.text != "Cannot save a")
+        if (failure.err != EIO || failure.text != "Cannot save a")
             return 4;
-        if (log.Written() != "before ")
+        if (batch.HoldText("later\n") != EIO)
             return 5;
-        if (batch.HoldLine(log, "later") != EIO || log.Written() != "before ")
-            return 6;
-        return batch.Place(NewFile(batch, second, "last"), second, "Cannot save b") == EIO ? 0 : 7;
+        return batch.Place(NewFile(batch, second, "last"), second, "Cannot save b") == EIO ? 0 : 6;
     });
     EXPECT_EQ(0, outcome);
+    EXPECT_EQ("before\nSave a ... ", ZAVTest::ReadText(logName));
     EXPECT_EQ("earlier", ZAVTest::ReadText(first));
-    EXPECT_EQ(ZAVTest::FolderNames(dir.Path()), std::vector<std::string>{"a.png"});
+    EXPECT_EQ(ZAVTest::FolderNames(dir.Path()), (std::vector<std::string>{"a.png", "log.txt"}));
 }
 
-// A line its log does not take is the batch's failure, with the log's own
-// text and no file name: held or written at once, nothing after it is
-// written and every later call is refused.
+// Text its log does not take is the batch's failure, with the log's own
+// text: whether it stood behind a file or not, nothing after it is written
+// and every later call is refused.
 TEST(PlacingBatch, ALineTheLogRefusesFailsTheBatch)
 {
     for (const bool held : {false, true}) {
-        SCOPED_TRACE(held ? "held behind a file" : "written at once");
+        SCOPED_TRACE(held ? "held behind a file" : "behind no file");
         ZAVTest::TempDir dir;
         const std::string picture = dir.File("a.png");
-        RecordedLines full;
-        RecordedLines other;
-        full.FailWith(ENOSPC, "Cannot write file 'log.txt'!");
-        CPlacingBatch batch;
+        RecordedLines log;
+        log.FailWith(ENOSPC, "Cannot write file 'log.txt'!");
+        CPlacingBatch batch(log);
         if (held) {
             ASSERT_EQ(0, batch.Place(NewFile(batch, picture, "a"), picture, "Cannot save a"));
         }
-        EXPECT_EQ(held ? 0 : ENOSPC, batch.HoldLine(full, "a saved\n"));
-        // Refused, or held behind the line that fails.
-        batch.HoldLine(other, "other\n");
+        batch.HoldText("a saved\n");
         EXPECT_EQ(ENOSPC, batch.Flush());
         const PlacingFailure failure = batch.Failure();
         EXPECT_EQ(failure.err, ENOSPC);
-        EXPECT_EQ(failure.name, "");
         EXPECT_EQ(failure.text, "Cannot write file 'log.txt'!");
-        EXPECT_EQ(other.Written(), "");
+        EXPECT_EQ(ENOSPC, batch.HoldText("other\n"));
         EXPECT_EQ(ENOSPC, batch.Place(NewFile(batch, dir.File("b.png"), "b"), dir.File("b.png"), "Cannot save b"));
+        EXPECT_EQ(log.Written(), "");
         // The file before the line was on disk and in place already.
         EXPECT_EQ(ZAVTest::FolderNames(dir.Path()),
                   held ? std::vector<std::string>{"a.png"} : std::vector<std::string>{});
@@ -429,14 +435,14 @@ TEST(PlacingBatch, ManyFilesStayWithinTheFreeDescriptors)
         std::string expected;
         int failure = 0;
         {
-            CPlacingBatch batch;
+            CPlacingBatch batch(log);
             EXPECT_LE(2 * batch.BatchFiles(), kOpenAtMost - OpenDescriptors());
             for (int i = 0; i < kFiles && failure == 0; ++i) {
                 const std::string name = dir.File(std::to_string(i) + ".png");
                 std::unique_ptr<CNewFileBeside> file = NewFile(batch, name, std::to_string(i));
                 failure = file ? batch.Place(std::move(file), name, "Cannot save " + name) : errno;
                 if (failure == 0)
-                    failure = batch.HoldLine(log, std::to_string(i) + "\n");
+                    failure = batch.HoldText(std::to_string(i) + "\n");
                 expected += std::to_string(i) + "\n";
             }
             if (failure == 0)
@@ -475,7 +481,8 @@ TEST(PlacingBatch, AFileShortOfADescriptorIsMadeOnceTheBatchLetsGo)
         SCOPED_TRACE(c.name);
         const UnnamedFilesRefused refused(c.named);
         ZAVTest::TempDir dir;
-        CPlacingBatch batch;
+        RecordedLines log;
+        CPlacingBatch batch(log);
         // One batch to disk first: the sanitizers check the worker's type
         // once, through a pipe, which they could not open with no
         // descriptor left.
@@ -518,20 +525,21 @@ TEST(PlacingBatch, BytesReplaceAFileThroughTheOutputGiven)
     const std::string second = dir.File("b.jpg");
     ASSERT_EQ(0, ReplaceFileThrough(nullptr, first, "alone", 5, kNewFileMode, "Cannot save a"));
     EXPECT_EQ("alone", ZAVTest::ReadText(first));
+    RecordedLines log;
     {
-        CPlacingBatch batch;
+        CPlacingBatch batch(log);
         ASSERT_EQ(0, ReplaceFileThrough(&batch, first, "batched", 7, kNewFileMode, "Cannot save a"));
         EXPECT_EQ("alone", ZAVTest::ReadText(first));
         ASSERT_EQ(0, batch.Flush());
         EXPECT_EQ("batched", ZAVTest::ReadText(first));
     }
     const int outcome = ZAVTest::WithFailingSyncs(EIO, [&] {
-        CPlacingBatch batch;
+        CPlacingBatch batch(log);
         if (ReplaceFileThrough(&batch, first, "lost", 4, kNewFileMode, "Cannot save a") != 0 || batch.Flush() != EIO)
             return 1;
         if (ReplaceFileThrough(&batch, second, "late", 4, kNewFileMode, "Cannot save b") != EIO)
             return 2;
-        return batch.Failure().name == first && batch.Failure().text == "Cannot save a" ? 0 : 3;
+        return batch.Failure().text == "Cannot save a" ? 0 : 3;
     });
     EXPECT_EQ(0, outcome);
     EXPECT_EQ("batched", ZAVTest::ReadText(first));
@@ -546,7 +554,8 @@ TEST(PlacingBatch, ANameAFolderHoldsFailsItsFileAlone)
     const std::string taken = dir.File("a.png");
     const std::string free = dir.File("b.png");
     std::filesystem::create_directory(taken);
-    CPlacingBatch batch;
+    RecordedLines log;
+    CPlacingBatch batch(log);
     EXPECT_EQ(EISDIR, batch.Place(NewFile(batch, taken, "lost"), taken, "Cannot save a"));
     EXPECT_EQ(0, batch.Failure().err);
     ASSERT_EQ(0, batch.Place(NewFile(batch, free, "kept"), free, "Cannot save b"));
@@ -571,14 +580,14 @@ TEST(PlacingBatch, LinesWaitForTheBytesOfAnAppendedFile)
         return kept.empty() ? std::string("nothing kept") : std::to_string(kept.back()) + " kept";
     });
     {
-        CPlacingBatch batch;
+        CPlacingBatch batch(log);
         ASSERT_EQ(0, batch.Append(pages, "page 1\n", name, "Cannot write pages"));
-        ASSERT_EQ(0, batch.HoldLine(log, "page 1 saved\n"));
+        ASSERT_EQ(0, batch.HoldText("page 1 saved\n"));
         ASSERT_EQ(0, batch.Append(pages, "page 2\n", name, "Cannot write pages"));
         // The batch puts the closed work on disk of itself meanwhile.
         ASSERT_TRUE(Eventually([&] { return !log.Written().empty(); }));
         ASSERT_EQ(0, batch.Append(pages, "page 3\n", name, "Cannot write pages"));
-        ASSERT_EQ(0, batch.HoldLine(log, "pages 2 and 3 saved\n"));
+        ASSERT_EQ(0, batch.HoldText("pages 2 and 3 saved\n"));
         ASSERT_EQ(0, batch.Flush());
     }
     using Write = RecordedLines::Write;
@@ -587,13 +596,12 @@ TEST(PlacingBatch, LinesWaitForTheBytesOfAnAppendedFile)
     EXPECT_EQ(pages.NotKept(), 0);
     EXPECT_EQ(ZAVTest::ReadText(name), "page 1\npage 2\npage 3\n");
     const int outcome = ZAVTest::WithFailingSyncs(EIO, [&] {
-        CPlacingBatch batch;
         RecordedLines lostLog;
+        CPlacingBatch batch(lostLog);
         RecordedAppends lost(name);
-        if (batch.Append(lost, "page 4\n", name, "Cannot write pages") != 0 ||
-            batch.HoldLine(lostLog, "page 4 saved\n") != 0)
+        if (batch.Append(lost, "page 4\n", name, "Cannot write pages") != 0 || batch.HoldText("page 4 saved\n") != 0)
             return 1;
-        if (batch.Flush() != EIO || batch.Failure().name != name || batch.Failure().text != "Cannot write pages")
+        if (batch.Flush() != EIO || batch.Failure().text != "Cannot write pages")
             return 2;
         if (!lostLog.Written().empty() || !lost.Kept().empty())
             return 3;
@@ -613,9 +621,9 @@ TEST(PlacingBatch, ClosedWorkGoesToDiskOfItselfAndOpenWorkWaitsForTheFlush)
     const std::string closed = dir.File("a.png");
     const std::string open = dir.File("b.png");
     RecordedLines log([&] { return Held(closed) + ", " + Held(open); });
-    CPlacingBatch batch;
+    CPlacingBatch batch(log);
     ASSERT_EQ(0, batch.Place(NewFile(batch, closed, "a"), closed, "Cannot save a"));
-    ASSERT_EQ(0, batch.HoldLine(log, "a saved\n"));
+    ASSERT_EQ(0, batch.HoldText("a saved\n"));
     ASSERT_EQ(0, batch.Place(NewFile(batch, open, "b"), open, "Cannot save b"));
     ASSERT_TRUE(Eventually([&] { return !log.Written().empty(); }));
     std::this_thread::sleep_for(kSeveralBatchMoments);
@@ -632,7 +640,7 @@ TEST(PlacingBatch, ABatchGoesToDiskWhileFilesKeepComing)
 {
     ZAVTest::TempDir dir;
     RecordedLines log;
-    CPlacingBatch batch;
+    CPlacingBatch batch(log);
     ASSERT_GT(batch.BatchFiles(), 2u);
     const auto start = std::chrono::steady_clock::now();
     size_t handed = 0;
@@ -640,7 +648,7 @@ TEST(PlacingBatch, ABatchGoesToDiskWhileFilesKeepComing)
     while (log.Written().empty() && std::chrono::steady_clock::now() - start < kHangGuard) {
         const std::string name = dir.File(std::to_string(handed++) + ".png");
         ASSERT_EQ(0, batch.Place(NewFile(batch, name, "x"), name, "Cannot save " + name));
-        ASSERT_EQ(0, batch.HoldLine(log, name + "\n"));
+        ASSERT_EQ(0, batch.HoldText(name + "\n"));
         std::this_thread::sleep_for(kBetweenFiles);
     }
     EXPECT_EQ(log.Written().substr(0, dir.File("0.png\n").size()), dir.File("0.png\n"));
@@ -650,9 +658,9 @@ TEST(PlacingBatch, ABatchGoesToDiskWhileFilesKeepComing)
 
 // A stop keeps what the last line closed, on disk and in place with its
 // lines, and the work after that line leaves nothing: a file handed after
-// it, a file still being written beside its name, bytes appended after it
-// (cut back to the length the line closed). From then on the batch takes
-// nothing more.
+// it, the open line that told of it, a file still being written beside its
+// name, bytes appended after it (cut back to the length the line closed).
+// From then on the batch takes nothing more.
 TEST(PlacingBatch, AStopKeepsWhatTheLastLineClosedAndNothingAfter)
 {
     for (const bool named : {false, true}) {
@@ -670,16 +678,17 @@ TEST(PlacingBatch, AStopKeepsWhatTheLastLineClosedAndNothingAfter)
         const int outcome = InChild([&] {
             // Never destroyed: after a stop the batch waits for the end of
             // the process, which the child's _exit gives it.
-            CPlacingBatch& batch = *new CPlacingBatch;
-            LinesFile log(logName);
+            LinesFile& log = *new LinesFile(logName);
+            CPlacingBatch& batch = *new CPlacingBatch(log);
             RecordedAppends pages(pagesName);
             if (batch.Append(pages, "page 1\n", pagesName, "Cannot write pages") != 0 ||
                 batch.Place(NewFile(batch, finished, "a"), finished, "Cannot save a") != 0 ||
-                batch.HoldLine(log, "a saved with page 1\n") != 0)
+                batch.HoldText("a saved with page 1\n") != 0)
                 return 1;
             // Appends after the line lengthen an item of their own, never
             // the one the line closed.
             if (batch.Append(pages, "page 2\n", pagesName, "Cannot write pages") != 0 ||
+                batch.HoldText("Save b ... ") != 0 ||
                 batch.Place(NewFile(batch, handed, "b"), handed, "Cannot save b") != 0 ||
                 batch.Append(pages, "page 3\n", pagesName, "Cannot write pages") != 0)
                 return 2;
@@ -708,6 +717,41 @@ TEST(PlacingBatch, AStopKeepsWhatTheLastLineClosedAndNothingAfter)
         EXPECT_EQ(ZAVTest::FolderNames(dir.Path()),
                   (std::vector<std::string>{"a.png", "b.png", "log.txt", "pages.txt"}));
     }
+}
+
+// Where files cannot be unnamed, a job that hands files faster than the
+// disk takes them never has more than 32 temporaries beside their names
+// (files made and not yet placed), so that a kill at any moment leaves at
+// most that many; every file still comes in place.
+TEST(PlacingBatch, NamedTemporariesStayFew)
+{
+    constexpr int kFiles = 200;
+    constexpr size_t kMostTemporaries = 32;
+    const UnnamedFilesRefused refused(true);
+    ZAVTest::TempDir dir;
+    const auto temporaries = [&] {
+        const std::vector<std::string> names = ZAVTest::FolderNames(dir.Path());
+        return static_cast<size_t>(std::count_if(names.begin(), names.end(), [](const std::string& name) {
+            return name.find(".tmp-") != std::string::npos;
+        }));
+    };
+    RecordedLines log;
+    size_t most = 0;
+    {
+        CPlacingBatch batch(log);
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string name = dir.File(std::to_string(i) + ".png");
+            std::unique_ptr<CNewFileBeside> file = NewFile(batch, name, std::to_string(i));
+            ASSERT_TRUE(file);
+            most = std::max(most, temporaries());
+            ASSERT_EQ(0, batch.Place(std::move(file), name, "Cannot save " + name));
+            ASSERT_EQ(0, batch.HoldText(std::to_string(i) + "\n"));
+        }
+        ASSERT_EQ(0, batch.Flush());
+    }
+    EXPECT_LE(most, kMostTemporaries);
+    EXPECT_EQ(temporaries(), 0u);
+    EXPECT_EQ(ZAVTest::FolderNames(dir.Path()).size(), size_t(kFiles));
 }
 
 // The batch counts the descriptors the process holds from their listing,

@@ -75,7 +75,7 @@ private:
 // signal, as whoever sent it expects.
 TEST_F(StopSignals, TheFirstSignalRunsTheStopOnItsOwnThreadThenEndsByIt)
 {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         EXPECT_EXIT(
             {
@@ -102,7 +102,7 @@ TEST_F(StopSignals, ASecondSignalEndsTheProcessAtOnce)
     const struct {
         int first;
         int second;
-    } cases[] = {{SIGTERM, SIGINT}, {SIGINT, SIGTERM}};
+    } cases[] = {{SIGTERM, SIGINT}, {SIGINT, SIGTERM}, {SIGHUP, SIGTERM}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(strsignal(c.first)) + ", then " + strsignal(c.second));
         EXPECT_EXIT(
@@ -180,10 +180,9 @@ TEST_F(StopSignals, TheEarlierDispositionsComeBack)
         int signal;
         void (*earlier)(int);
         const char* name;
-    } cases[] = {{SIGTERM, EarlierHandler, "SIGTERM handled"},
-                 {SIGINT, EarlierHandler, "SIGINT handled"},
-                 {SIGTERM, SIG_IGN, "SIGTERM ignored"},
-                 {SIGINT, SIG_IGN, "SIGINT ignored"}};
+    } cases[] = {{SIGTERM, EarlierHandler, "SIGTERM handled"}, {SIGINT, EarlierHandler, "SIGINT handled"},
+                 {SIGHUP, EarlierHandler, "SIGHUP handled"},   {SIGTERM, SIG_IGN, "SIGTERM ignored"},
+                 {SIGINT, SIG_IGN, "SIGINT ignored"},          {SIGHUP, SIG_IGN, "SIGHUP ignored (nohup)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EXIT(
@@ -215,4 +214,24 @@ TEST_F(StopSignals, TheEarlierDispositionsComeBack)
             },
             testing::ExitedWithCode(0), "^done\n$");
     }
+}
+
+// Only the signals that ask a command to stop are taken: a broken pipe and
+// a quit keep their usual meaning.
+TEST_F(StopSignals, OtherSignalsKeepTheirMeaning)
+{
+    EXPECT_EXIT(
+        {
+            GuardAgainstHanging();
+            const CStopOnSignal stop([](int) { Say("stopped; "); });
+            for (const int signal : {SIGPIPE, SIGQUIT}) {
+                struct sigaction now = {};
+                sigaction(signal, nullptr, &now);
+                if (now.sa_handler != SIG_DFL)
+                    Say("taken; ");
+            }
+            raise(SIGPIPE);
+            WaitToBeEnded();
+        },
+        testing::KilledBySignal(SIGPIPE), "^$");
 }

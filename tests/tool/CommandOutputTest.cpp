@@ -3,8 +3,10 @@
 // job that fails leaves, and a log that takes no more lines.
 #include "tool/CommandOutput.h"
 
+#include "foundation/text/String.h"
 #include "foundation/text/TextException.h"
 #include "platform/files/FileOutput.h"
+#include "support/FailingSync.h"
 #include "support/TestSupport.h"
 #include "support/ThrownText.h"
 
@@ -28,6 +30,12 @@ constexpr mode_t kFileMode = 0644;
 // Not a speed measure: a line that came too early is met by the reader
 // within it, and one that did not is not held up by it.
 constexpr std::chrono::milliseconds kReaderPause{50};
+// Long enough for the batch's moment to pass several times over, so that a
+// lost write can be met while the job is still at its next item.
+constexpr std::chrono::seconds kSeveralBatchMoments{1};
+// Hang guard, not a speed measure: the batch meets a failing log within a
+// moment, far inside it even in a sanitizer build on a busy machine.
+constexpr std::chrono::seconds kHangGuard{120};
 
 // Writes the text to the path through the output, as a command's writer
 // does; false when the output did not take it.
@@ -128,22 +136,75 @@ TEST(CommandOutput, AFailingJobKeepsWhatItFinishedAndItsOpenLine)
 
 // A log that takes no more lines (its disk full) ends the run with the
 // log's own text and the system's reason, whatever the job made of it: a
-// log that lost its lines would hide what it is there to tell.
+// log that lost its lines would hide what it is there to tell. The job goes
+// on making texts of its own while the failure is met on the batch's
+// thread, as a long job does.
 TEST(CommandOutput, ALogThatTakesNoMoreLinesEndsTheRun)
 {
     CLogFile log("/dev/full");
     CCommandOutput output(log);
     bool jobWentOn = false;
+    const auto guard = std::chrono::steady_clock::now() + kHangGuard;
     const std::string thrown = ZAVTest::ThrownText([&] {
         output.Run([&] {
-            try {
-                log.LogWrite("Save a ... Ok.", true);
-            } catch (const CTextException&) {
-                // A job that logs a failing item and goes on.
+            // A job that logs a failing item and goes on, until its log
+            // refuses it.
+            for (int i = 0; std::chrono::steady_clock::now() < guard; ++i) {
+                ZAV::String line;
+                line.Format("Save picture %d ... Ok.", i);
+                try {
+                    log.LogWrite(line.GetText(), true);
+                } catch (const CTextException&) {
+                    break;
+                }
             }
             jobWentOn = true;
         });
     });
     EXPECT_TRUE(jobWentOn);
     EXPECT_EQ(thrown, "Cannot write file '/dev/full'! There is not enough space on the disk.");
+}
+
+// A file the disk did not keep ends the log with the line that told of it,
+// left open, and the failure, which reads with that file's own text; nothing
+// of the work after it stays, whether the failure was met while the job was
+// still at its next item or at its end. The command logs the failure as it
+// ends, after the output.
+TEST(CommandOutput, AFileTheDiskLostEndsTheLogWithItsOwnLine)
+{
+    for (const bool metMidJob : {true, false}) {
+        SCOPED_TRACE(metMidJob ? "met while the next item runs" : "met at the end");
+        ZAVTest::TempDir dir;
+        const std::string name = dir.File("log.txt");
+        const std::string picture = dir.File("a.jpg");
+        const std::string failureLine = dir.File("failure.txt");
+        const int outcome = ZAVTest::WithFailingSyncs(EIO, [&] {
+            CLogFile log(name.c_str());
+            std::string thrown;
+            {
+                CCommandOutput output(log);
+                thrown = ZAVTest::ThrownText([&] {
+                    output.Run([&] {
+                        log.LogWrite("Extracting", true);
+                        log.LogWrite("Save a ... ", false);
+                        if (!WriteThrough(output, picture, "picture a"))
+                            return;
+                        log.LogWrite("Ok.", true);
+                        log.LogWrite("Decoding b", true);
+                        log.LogWrite("Save b ... ", false);
+                        if (metMidJob)
+                            std::this_thread::sleep_for(kSeveralBatchMoments);
+                    });
+                });
+            }
+            log.LogWrite(thrown.c_str(), true);
+            ZAVTest::WriteText(failureLine, thrown);
+            return 0;
+        });
+        ASSERT_EQ(0, outcome);
+        const std::string thrown = ZAVTest::ReadText(failureLine);
+        EXPECT_EQ(thrown.rfind("Error writing file '" + picture + "'! ", 0), 0u) << thrown;
+        EXPECT_EQ(ZAVTest::ReadText(name), "Extracting\nSave a ... " + thrown + "\n");
+        EXPECT_FALSE(ZAVTest::FileExists(picture));
+    }
 }

@@ -1,6 +1,7 @@
 #include "foundation/files/LogFile.h"
 
 #include "foundation/text/TextException.h"
+#include "support/FullDisk.h"
 #include "support/ScopedEnv.h"
 #include "support/TestSupport.h"
 
@@ -314,4 +315,53 @@ TEST(LogFile, ClearingOrOpeningKeepsTheDescriptor)
         EXPECT_FALSE(ZAVTest::FileExists(name));
         EXPECT_EQ(DescriptorsOn(moved), 1u);
     }
+}
+
+// A write the disk takes in part (the last blocks of a full disk) is cut
+// back, so that the log ends with its last whole line; the write fails with
+// the log's own text.
+TEST(LogFile, AWriteTheDiskTookInPartIsCutBack)
+{
+    ZAVTest::TempDir dir;
+    ZAVTest::CFullDisk disk(dir.File("disk"));
+    const std::string name = disk.File("log.txt");
+    CLogFile log(name.c_str());
+    log.LogWrite("first", true);
+    disk.LeaveFree(8192);
+    const std::string longLine(256 * 1024, 'x');
+    std::string thrown;
+    {
+        const ZAVTest::CFullDiskWrites full(disk);
+        try {
+            log.LogWrite(longLine.c_str(), true);
+        } catch (const CTextException& e) {
+            thrown = e.GetText();
+        }
+    }
+    EXPECT_EQ(thrown, "Cannot write file '" + name + "'! " + disk.Reason());
+    EXPECT_EQ(ZAVTest::ReadText(name), "first\n");
+}
+
+// The log's one descriptor is shared by its writers on any thread: a
+// command's output writing from its own thread while the job's empties the
+// log meets one descriptor at a time, and the file holds whole lines only.
+TEST(LogFile, AWriterOnAnotherThreadAndAClearMeetOneDescriptorAtATime)
+{
+    constexpr int kRounds = 200;
+    ZAVTest::TempDir dir;
+    const std::string name = dir.File("log.txt");
+    CLogFile log(name.c_str());
+    log.Open();
+    std::thread writer([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            std::string failureText;
+            log.WriteHeldText("a whole line\n", failureText);
+        }
+    });
+    for (int i = 0; i < kRounds; ++i)
+        log.LogClear();
+    writer.join();
+    const std::string text = ZAVTest::ReadText(name);
+    for (size_t at = 0; at < text.size(); at += std::string("a whole line\n").size())
+        ASSERT_EQ(text.substr(at, 13), "a whole line\n");
 }

@@ -143,13 +143,13 @@ TEST(LostWriteSave, ThroughABatchThePictureIsPlacedWithItsBatch)
         CZAVImg image;
         MakeRamp(image, 0);
         LoadsWhenWritten log(path);
-        CPlacingBatch batch;
+        CPlacingBatch batch(log);
         image.SaveToFile(path.c_str(), kFormatPng, nullptr, &batch);
         EXPECT_FALSE(std::filesystem::exists(path));
         if (flushed) {
             ASSERT_EQ(0, batch.Flush());
         } else {
-            ASSERT_EQ(0, batch.HoldLine(log, "a.png saved\n"));
+            ASSERT_EQ(0, batch.HoldText("a.png saved\n"));
             ASSERT_TRUE(Eventually([&] { return log.Written(); }));
             EXPECT_EQ(log.WidthSeen(), 16);
         }
@@ -197,4 +197,37 @@ TEST(LostWriteSave, ARefusedFileNamesItsReason)
     setrlimit(RLIMIT_NOFILE, &previous);
     EXPECT_EQ(text, "Error saving to file '" + path + "'; Too many files are open.");
     EXPECT_TRUE(systemFailure);
+}
+
+// Through a batch a picture costs the process one descriptor from its
+// making to its placing: its encoder writes through the file's own. With
+// one descriptor free and none besides, the save goes through and the
+// picture comes in place.
+TEST(LostWriteSave, ThroughABatchAPictureTakesOneDescriptor)
+{
+    TempDir dir;
+    const std::string path = dir.File("a.png");
+    CZAVImg image;
+    MakeRamp(image, 0);
+    LoadsWhenWritten log(path);
+    CPlacingBatch batch(log);
+    // Once before the limit: the sanitizers check the types on the way
+    // once, through a pipe they could not open with no descriptor left.
+    image.SaveToFile(dir.File("first.png").c_str(), kFormatPng, nullptr, &batch);
+    ASSERT_EQ(0, batch.Flush());
+    const int lowestFree = dup(0);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    struct rlimit previous;
+    ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &previous));
+    struct rlimit limited = previous;
+    limited.rlim_cur = static_cast<rlim_t>(lowestFree + 1);
+    ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &limited));
+    const std::string thrown = ThrownText([&] { image.SaveToFile(path.c_str(), kFormatPng, nullptr, &batch); });
+    setrlimit(RLIMIT_NOFILE, &previous);
+    EXPECT_EQ(thrown, kNothingThrown);
+    ASSERT_EQ(0, batch.Flush());
+    CZAVImg loaded;
+    ASSERT_EQ(ThrownText([&] { loaded.LoadFromFile(path.c_str(), 0); }), kNothingThrown);
+    EXPECT_EQ(loaded.GetWidth(), 16);
 }
