@@ -270,7 +270,7 @@ struct StopSignal {
     const char* name;
     int number;
 };
-constexpr StopSignal kStopSignals[] = {{"TERM", SIGTERM}, {"INT", SIGINT}};
+constexpr StopSignal kStopSignals[] = {{"TERM", SIGTERM}, {"INT", SIGINT}, {"HUP", SIGHUP}};
 
 // The runner's doc.pdf, its path: pages with two pictures each, a Flate
 // grey noise picture of the side (written decoded, as .png) and a JPEG
@@ -307,7 +307,7 @@ TEST(PlacedFiles, EveryPictureIsKeptHoweverFewTheDescriptors)
     } cases[] = {{"ulimit -n 16", "ulimit -n 16 && "}, {"46 of 64 held by the parent", holdMost}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string folder = runner.File(std::string("out-") + (c.setup.size() < 20 ? "limit" : "held"));
+        const std::string folder = runner.File("out-" + std::to_string(&c - cases));
         ZAVTest::Run("mkdir -p " + ShellQuote(folder));
         runner.SetShellSetup(c.setup);
         const auto result = runner.Run({"-x", "-f", document, "-z", folder + "/", "-g", "-1", "-o", "log.txt"});
@@ -318,7 +318,7 @@ TEST(PlacedFiles, EveryPictureIsKeptHoweverFewTheDescriptors)
     }
 }
 
-// SIGTERM or SIGINT while -x runs: the run stops before its next picture,
+// SIGTERM, SIGINT or SIGHUP while -x runs: the run stops before its next picture,
 // puts every picture it finished in place with its line, and ends by the
 // signal. What is kept is whole.
 TEST(PlacedFiles, AStoppedRunKeepsThePicturesItFinished)
@@ -546,10 +546,13 @@ TEST(PlacedFiles, AQuickPictureDoesNotWaitForASlowOne)
     }
 }
 
-// Every sync failing, on a page of two pictures: the command ends at the
-// first with that file's own text and the system's reason, in one line, and
-// puts no picture in place. Stored JPEG data is written as it stands, a
-// decoded picture is saved as PNG; each fails with the text of its kind.
+// Every sync failing, on a page of two pictures followed by a slow page:
+// the command ends at the first picture with that file's own text and the
+// system's reason, in one line, and puts no picture in place. The log ends
+// with the line that told of that picture, the failure continuing it, and
+// holds nothing of the work after it, however far the slow page got. Stored
+// JPEG data is written as it stands, a decoded picture is saved as PNG;
+// each fails with the text of its kind.
 TEST(PlacedFiles, ASyncThatFailsEndsTheCommandWithItsFilesText)
 {
     ProgramRunner runner;
@@ -557,26 +560,43 @@ TEST(PlacedFiles, ASyncThatFailsEndsTheCommandWithItsFilesText)
     const std::string folder = runner.File("out");
     const Picture jpeg = JpegPicture(SmallJpeg(runner, 0));
     const Picture decoded = GreyNoisePicture(8, 3);
-    const std::string reason = " The device could not read or write the data.\n";
+    // Long enough to decode and save that the first picture's failure can
+    // be met while it is under way.
+    const Picture slow = GreyNoisePicture(1200, 4);
+    const std::string reason = " The device could not read or write the data.";
+    const std::string jpegName = folder + "/doc_1_1.jpg";
+    const std::string pngName = folder + "/doc_1_1.png";
     const struct {
         const char* name;
         std::vector<Picture> pictures;
-        std::string err;
+        std::string opened;
+        std::string failure;
     } cases[] = {
-        {"stored JPEG first", {jpeg, decoded}, "error: Error writing file '" + folder + "/doc_1_1.jpg'!" + reason},
-        {"decoded first", {decoded, jpeg}, "error: Error saving to file '" + folder + "/doc_1_1.png';" + reason},
+        {"stored JPEG first",
+         {jpeg, decoded},
+         "Save rawpicture 1 of page 1 to '" + jpegName + "' ... ",
+         "Error writing file '" + jpegName + "'!" + reason},
+        {"decoded first",
+         {decoded, jpeg},
+         "Save picture 1 of page 1 to '" + pngName + "' ... ",
+         "Error saving to file '" + pngName + "';" + reason},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ZAVTest::WriteText(document, PagesOfPictures({c.pictures}));
-        ZAVTest::Run("rm -rf " + ShellQuote(folder) + " && mkdir " + ShellQuote(folder));
+        ZAVTest::WriteText(document, PagesOfPictures({c.pictures, {slow}}));
+        ZAVTest::Run("rm -rf " + ShellQuote(folder) + " " + ShellQuote(runner.File("log.txt")) + " && mkdir " +
+                     ShellQuote(folder));
         const int exitCode = ZAVTest::WithFailingSyncs(EIO, [&] {
             const auto result = runner.Run({"-x", "-f", document, "-z", folder + "/", "-g", "-1", "-o", "log.txt"});
             ZAVTest::WriteText(runner.File("err-seen.txt"), result.err);
             return result.exitCode;
         });
         EXPECT_EQ(exitCode, 2);
-        EXPECT_EQ(ZAVTest::ReadText(runner.File("err-seen.txt")), c.err);
+        EXPECT_EQ(ZAVTest::ReadText(runner.File("err-seen.txt")), "error: " + c.failure + "\n");
+        const std::vector<std::string> lines = ReadLines(runner.File("log.txt"));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.opened + c.failure);
+        EXPECT_FALSE(Contains(ZAVTest::ReadText(runner.File("log.txt")), "page 2")) << lines.back();
         EXPECT_EQ(ZAVTest::FolderNames(folder), std::vector<std::string>());
     }
 }
