@@ -293,6 +293,9 @@ int CPlacingBatch::Finish()
     m_finishAsked = true;
     m_placerWake.notify_one();
     m_writerWake.wait(lock, [&] { return m_placerGone; });
+    // A stop that came meanwhile ends the process by its signal: the job
+    // must not end it first.
+    WaitForTheEndIfStopped(lock);
     return m_failure.err;
 }
 
