@@ -1,7 +1,8 @@
 #!/bin/sh
-# -x and -s stopped at random moments by SIGTERM or SIGINT, many times, as a
-# service manager, `timeout` or a user's Ctrl-C stops them: whatever moment
-# the signal comes, what is on disk must agree with the log. Builds side by
+# -x and -s stopped at random moments by SIGTERM, SIGINT or SIGHUP, many
+# times, as a service manager, `timeout`, a user's Ctrl-C or a closed
+# terminal stops them: whatever moment the signal comes, what is on disk must
+# agree with the log. Builds side by
 # side, so that one build's stops can be held against another's:
 #   bench/tool_output_stops.sh PROGRAM...
 # RUNS_X stops of -x (100) on the 300-page, 2-picture document of
@@ -9,7 +10,9 @@
 # -s (50) on its 3000-page form (DOC_S=path.pdf for another); TIMED complete
 # runs per build and command (3) give the reference output and the median
 # time, and each stop comes at a random moment within that build's own
-# median, SIGTERM and SIGINT by turns (SEED=N, 1, repeats the moments).
+# median, the signal drawn at random among SIGTERM, SIGINT and SIGHUP (SEED=N,
+# 1, repeats the moments and the signals; the moments are those of a given
+# seed whatever signals are drawn).
 # Checked after each stop:
 #   -x  the exit is by the signal (or 0 when the run ended first), no
 #       ".tmp-" file is left, every picture in out/ is whole (its bytes are
@@ -20,7 +23,8 @@
 #       saved are the pages in DOC_Content.txt, and that file is the
 #       complete run's cut at a page's start.
 # Prints one summary row per build and command: how far the stopped runs
-# got (pictures kept, pages saved), their exits (by the signal; ended before
+# got (pictures kept, pages saved), the signals sent (TERM/INT/HUP), their
+# exits (by the signal; ended before
 # the signal was due; 0 though signalled; any other, "hung" among them), the
 # faults summed over the runs (-x: pictures not whole, "Ok." lines whose
 # picture is not there whole, pictures without a line; -s: runs whose log
@@ -45,6 +49,10 @@ TIMEOUT = 300
 AFTER_SIGNAL = 60
 SHOWN = 10
 moments = random.Random(seed)
+# Drawn apart from the moments, so that a seed's moments stay what they were
+# before the signal was drawn at all.
+drawn = random.Random(seed + 1000003)
+SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 
 if not doc_s:
     doc_s = os.path.join(work, "pages3000.pdf")
@@ -57,6 +65,13 @@ def temporaries(folder):
     return sum(sum(".tmp-" in n for n in files) for _, _, files in os.walk(folder))
 
 
+def all_signals_default():
+    # default_signals covers SIGINT and SIGTERM; a bench started under nohup
+    # would also hand SIGHUP on ignored, and no run would meet it.
+    default_signals()
+    signal.signal(signal.SIGHUP, signal.SIG_DFL)
+
+
 class Command:
     """One command's run in a folder of its own, and what its output says."""
 
@@ -67,7 +82,7 @@ class Command:
         """(exit code or None, signal sent or None, seconds from the signal to the end)."""
         began = time.monotonic()
         child = subprocess.Popen(self.argv(folder), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL, preexec_fn=default_signals)
+                                 stderr=subprocess.DEVNULL, preexec_fn=all_signals_default)
         if sig is None:
             try:
                 return child.wait(timeout=TIMEOUT), None, time.monotonic() - began
@@ -167,8 +182,9 @@ def summarize(command, runs, median, reference):
     zero = sum(1 for r in runs if r["code"] == 0 and r["sig"] is not None)
     other = [r for r in runs if not (r["code"] == 0 or by_its_signal(r))]
     ends = [r["to end"] for r in runs if r["sig"] is not None]
+    sent = "/".join(str(sum(1 for r in runs if r["sig"] == s)) for s in SIGNALS)
     row = {"build": label(command.program), "cmd": command.name, "complete": "%.2f s" % median,
-           "reference": reference, "runs": len(runs), "by signal": by_signal, "ended first": first,
+           "reference": reference, "runs": len(runs), "TERM/INT/HUP": sent, "by signal": by_signal, "ended first": first,
            "0 after sig": zero, "other exit": len(other), "tmp": sum(r["tmp"] for r in runs),
            "end after sig": ("%.2f/%.2f" % (statistics.median(ends), max(ends))) if ends else "-"}
     for key in command.faults:
@@ -204,8 +220,8 @@ def stop_runs(command, count):
     median = statistics.median(times)
     runs = []
     for number in range(count):
-        sig = signal.SIGTERM if number % 2 == 0 else signal.SIGINT
         delay = moments.uniform(0, median)
+        sig = drawn.choice(SIGNALS)
         folder = tempfile.mkdtemp(dir=work)
         command.prepare(folder)
         code, sent, to_end = command.run(folder, sig, delay)
@@ -238,7 +254,8 @@ for command_class, count, document in ((Extract, runs_x, doc_x), (Syntax, runs_s
         failures.append((row["build"], command, broken))
     print_table("%s of %s: %d stops per build at a random moment within its median complete run"
                 % (command_class.name, os.path.basename(document), count),
-                ["build", "complete", "reference", "runs", command_class.extent + " min-max", "by signal",
+                ["build", "complete", "reference", "runs", command_class.extent + " min-max", "TERM/INT/HUP",
+                 "by signal",
                  "ended first", "0 after sig", "other exit"] + list(command_class.faults) + ["tmp", "end after sig"],
                 rows)
     for build, command, broken in failures:
