@@ -177,12 +177,6 @@ void CPlacingBatch::FitToFreeDescriptors()
     m_batchFiles = std::min(m_batchFiles, files);
 }
 
-size_t CPlacingBatch::BatchFiles() const
-{
-    Lock lock(m_mutex);
-    return m_batchFiles;
-}
-
 int CPlacingBatch::Place(std::unique_ptr<CNewFileBeside> file, const std::string& name, const std::string& failureText)
 {
     Lock lock(m_mutex);

@@ -101,8 +101,6 @@ public:
     void KeepFinished();
 
     PlacingFailure Failure() const;
-    // The most files one batch takes.
-    size_t BatchFiles() const;
 
 private:
     struct NewFile {

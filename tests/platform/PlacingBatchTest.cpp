@@ -419,6 +419,7 @@ TEST(PlacingBatch, ManyFilesStayWithinTheFreeDescriptors)
 {
     constexpr int kFiles = 600;
     constexpr rlim_t kOpenAtMost = 192;
+    constexpr size_t kLeftToTheJob = 8;
     const struct {
         const char* name;
         size_t held;
@@ -434,9 +435,9 @@ TEST(PlacingBatch, ManyFilesStayWithinTheFreeDescriptors)
         RecordedLines log;
         std::string expected;
         int failure = 0;
+        size_t mostOpen = 0;
         {
             CPlacingBatch batch(log);
-            EXPECT_LE(2 * batch.BatchFiles(), kOpenAtMost - OpenDescriptors());
             for (int i = 0; i < kFiles && failure == 0; ++i) {
                 const std::string name = dir.File(std::to_string(i) + ".png");
                 std::unique_ptr<CNewFileBeside> file = NewFile(batch, name, std::to_string(i));
@@ -444,11 +445,14 @@ TEST(PlacingBatch, ManyFilesStayWithinTheFreeDescriptors)
                 if (failure == 0)
                     failure = batch.HoldText(std::to_string(i) + "\n");
                 expected += std::to_string(i) + "\n";
+                mostOpen = std::max(mostOpen, OpenDescriptors());
             }
             if (failure == 0)
                 failure = batch.Flush();
         }
         ASSERT_EQ(0, failure);
+        // The job keeps room for opens of its own (a plug-in, a store).
+        EXPECT_LE(mostOpen + kLeftToTheJob, size_t(kOpenAtMost));
         EXPECT_EQ(log.Written(), expected);
         for (int i = 0; i < kFiles; i += 97)
             EXPECT_EQ(ZAVTest::ReadText(dir.File(std::to_string(i) + ".png")), std::to_string(i));
@@ -499,6 +503,7 @@ TEST(PlacingBatch, AFileShortOfADescriptorIsMadeOnceTheBatchLetsGo)
         close(lowestFree);
         bool refusedForWant = false;
         int made = -1;
+        bool roomLeft = false;
         CNewFileBeside file;
         {
             const LoweredDescriptorLimit limit(static_cast<rlim_t>(lowestFree));
@@ -506,12 +511,22 @@ TEST(PlacingBatch, AFileShortOfADescriptorIsMadeOnceTheBatchLetsGo)
             CNewFileBeside refused;
             refusedForWant = IsOutOfDescriptors(refused.Create(dir.File("x.jpg"), kNewFileMode));
             made = c.make(batch, file, dir.File("x.jpg"));
+            // The limit leaves three descriptors besides the file just
+            // made: later files go one at a time, so that the job keeps one
+            // of its own however quickly they come.
+            for (int i = 0; i < 2 && made == 0; ++i) {
+                const std::string later = dir.File("later" + std::to_string(i) + ".jpg");
+                ASSERT_EQ(0, batch.Place(NewFile(batch, later, "later"), later, "later"));
+                ASSERT_EQ(0, batch.HoldText(later + "\n"));
+            }
+            const int own = open("/dev/null", O_RDONLY | O_CLOEXEC);
+            roomLeft = own >= 0;
+            if (own >= 0)
+                close(own);
         }
         EXPECT_TRUE(refusedForWant);
         EXPECT_EQ(0, made);
-        // The limit leaves three descriptors besides the file just made:
-        // too few for a batch to take more than one file at a time.
-        EXPECT_EQ(batch.BatchFiles(), 1u);
+        EXPECT_TRUE(roomLeft);
         EXPECT_EQ(0, batch.Failure().err);
         for (const std::string& name : names)
             EXPECT_EQ("held", ZAVTest::ReadText(name));
@@ -640,8 +655,13 @@ TEST(PlacingBatch, ABatchGoesToDiskWhileFilesKeepComing)
 {
     ZAVTest::TempDir dir;
     RecordedLines log;
+    // Far more than a slow job hands before the batch's moment, and far
+    // fewer than the descriptors free let a batch take.
+    constexpr size_t kLongBeforeFull = 20;
+    struct rlimit limit;
+    ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &limit));
+    ASSERT_GT(limit.rlim_cur, 4 * kLongBeforeFull + OpenDescriptors());
     CPlacingBatch batch(log);
-    ASSERT_GT(batch.BatchFiles(), 2u);
     const auto start = std::chrono::steady_clock::now();
     size_t handed = 0;
     // Each file arrives as a slow job would give it.
@@ -652,7 +672,7 @@ TEST(PlacingBatch, ABatchGoesToDiskWhileFilesKeepComing)
         std::this_thread::sleep_for(kBetweenFiles);
     }
     EXPECT_EQ(log.Written().substr(0, dir.File("0.png\n").size()), dir.File("0.png\n"));
-    EXPECT_LT(handed, batch.BatchFiles());
+    EXPECT_LT(handed, kLongBeforeFull);
     ASSERT_EQ(0, batch.Flush());
 }
 
