@@ -1,6 +1,7 @@
-// A process that has no descriptor left to open, for as long as the object
-// lives: every free descriptor is taken under a limit lowered for the while
-// (so that taking them is quick), then given back with the limit.
+// A process that has no descriptor left to open (or only the few spare ones
+// asked for), for as long as the object lives: every free descriptor is
+// taken under a limit lowered for the while (so that taking them is quick),
+// then given back with the limit.
 //
 // In the sanitizer build, the runtime needs descriptors of its own the first
 // time it checks the type of an object: what is called meanwhile should
@@ -8,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,7 +19,7 @@ namespace ZAVTest {
 
 class NoDescriptorLeft {
 public:
-    NoDescriptorLeft()
+    explicit NoDescriptorLeft(size_t spare = 0)
     {
         getrlimit(RLIMIT_NOFILE, &m_before);
         struct rlimit few = m_before;
@@ -25,6 +27,10 @@ public:
         setrlimit(RLIMIT_NOFILE, &few);
         for (int fd = Take(); fd >= 0; fd = Take())
             m_taken.push_back(fd);
+        for (; spare > 0 && !m_taken.empty(); --spare) {
+            close(m_taken.back());
+            m_taken.pop_back();
+        }
     }
     ~NoDescriptorLeft()
     {

@@ -19,6 +19,7 @@
 #include "image/object/ZAVImg.h"
 #include "platform/files/PlacingBatch.h"
 #include "support/FailingSync.h"
+#include "support/NoDescriptorLeft.h"
 #include "support/TestSupport.h"
 #include "support/ThrownText.h"
 
@@ -177,24 +178,15 @@ TEST(LostWriteSave, ARefusedFileNamesItsReason)
         EXPECT_FALSE(e.IsSystemFailure());
     }
     const std::string path = dir.File("a.png");
-    // No descriptor left: the limit at the lowest free one.
-    const int lowestFree = dup(0);
-    ASSERT_GE(lowestFree, 0);
-    close(lowestFree);
-    struct rlimit previous;
-    ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &previous));
-    struct rlimit limited = previous;
-    limited.rlim_cur = static_cast<rlim_t>(lowestFree);
-    ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &limited));
     std::string text;
     bool systemFailure = false;
     try {
+        const ZAVTest::NoDescriptorLeft none;
         image.SaveToFile(path.c_str(), kFormatPng, nullptr);
     } catch (const CTextException& e) {
         text = e.GetText();
         systemFailure = e.IsSystemFailure();
     }
-    setrlimit(RLIMIT_NOFILE, &previous);
     EXPECT_EQ(text, "Error saving to file '" + path + "'; Too many files are open.");
     EXPECT_TRUE(systemFailure);
 }
@@ -215,16 +207,10 @@ TEST(LostWriteSave, ThroughABatchAPictureTakesOneDescriptor)
     // once, through a pipe they could not open with no descriptor left.
     image.SaveToFile(dir.File("first.png").c_str(), kFormatPng, nullptr, &batch);
     ASSERT_EQ(0, batch.Flush());
-    const int lowestFree = dup(0);
-    ASSERT_GE(lowestFree, 0);
-    close(lowestFree);
-    struct rlimit previous;
-    ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &previous));
-    struct rlimit limited = previous;
-    limited.rlim_cur = static_cast<rlim_t>(lowestFree + 1);
-    ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &limited));
-    const std::string thrown = ThrownText([&] { image.SaveToFile(path.c_str(), kFormatPng, nullptr, &batch); });
-    setrlimit(RLIMIT_NOFILE, &previous);
+    const std::string thrown = ThrownText([&] {
+        const ZAVTest::NoDescriptorLeft oneSpare(1);
+        image.SaveToFile(path.c_str(), kFormatPng, nullptr, &batch);
+    });
     EXPECT_EQ(thrown, kNothingThrown);
     ASSERT_EQ(0, batch.Flush());
     CZAVImg loaded;
