@@ -53,13 +53,27 @@ bool CutBack(int fd, off_t length)
     return ftruncate(fd, length) == 0;
 }
 
-// The bytes, or none of them: the lines before them stay whole.
+// The bytes go in whole lines: a write the disk took in part is cut back to
+// the last line end it took, so that the file ends with a whole line. 0, or
+// the errno of the write.
 int AppendWhole(int fd, const std::string& text)
 {
     const off_t before = LengthToKeep(fd);
-    const int failure = WriteWhole(fd, text.data(), text.size());
-    if (failure && before >= 0)
-        CutBack(fd, before);
+    size_t written = 0;
+    int failure = 0;
+    while (written < text.size() && failure == 0) {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n > 0)
+            written += static_cast<size_t>(n);
+        else if (n == 0)
+            failure = EIO;
+        else if (errno != EINTR)
+            failure = errno;
+    }
+    if (failure && before >= 0) {
+        const size_t lastLineEnd = written > 0 ? text.rfind('\n', written - 1) : std::string::npos;
+        CutBack(fd, before + static_cast<off_t>(lastLineEnd == std::string::npos ? 0 : lastLineEnd + 1));
+    }
     return failure;
 }
 

@@ -318,28 +318,43 @@ TEST(LogFile, ClearingOrOpeningKeepsTheDescriptor)
 }
 
 // A write the disk takes in part (the last blocks of a full disk) is cut
-// back, so that the log ends with its last whole line; the write fails with
-// the log's own text.
-TEST(LogFile, AWriteTheDiskTookInPartIsCutBack)
+// back to the last line end the disk took, so that the log ends with a
+// whole line: one line too long for the room left goes whole, of many lines
+// written at once those that fit stay. The write fails with the log's own
+// text.
+TEST(LogFile, AWriteTheDiskTookInPartIsCutBackToAWholeLine)
 {
-    ZAVTest::TempDir dir;
-    ZAVTest::CFullDisk disk(dir.File("disk"));
-    const std::string name = disk.File("log.txt");
-    CLogFile log(name.c_str());
-    log.LogWrite("first", true);
-    disk.LeaveFree(8192);
-    const std::string longLine(256 * 1024, 'x');
-    std::string thrown;
-    {
-        const ZAVTest::CFullDiskWrites full(disk);
-        try {
-            log.LogWrite(longLine.c_str(), true);
-        } catch (const CTextException& e) {
-            thrown = e.GetText();
+    const std::string line = std::string(99, 'x') + "\n";
+    std::string manyLines;
+    for (int i = 0; i < 2000; ++i)
+        manyLines += line;
+    const struct {
+        const char* name;
+        std::string text;
+        bool someKept;
+    } cases[] = {{"one long line", std::string(256 * 1024, 'x') + "\n", false}, {"many lines", manyLines, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZAVTest::TempDir dir;
+        ZAVTest::CFullDisk disk(dir.File("disk"));
+        const std::string name = disk.File("log.txt");
+        CLogFile log(name.c_str());
+        log.LogWrite("first", true);
+        disk.LeaveFree(8192);
+        std::string failureText;
+        int failure = 0;
+        {
+            const ZAVTest::CFullDiskWrites full(disk);
+            failure = log.WriteHeldText(c.text, failureText);
         }
+        EXPECT_NE(failure, 0);
+        EXPECT_EQ(failureText, "Cannot write file '" + name + "'!");
+        const std::string kept = ZAVTest::ReadText(name);
+        ASSERT_EQ(kept.substr(0, 6), "first\n");
+        EXPECT_EQ(kept.size() > 6, c.someKept) << kept.size();
+        EXPECT_EQ(kept.substr(6), c.text.substr(0, kept.size() - 6));
+        EXPECT_EQ(kept.back(), '\n');
     }
-    EXPECT_EQ(thrown, "Cannot write file '" + name + "'! " + disk.Reason());
-    EXPECT_EQ(ZAVTest::ReadText(name), "first\n");
 }
 
 // The log's one descriptor is shared by its writers on any thread: a
