@@ -7,7 +7,7 @@
 #   a  -x of the slow document (page 1 a 32 x 32 picture, page 2 a large
 #      noise picture, tool_output_slow_fixture.py) with every sync failing
 #      (failing_sync_exec.c), page 1 decoded to PNG, and again with page 1 a
-#      stored JPEG (tool_output_slow_raw_fixture.py): exit, seconds, the
+#      stored JPEG (tool_output_slow_fixture.py ... jpeg): exit, seconds, the
 #      log's last 3 lines, standard error, and whether page 2 shows in the
 #      log (a run that goes on after the failed picture);
 #   b  -x of the 300-page, 600-picture document under `ulimit -n` 4, 5 and
@@ -216,7 +216,7 @@ def case_a():
         print("a: the failing-sync helper did not build: %s" % built.stderr.strip()[:200], file=sys.stderr)
         return
     documents = (("decoded page 1 (PNG)", fixture("slow.pdf", side, script="tool_output_slow_fixture.py")),
-                 ("stored JPEG page 1 (.jpg)", fixture("slowraw.pdf", side, script="tool_output_slow_raw_fixture.py")))
+                 ("stored JPEG page 1 (.jpg)", fixture("slowraw.pdf", side, "jpeg", script="tool_output_slow_fixture.py")))
     for name, document in documents:
         for program in programs:
             folder = fresh()

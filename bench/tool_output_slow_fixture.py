@@ -2,8 +2,10 @@
 # Writes a 2-page PDF whose second picture takes -x seconds to decode and
 # save, for timing when the first page's picture reaches the disk and how a
 # stop signal that comes during a long picture is met:
-#   bench/tool_output_slow_fixture.py OUT.pdf [side]
-# Page 1 holds a 32 x 32 Flate RGB picture (quick), page 2 a side x side
+#   bench/tool_output_slow_fixture.py OUT.pdf [side [first]]
+# Page 1 holds a 32 x 32 Flate RGB picture (quick; first "flate", the
+# default) or a small stored JPEG, which -x writes as it stands (first
+# "jpeg"), page 2 a side x side
 # (default 12000) grey Flate picture of random bytes: noise, so that neither
 # the Flate data nor the PNG -x writes of it can be small or quick.
 # Writing the file itself stays quick (os.urandom, zlib level 1), and it is
@@ -12,6 +14,9 @@
 import os
 import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tool_extractpicture_fixture import jpeg_picture  # noqa: E402
 
 SMALL = 32
 # Bytes of noise drawn and compressed at a time.
@@ -39,17 +44,20 @@ def noise_chunks(side):
 
 def main():
     if len(sys.argv) < 2:
-        sys.exit("usage: tool_output_slow_fixture.py OUT.pdf [side]")
+        sys.exit("usage: tool_output_slow_fixture.py OUT.pdf [side [flate | jpeg]]")
     path = sys.argv[1]
     side = int(sys.argv[2]) if len(sys.argv) > 2 else 12000
+    first = sys.argv[3] if len(sys.argv) > 3 else "flate"
     if side < 1:
         sys.exit("side must be at least 1")
+    if first not in ("flate", "jpeg"):
+        sys.exit("the first picture is flate or jpeg")
 
     # The stream's length is known only once it is compressed: it is given
     # as an indirect object written after the stream.
     noise_header = (b"/Type /XObject /Subtype /Image /Width %d /Height %d /BitsPerComponent 8 "
                     b"/ColorSpace /DeviceGray /Filter /FlateDecode /Length 9 0 R" % (side, side))
-    small_header, small_data = small_picture()
+    small_header, small_data = small_picture() if first == "flate" else jpeg_picture(0, 0)
     content = b"q 72 0 0 72 72 600 cm /Im1 Do Q"
     offsets = {}
     with open(path, "wb") as out:
