@@ -36,7 +36,9 @@ set -eu
 # Not exec: the shell stays to remove the work folder when Python ends.
 /usr/bin/python3 - "$work" "$DOC" "$here" "${CASES:-a b c d e f}" "${SIDE:-12000}" "$@" <<'PY'
 from extractpicture_builds import default_signals, describe, finish, label
-import errno, os, re, resource, shutil, signal, stat, subprocess, sys, tempfile, time
+from extractpicture_runs import extract, fixture, fresh, lines_of, ok_lines, pictures, temporaries, wait_for, \
+    without_line
+import errno, os, re, resource, shutil, signal, stat, subprocess, sys, time
 
 from PIL import Image
 
@@ -52,72 +54,10 @@ PIPE_TIMEOUT = 60
 AFTER_SIGNAL = 60
 POLL = 0.02
 
-fixtures = {}
-
-
-def fixture(name, *args, script="tool_extractpicture_fixture.py"):
-    # Made once per bench run, on first use, so a case not run costs nothing.
-    if name not in fixtures:
-        path = os.path.join(work, name)
-        subprocess.run(["/usr/bin/python3", os.path.join(here, script), path] + [str(a) for a in args],
-                       check=True, stdout=subprocess.DEVNULL)
-        fixtures[name] = path
-    return fixtures[name]
-
-
-def fresh():
-    folder = tempfile.mkdtemp(dir=work)
-    os.mkdir(os.path.join(folder, "out"))
-    return folder
-
-
 def start(argv, folder, preexec=default_signals):
     with open(os.path.join(folder, "stderr.txt"), "wb") as err:
         return subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err,
                                 preexec_fn=preexec)
-
-
-def extract(program, document, folder, log):
-    return [program, "-x", "-f", document, "-z", os.path.join(folder, "out") + "/", "-g", "-1", "-o", log]
-
-
-def lines_of(path):
-    try:
-        with open(path, encoding="latin-1") as f:
-            return [line.rstrip("\r\n") for line in f if line.strip()]
-    except (FileNotFoundError, IsADirectoryError):
-        return []
-
-
-def ok_lines(path):
-    return [line for line in lines_of(path) if re.search(r"Ok\.\s*$", line)]
-
-
-def names(folder):
-    return os.listdir(os.path.join(folder, "out"))
-
-
-def pictures(folder):
-    return sum(".tmp-" not in n for n in names(folder))
-
-
-def without_line(folder, log):
-    # Pictures on disk that the log never called Ok.: the user was not told
-    # of them.
-    said = set()
-    for line in ok_lines(log):
-        m = re.search(r"'([^']*)' \.\.\. Ok\.\s*$", line)
-        if m:
-            said.add(os.path.basename(m.group(1)))
-    return sum(1 for n in names(folder) if ".tmp-" not in n and n not in said)
-
-
-def temporaries(folder):
-    # Beside the pictures and beside the log, which lives in the folder.
-    count = 0
-    for root, _, files in os.walk(folder):
-        count += sum(".tmp-" in n for n in files)
-    return count
 
 
 def short(text, folder):
@@ -133,16 +73,6 @@ def stderr_line(folder):
 def last_line(path, folder):
     lines = lines_of(path)
     return short(lines[-1], folder) if lines else "(no log)"
-
-
-def wait_for(child, ready, timeout=TIMEOUT):
-    """Polls until ready() holds or the child ends; the time it held, else None."""
-    began = time.monotonic()
-    while child.poll() is None and time.monotonic() - began < timeout:
-        if ready():
-            return time.monotonic()
-        time.sleep(POLL)
-    return None
 
 
 def table(title, header, rows):
@@ -169,7 +99,7 @@ def verdict(code, count, ok, expected):
 def case_a():
     rows = []
     for program in programs:
-        folder = fresh()
+        folder = fresh(work)
         pipe, got = os.path.join(folder, "F"), os.path.join(folder, "got")
         os.mkfifo(pipe)
         with open(got, "wb") as sink:
@@ -195,14 +125,14 @@ def case_a():
 
 # b: the log renamed while -x runs, as log rotation does.
 def case_b():
-    document = fixture("flate3000.pdf", 3000, "flate")
+    document = fixture(work, "flate3000.pdf", 3000, "flate")
     rows = []
     for program in programs:
-        folder = fresh()
+        folder = fresh(work)
         log, moved = os.path.join(folder, "log.txt"), os.path.join(folder, "log-moved.txt")
         began = time.monotonic()
         child = start(extract(program, document, folder, log), folder)
-        at = wait_for(child, lambda: len(ok_lines(log)) >= 5)
+        at = wait_for(child, lambda: len(ok_lines(log)) >= 5, TIMEOUT, POLL)
         if at is not None:
             os.rename(log, moved)
             seen = len(ok_lines(moved))
@@ -224,14 +154,14 @@ def case_b():
 # c: the descriptor limit lowered from outside while -x runs (prlimit(1)
 # makes the same call).
 def case_c():
-    document = fixture("flate3000.pdf", 3000, "flate")
+    document = fixture(work, "flate3000.pdf", 3000, "flate")
     rows = []
     for program in programs:
-        folder = fresh()
+        folder = fresh(work)
         log = os.path.join(folder, "log.txt")
         began = time.monotonic()
         child = start(extract(program, document, folder, log), folder)
-        at = wait_for(child, lambda: len(ok_lines(log)) >= 5)
+        at = wait_for(child, lambda: len(ok_lines(log)) >= 5, TIMEOUT, POLL)
         if at is not None:
             try:
                 resource.prlimit(child.pid, resource.RLIMIT_NOFILE, (16, 16))
@@ -253,11 +183,11 @@ def case_c():
 # d: -s with almost no descriptors: whatever it manages, the log must not
 # call a page saved that the text file lacks, nor the reverse.
 def case_d():
-    source = fixture("pages20.pdf", 20)
+    source = fixture(work, "pages20.pdf", 20)
     rows = []
     for program in programs:
         for limit in (None, 8, 7, 6, 5):
-            folder = fresh()
+            folder = fresh(work)
             document = os.path.join(folder, "pages20.pdf")
             shutil.copyfile(source, document)
             log = os.path.join(folder, "log.txt")
@@ -290,11 +220,11 @@ def same_pixels(path, reference):
 # e: a picture that takes seconds. When does the quick picture before it
 # reach the disk, and what does a stop during the long one keep?
 def case_e():
-    document = fixture("slow.pdf", side, script="tool_output_slow_fixture.py")
+    document = fixture(work, "slow.pdf", side, script="tool_output_slow_fixture.py")
     first = "slow_1_1.png"
     plain_rows, stop_rows = [], []
     for program in programs:
-        folder = fresh()
+        folder = fresh(work)
         log = os.path.join(folder, "log.txt")
         path = os.path.join(folder, "out", first)
         began = time.monotonic()
@@ -331,7 +261,7 @@ def case_e():
         for name, sig, preexec in (("SIGTERM", signal.SIGTERM, default_signals),
                                    ("SIGINT", signal.SIGINT, default_signals),
                                    ("SIGTERM, SIGALRM blocked", signal.SIGTERM, alarm_blocked)):
-            folder = fresh()
+            folder = fresh(work)
             log = os.path.join(folder, "log.txt")
             path = os.path.join(folder, "out", first)
             began = time.monotonic()
@@ -360,7 +290,7 @@ def case_e():
 # f: syncs that fail, on a page whose first picture is stored data written
 # as it stands and whose second is decoded.
 def case_f():
-    document = fixture("jpegflate1.pdf", 1, "jpeg,flate")
+    document = fixture(work, "jpegflate1.pdf", 1, "jpeg,flate")
     helper = os.path.join(work, "failing_sync_exec")
     built = subprocess.run(["cc", "-O2", "-o", helper, os.path.join(here, "failing_sync_exec.c")],
                            capture_output=True, text=True)
@@ -370,7 +300,7 @@ def case_f():
     rows = []
     for program in programs:
         for name, prefix in (("syncs work", []), ("syncs fail EIO", [helper, "-e", str(errno.EIO)])):
-            folder = fresh()
+            folder = fresh(work)
             log = os.path.join(folder, "log.txt")
             code = finish(start(prefix + extract(program, document, folder, log), folder), TIMEOUT)
             rows.append((label(program), name, describe(code), pictures(folder), len(ok_lines(log)),

@@ -68,7 +68,9 @@ trap 'exit 143' TERM
 /usr/bin/python3 - "$work" "$DOC" "$here" "${CASES:-a b c d e f}" "${SIDE:-12000}" "${LOWER_AT:-5}" \
     "${STOP_PAGES:-3000}" "${REPEAT:-3}" "${MD:-}" "$@" <<'PY'
 from extractpicture_builds import default_signals, describe, finish, label
-import errno, os, re, resource, shutil, signal, statistics, subprocess, sys, tempfile, time
+from extractpicture_runs import extract, fixture, fresh, lines_of, ok_lines, pictures, temporaries, wait_for, \
+    without_line
+import errno, os, re, resource, shutil, signal, statistics, subprocess, sys, time
 
 work, doc300, here, cases, side, lower_at, stop_pages, repeat, md = sys.argv[1:10]
 cases, side, lower_at, stop_pages, repeat = cases.split(), int(side), int(lower_at), int(stop_pages), int(repeat)
@@ -84,7 +86,6 @@ TIMEOUT = 300
 AFTER_SIGNAL = 60
 POLL = 0.002
 
-fixtures = {}
 # The table: its rows in the order measured, each a cell per build.
 rows, order = {}, []
 
@@ -95,22 +96,6 @@ def record(row, program, cell):
         order.append(row)
     rows[row][label(program)] = cell
     print("%s | %s | %s" % (row, label(program), cell.replace("<br>", " / ")), file=sys.stderr, flush=True)
-
-
-def fixture(name, *args, script="tool_extractpicture_fixture.py"):
-    # Made once per bench run, on first use, so a case not run costs nothing.
-    if name not in fixtures:
-        path = os.path.join(work, name)
-        subprocess.run(["/usr/bin/python3", os.path.join(here, script), path] + [str(a) for a in args],
-                       check=True, stdout=subprocess.DEVNULL)
-        fixtures[name] = path
-    return fixtures[name]
-
-
-def fresh(base=None):
-    folder = tempfile.mkdtemp(dir=base or work)
-    os.mkdir(os.path.join(folder, "out"))
-    return folder
 
 
 def signals_and_limit(limit=None):
@@ -133,40 +118,6 @@ def start(argv, folder, limit=None):
                                 preexec_fn=signals_and_limit(limit))
 
 
-def extract(program, document, folder, log=None):
-    return [program, "-x", "-f", document, "-z", os.path.join(folder, "out") + "/", "-g", "-1", "-o",
-            log or os.path.join(folder, "log.txt")]
-
-
-def lines_of(path):
-    try:
-        with open(path, encoding="latin-1") as f:
-            return [line.rstrip("\r\n") for line in f if line.strip()]
-    except (FileNotFoundError, IsADirectoryError):
-        return []
-
-
-def ok_lines(path):
-    return [line for line in lines_of(path) if re.search(r"Ok\.\s*$", line)]
-
-
-def kept(folder):
-    return [n for n in os.listdir(os.path.join(folder, "out")) if ".tmp-" not in n]
-
-
-def without_line(folder, log):
-    said = set()
-    for line in ok_lines(log):
-        m = re.search(r"'([^']*)' \.\.\. Ok\.\s*$", line)
-        if m:
-            said.add(os.path.basename(m.group(1)))
-    return sum(1 for n in kept(folder) if n not in said)
-
-
-def temporaries(folder):
-    return sum(sum(".tmp-" in n for n in files) for _, _, files in os.walk(folder))
-
-
 def cell_text(text, folder):
     # The run's folder says nothing; DIR/ keeps the cell short. A bar would
     # split the markdown cell.
@@ -186,16 +137,7 @@ def tail(path, folder, count=3):
 
 def summary(code, folder, log):
     return "exit %s; %d pictures, %d Ok., %d no line, %d tmp" % (
-        describe(code), len(kept(folder)), len(ok_lines(log)), without_line(folder, log), temporaries(folder))
-
-
-def wait_for(child, ready, timeout=TIMEOUT):
-    began = time.monotonic()
-    while child.poll() is None and time.monotonic() - began < timeout:
-        if ready():
-            return time.monotonic()
-        time.sleep(POLL)
-    return None
+        describe(code), pictures(folder), len(ok_lines(log)), without_line(folder, log), temporaries(folder))
 
 
 def remove(folder):
@@ -215,11 +157,12 @@ def case_a():
     if built.returncode != 0:
         print("a: the failing-sync helper did not build: %s" % built.stderr.strip()[:200], file=sys.stderr)
         return
-    documents = (("decoded page 1 (PNG)", fixture("slow.pdf", side, script="tool_output_slow_fixture.py")),
-                 ("stored JPEG page 1 (.jpg)", fixture("slowraw.pdf", side, "jpeg", script="tool_output_slow_fixture.py")))
+    slow = "tool_output_slow_fixture.py"
+    documents = (("decoded page 1 (PNG)", fixture(work, "slow.pdf", side, script=slow)),
+                 ("stored JPEG page 1 (.jpg)", fixture(work, "slowraw.pdf", side, "jpeg", script=slow)))
     for name, document in documents:
         for program in programs:
-            folder = fresh()
+            folder = fresh(work)
             log = os.path.join(folder, "log.txt")
             began = time.monotonic()
             code = finish(start([helper, "-e", str(errno.EIO)] + extract(program, document, folder, log), folder),
@@ -228,7 +171,7 @@ def case_a():
             page2 = any(re.search(r"of page 2\b", line) for line in lines_of(log))
             record("a. every sync fails (EIO), %s, %d x %d page 2" % (name, side, side), program,
                    "exit %s, %.2f s; %d pictures, %d tmp; page 2 in log: %s<br>stderr: %s<br>log ends:<br>%s"
-                   % (describe(code), took, len(kept(folder)), temporaries(folder), "YES" if page2 else "no",
+                   % (describe(code), took, pictures(folder), temporaries(folder), "YES" if page2 else "no",
                       stderr_of(folder), tail(log, folder)))
             remove(folder)
 
@@ -243,7 +186,7 @@ def case_b():
             # the first failing run's words shown.
             runs, words = [], None
             for _ in range(repeat):
-                folder = fresh()
+                folder = fresh(work)
                 log = os.path.join(folder, "log.txt")
                 code = finish(start(extract(program, doc300, folder, log), folder, limit), TIMEOUT)
                 runs.append(summary(code, folder, log))
@@ -253,11 +196,11 @@ def case_b():
             record("b. -x of %s, ulimit -n %d (%d runs)" % (doc_name, limit, repeat), program,
                    "<br>".join(runs) + ("<br>" + words if words else ""))
     for program in programs:
-        folder = fresh()
+        folder = fresh(work)
         log = os.path.join(folder, "log.txt")
         began = time.monotonic()
         child = start(extract(program, doc300, folder, log), folder)
-        at = wait_for(child, lambda: len(ok_lines(log)) >= lower_at)
+        at = wait_for(child, lambda: len(ok_lines(log)) >= lower_at, TIMEOUT, POLL)
         lowered = "never (ended first)"
         if at is not None:
             try:
@@ -275,10 +218,10 @@ def case_b():
 # c: -s with one or two descriptors to spare: the log and the text file
 # must agree on the pages saved.
 def case_c():
-    source = fixture("pages40.pdf", 40)
+    source = fixture(work, "pages40.pdf", 40)
     for limit in (None, 5, 4):
         for program in programs:
-            folder = fresh()
+            folder = fresh(work)
             document = os.path.join(folder, "pages40.pdf")
             shutil.copyfile(source, document)
             log = os.path.join(folder, "log.txt")
@@ -360,7 +303,7 @@ times = {}
 
 
 def stop_document():
-    return fixture("stop%d.pdf" % stop_pages, stop_pages, "jpeg,flate")
+    return fixture(work, "stop%d.pdf" % stop_pages, stop_pages, "jpeg,flate")
 
 
 def complete_time(program, which):
@@ -374,7 +317,7 @@ def complete_time(program, which):
             began = time.monotonic()
             code = finish(start(extract(program, stop_document(), folder, log), folder), TIMEOUT)
             took.append(time.monotonic() - began)
-            if code != 0 or len(kept(folder)) != 2 * stop_pages:
+            if code != 0 or pictures(folder) != 2 * stop_pages:
                 faults.append(summary(code, folder, log))
             remove(folder)
         times[(program, which)] = (statistics.median(took), faults, took)
@@ -465,7 +408,7 @@ def case_f():
         mounted.append(point)
         try:
             for program in programs:
-                folder = fresh()
+                folder = fresh(work)
                 log = os.path.join(point, "log.txt")
                 code = finish(start(extract(program, doc300, folder, log), folder), TIMEOUT)
                 try:
