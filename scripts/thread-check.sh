@@ -29,6 +29,9 @@ checked=(
     "tool_tests CommandOutput"
     "foundation_tests LogFile"
     "tool_tests PlacedFiles"
+    # The program with no descriptor to spare: the sanitizer build's type
+    # check needs descriptors of its own and cannot run it, this build can.
+    "tool_tests NoDescriptorLeft"
 )
 
 cd "$build"

@@ -22,7 +22,8 @@ using ZAVToolTest::ReadLines;
 // no descriptor for it: a limit that leaves the program none leaves the
 // runtime none either, and one that leaves the runtime its two leaves them
 // to the program too, between its checks. The in-process tests of the
-// loader, the plug-in binding and the document's load cover that build.
+// loader, the plug-in binding and the document's load cover that build;
+// scripts/thread-check.sh runs this one in a build without that check.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kRuntimeNeedsDescriptors = true;
 #else
