@@ -104,6 +104,26 @@ private:
     int m_widthSeen = 0;
 };
 
+// A ramp picture to be saved as a.png through a batch whose log line loads
+// it when it is written.
+struct PictureThroughABatch {
+    PictureThroughABatch() { MakeRamp(image, 0); }
+
+    TempDir dir;
+    const std::string path = dir.File("a.png");
+    CZAVImg image;
+    LoadsWhenWritten log{path};
+    CPlacingBatch batch{log};
+};
+
+// The picture at path loads, the width of the ramp.
+void ExpectTheRampIn(const std::string& path)
+{
+    CZAVImg loaded;
+    ASSERT_EQ(ThrownText([&] { loaded.LoadFromFile(path.c_str(), 0); }), kNothingThrown);
+    EXPECT_EQ(loaded.GetWidth(), 16);
+}
+
 }  // namespace
 
 TEST(LostWriteSave, TheSaveFailsAndTheEarlierFileKeepsItsBytes)
@@ -139,24 +159,17 @@ TEST(LostWriteSave, ThroughABatchThePictureIsPlacedWithItsBatch)
 {
     for (const bool flushed : {true, false}) {
         SCOPED_TRACE(flushed ? "flushed" : "closed by a line");
-        TempDir dir;
-        const std::string path = dir.File("a.png");
-        CZAVImg image;
-        MakeRamp(image, 0);
-        LoadsWhenWritten log(path);
-        CPlacingBatch batch(log);
-        image.SaveToFile(path.c_str(), kFormatPng, nullptr, &batch);
-        EXPECT_FALSE(std::filesystem::exists(path));
+        PictureThroughABatch saved;
+        saved.image.SaveToFile(saved.path.c_str(), kFormatPng, nullptr, &saved.batch);
+        EXPECT_FALSE(std::filesystem::exists(saved.path));
         if (flushed) {
-            ASSERT_EQ(0, batch.Flush());
+            ASSERT_EQ(0, saved.batch.Flush());
         } else {
-            ASSERT_EQ(0, batch.HoldText("a.png saved\n"));
-            ASSERT_TRUE(Eventually([&] { return log.Written(); }));
-            EXPECT_EQ(log.WidthSeen(), 16);
+            ASSERT_EQ(0, saved.batch.HoldText("a.png saved\n"));
+            ASSERT_TRUE(Eventually([&] { return saved.log.Written(); }));
+            EXPECT_EQ(saved.log.WidthSeen(), 16);
         }
-        CZAVImg loaded;
-        ASSERT_EQ(ThrownText([&] { loaded.LoadFromFile(path.c_str(), 0); }), kNothingThrown);
-        EXPECT_EQ(loaded.GetWidth(), 16);
+        ExpectTheRampIn(saved.path);
     }
 }
 
@@ -197,23 +210,16 @@ TEST(LostWriteSave, ARefusedFileNamesItsReason)
 // picture comes in place.
 TEST(LostWriteSave, ThroughABatchAPictureTakesOneDescriptor)
 {
-    TempDir dir;
-    const std::string path = dir.File("a.png");
-    CZAVImg image;
-    MakeRamp(image, 0);
-    LoadsWhenWritten log(path);
-    CPlacingBatch batch(log);
+    PictureThroughABatch saved;
     // Once before the limit: the sanitizers check the types on the way
     // once, through a pipe they could not open with no descriptor left.
-    image.SaveToFile(dir.File("first.png").c_str(), kFormatPng, nullptr, &batch);
-    ASSERT_EQ(0, batch.Flush());
+    saved.image.SaveToFile(saved.dir.File("first.png").c_str(), kFormatPng, nullptr, &saved.batch);
+    ASSERT_EQ(0, saved.batch.Flush());
     const std::string thrown = ThrownText([&] {
         const ZAVTest::NoDescriptorLeft oneSpare(1);
-        image.SaveToFile(path.c_str(), kFormatPng, nullptr, &batch);
+        saved.image.SaveToFile(saved.path.c_str(), kFormatPng, nullptr, &saved.batch);
     });
     EXPECT_EQ(thrown, kNothingThrown);
-    ASSERT_EQ(0, batch.Flush());
-    CZAVImg loaded;
-    ASSERT_EQ(ThrownText([&] { loaded.LoadFromFile(path.c_str(), 0); }), kNothingThrown);
-    EXPECT_EQ(loaded.GetWidth(), 16);
+    ASSERT_EQ(0, saved.batch.Flush());
+    ExpectTheRampIn(saved.path);
 }
