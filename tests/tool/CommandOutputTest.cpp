@@ -141,12 +141,18 @@ TEST(CommandOutput, AFailingJobKeepsWhatItFinishedAndItsOpenLine)
 // thread, as a long job does.
 TEST(CommandOutput, ALogThatTakesNoMoreLinesEndsTheRun)
 {
+    ZAVTest::TempDir dir;
     CLogFile log("/dev/full");
     CCommandOutput output(log);
     bool jobWentOn = false;
     const auto guard = std::chrono::steady_clock::now() + kHangGuard;
     const std::string thrown = ZAVTest::ThrownText([&] {
         output.Run([&] {
+            // Behind a file, the lines wait for the batch's thread, which
+            // meets the full log.
+            log.LogWrite("Save a ... ", false);
+            if (!WriteThrough(output, dir.File("a.png"), "picture a"))
+                return;
             // A job that logs a failing item and goes on, until its log
             // refuses it.
             for (int i = 0; std::chrono::steady_clock::now() < guard; ++i) {
