@@ -487,10 +487,11 @@ TEST(PlacingBatch, AFileShortOfADescriptorIsMadeOnceTheBatchLetsGo)
         ZAVTest::TempDir dir;
         RecordedLines log;
         CPlacingBatch batch(log);
-        // One batch to disk first: the sanitizers check the worker's type
-        // once, through a pipe, which they could not open with no
-        // descriptor left.
+        // One batch to disk first, with a line: the sanitizers check the
+        // types the batch's thread meets (its own, the log's) once, through a
+        // pipe, which they could not open with no descriptor left.
         ASSERT_EQ(0, batch.Place(NewFile(batch, dir.File("first.jpg"), "first"), dir.File("first.jpg"), "first"));
+        ASSERT_EQ(0, batch.HoldText("first\n"));
         ASSERT_EQ(0, batch.Flush());
         std::vector<std::string> names;
         for (int i = 0; i < 3; ++i) {
